@@ -39,6 +39,16 @@ inline constexpr const char* messageSansTableau = "Aucune ligne de valeurs : ce 
 inline constexpr const char* messageFichierBinaire = "Ce fichier n'est pas un tableau de texte (contenu binaire)";
 inline constexpr const char* messagePageComplete =
     "Nombre maximum de points atteint (1048576) : la suite du tableau est ignorée";
+// A table longer than a page: the user is asked whether to keep its first
+// rows, and told how many are left out.
+inline constexpr const char* questionLignesIgnorees =
+    "Le tableau compte %d lignes de valeurs ; une page en contient au plus %d : les %d dernières lignes "
+    "ne seront pas lues.\nLire les %d premières lignes ?";
+// The question for a table of `lues` + `ignorees` rows of which the first
+// `lues` fit on the page. True when the user keeps them; on No erreurLecture
+// is emptied (the user has answered, nothing more is told) and the reader
+// gives up.
+bool ConfirmeLignesIgnorees(long long lues, long long ignorees);
 inline constexpr const char* messageImpossibleDecoder = "Impossible de décoder";
 inline constexpr const char* enTeteOrphy = "Données acquises par ORPHY GTS";
 

@@ -26,6 +26,7 @@ bool AvecChi2 = false;
 bool ModifFichier = false;
 bool lectureFichier = false;
 bool ajoutFichier = false;
+bool lectureAbandonnee = false;
 
 const std::array<std::string, NbreModesAcquisition> NomModeAcquisition = {
     "CLAVIER", "FICHIER", "EXTERNE",     "PRESSE-PAPIER", "RS232",   "SIMULATION",
@@ -37,6 +38,7 @@ void RazOptionsDocument() {
   ModifFichier = false;
   lectureFichier = false;
   ajoutFichier = false;
+  lectureAbandonnee = false;
 }
 
 // ---- Writer -----------------------------------------------------------------------
@@ -314,6 +316,24 @@ void ecritEnTete(TecrivainKw3& f) {
     for (int k = 0; k < NbreConstTexte; ++k)
       f.ecritTexte(G(indexConstTexte[static_cast<std::size_t>(k)])->fonct.expression);
   }
+  // The display of the computed constants (made again from the sheet):
+  // name, format and precision of each.
+  std::vector<const Tgrandeur*> calculees;
+  for (int k = 0; k < NbreConst; ++k) {
+    const Tgrandeur* g = G(indexConst[static_cast<std::size_t>(k)]);
+    const TgenreCalcul genre = g->fonct.genreC;
+    if (genre != g_experimentale && genre != g_texte && genre != g_PythonConst &&
+        (g->FormatU != fDefaut || g->PrecisionU != precision))
+      calculees.push_back(g);
+  }
+  if (!calculees.empty()) {
+    f.section(3 * static_cast<int>(calculees.size()), "AFFICHAGE CALCULS");
+    for (const Tgrandeur* g : calculees) {
+      f.ecritTexte(g->nom);
+      f.ecritEntier(g->FormatU);
+      f.ecritEntier(g->PrecisionU);
+    }
+  }
   const int c = nbreParamModeleEcrits();
   if (c > 0) {
     f.section(c, "NOM PARAM");
@@ -330,24 +350,20 @@ void ecritEnTete(TecrivainKw3& f) {
   }
   f.section(1, "TRIGO");
   f.ecritBooleen(AngleEnDegre);
-  if (!Periodique) {
-    f.section(1, "FFTPERIODE");
-    f.ecritBooleen(false);
-  }
+  // Written either way, as CHI2 below: a document reopens with its own
+  // value whatever the settings or the document read before say.
+  f.section(1, "FFTPERIODE");
+  f.ecritBooleen(Periodique);
   f.section(1, "uniteSI");
   f.ecritBooleen(UniteSI);
-  if (TraceIncertitude) {
-    f.section(1, "ELLIPSE");
-    f.ecritBooleen(true);
-  }
+  f.section(1, "ELLIPSE");
+  f.ecritBooleen(TraceIncertitude);
   // Written either way: a document fitted without chi2 reopens without it
   // whatever the settings say (files without the line keep the settings').
   f.section(1, "CHI2");
   f.ecritBooleen(AvecChi2);
-  if (DataTrieDoc) {
-    f.section(1, "TRIDATA");
-    f.ecritBooleen(true);
-  }
+  f.section(1, "TRIDATA");
+  f.ecritBooleen(DataTrieDoc);
   f.section(4, "DERIVEE");
   f.ecritEntier(DegreDerivee);
   f.ecritEntier(NbreDerivee);

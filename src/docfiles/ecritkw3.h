@@ -35,6 +35,10 @@ extern bool AvecChi2;
 extern bool ModifFichier;      // the document was changed since it was saved
 extern bool lectureFichier;    // a document is being read
 extern bool ajoutFichier;      // a document is being appended
+// The user gave the reading up on a question of the reader (nothing more is
+// told, the file is not struck from the recent ones); set by the reader,
+// cleared by the shell before each reading.
+extern bool lectureAbandonnee;
 
 inline constexpr int NbreModesAcquisition = 12;
 // Names of the origins of the data (index = ModeAcquisition).

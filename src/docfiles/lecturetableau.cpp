@@ -11,6 +11,7 @@
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
+#include "docfiles/ecritkw3.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/pagecourante.h"
@@ -335,6 +336,14 @@ void TFormDDE::LitSignifications(bool constantes, std::string_view ligne) {
 }
 
 // ---- Data lines -----------------------------------------------------------------------
+
+bool ConfirmeLignesIgnorees(long long lues, long long ignorees) {
+  if (ignorees <= 0) return true;
+  if (ConfirmationFmt(questionLignesIgnorees, lues + ignorees, MaxPoints, ignorees, lues)) return true;
+  erreurLecture.clear();
+  lectureAbandonnee = true;
+  return false;
+}
 
 void TFormDDE::stockeValeurs(bool constantes, const double* valeurs, int k) {
   if (!PageCouranteOuRien())

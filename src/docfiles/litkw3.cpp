@@ -265,6 +265,13 @@ struct Tlecture {
   std::vector<std::string> memo;
   bool memoLu = false;
   bool pagesIgnorees = false;
+  // The display of the computed constants (name, format, precision), given
+  // once the sheet made them.
+  struct Taffichage {
+    std::string nom;
+    int format = 0, precision = 0;
+  };
+  std::vector<Taffichage> affichages;
 };
 
 bool a4(std::string_view l, std::string_view mot) { return MotSection(l).rfind(mot, 0) == 0; }
@@ -583,6 +590,18 @@ void litEntete(Tlecture& L, const std::string& ligne) {
   } else if (a(l, "FFTPERIODE")) {
     Periodique = f.LitBooleen();
     f.PasseLignes(n - 1);
+  } else if (a(l, "AFFICHAGE CALCULS")) {
+    // Three lines a computed constant: its name, format and precision.
+    verifieNombre(n, 3 * MaxGrandeurs);
+    if (n % 3 != 0) DonneesIncorrectes();
+    for (int k = 0; k < n; k += 3) {
+      Tlecture::Taffichage x;
+      x.nom = f.LitDonneeTexte();
+      x.format = f.LitEntier();
+      x.precision = f.LitEntier();
+      if (x.format < 0 || x.format > fHexa || x.precision < 1 || x.precision > 20) erreurLectureFichier();
+      L.affichages.push_back(std::move(x));
+    }
   } else {
     connue = false;
   }
@@ -641,7 +660,7 @@ bool litDocument(const std::string& nom) {
     erreurLecture = messageErreurLectureFichier;
     return false;
   }
-  Tlecture L{f, {}, {}, {}, {}};
+  Tlecture L{f, {}, {}, {}, {}, false, false, {}};
   try {
     for (TparamAnimation* p : paramAnimes)
       if (p) p->init();
@@ -687,6 +706,11 @@ bool litDocument(const std::string& nom) {
     compilationLecture.faite = true;
     compilationLecture.succes = r.succes;
     compilationLecture.message = r.message;
+    for (const Tlecture::Taffichage& x : L.affichages)
+      if (Tgrandeur* g = GrandeurDuDocument(IndexNom(x.nom))) {
+        g->FormatU = static_cast<TnombreFormat>(x.format);
+        g->PrecisionU = x.precision;
+      }
     if (fenetresDocument.valeurs) fenetresDocument.valeurs->setMemo(r.lignesModifiees ? lignes : L.memo);
     if (pageCourante > 0 && pages[static_cast<std::size_t>(pageCourante)]) {
       pages[static_cast<std::size_t>(pageCourante)]->AffecteConstParam(false);

@@ -14,6 +14,7 @@
 #include "computation/feuille.h"
 #include "document/grandeur.h"
 #include "document/pagecourante.h"
+#include "editing/lignes.h"
 #include "editing/moteur.h"
 #include "editing/operationspages.h"
 #include "document/page.h"
@@ -108,15 +109,30 @@ void ecritGrandeur(pugi::xml_node racine, int q) {
   // The unit the graphs show it in ("Unité graphe imposée").
   if (variable && g->UniteGrapheImposee) EcritNoeudStr(e, "UniteGraphe", TexteXmlValide(g->UniteGraphe));
   EcritNoeudInt(e, "Precision", g->PrecisionU);
+  // The number format (a date, a time of day...); readers that do not know
+  // the element find nothing in it.
+  if (g->FormatU != fDefaut) EcritNoeudInt(e, "Format", g->FormatU);
   EcritNoeudInt(e, "GenreCalcul", g->fonct.genreC);
   EcritNoeudStr(e, "Description", TexteXmlValide(g->fonct.expression));
   EcritNoeudStr(e, "Incertitude", TexteXmlValide(g->IncertCalcA.expression));
   EcritNoeudStr(e, "IncertB", TexteXmlValide(g->IncertCalcB.expression));
   if (q == indexVarTri) EcritNoeudInt(e, "Controle", 1);
+  const bool texte = g->fonct.genreC == g_texte;
   for (int j = 1; j <= NbrePages; ++j) {
     Tpage* p = pages[j];
     const bool incert = IncertitudesEcrites(*p);
-    if (variable) {
+    if (texte && variable) {
+      // The rows' texts as one delimited text (CR between rows).
+      std::vector<std::string> lignes;
+      lignes.reserve(static_cast<std::size_t>(p->nmes()));
+      for (int r = 0; r < p->nmes(); ++r) lignes.push_back(TexteXmlValide(p->getTexteVar(q, r)));
+      pugi::xml_node v = EcritNoeudStr(e, "Valeur", TexteDelimite(lignes, CR));
+      ajouteAttribut(v, "Page", j);
+    } else if (texte) {
+      // A text constant's text in an element that readers which do not know
+      // it pass over ("Valeur" would be read as a number).
+      ajouteAttribut(EcritNoeudStr(e, "Texte", TexteXmlValide(p->TexteConst[static_cast<std::size_t>(q)])), "Page", j);
+    } else if (variable) {
       ecritValeursColonne(e, "Valeur", j, p->ValeurVar[q], p->nmes());
       // A quantity without uncertainties (no column) writes NaN in every row.
       if (incert) ecritValeursColonne(e, "ValIncert", j, p->IncertVar[q], p->nmes());
@@ -217,6 +233,12 @@ void construitArbre(pugi::xml_document& doc, const std::string& nomDocument) {
   EcritNoeudInt(options, "DegreDerivee", DegreDerivee);
   EcritNoeudBool(options, "ExtrapoleDerivee", ExtrapoleDerivee);
   EcritNoeudInt(options, "OrdreFiltrage", OrdreFiltrage);
+  // The options the text document keeps beside these (absent from older
+  // files: the settings' values).
+  EcritNoeudBool(options, "FFTPeriode", Periodique);
+  EcritNoeudBool(options, "UniteSI", UniteSI);
+  EcritNoeudBool(options, "Ellipse", TraceIncertitude);
+  EcritNoeudBool(options, "TriData", DataTrieDoc);
   // The simulation box's two check boxes, as the text document keeps them.
   if (ModeAcquisition == acqSimulation) {
     const TinterfaceValeurs* valeurs = fenetresDocument.valeurs;
@@ -238,9 +260,22 @@ void construitArbre(pugi::xml_document& doc, const std::string& nomDocument) {
   for (int q = 0; q < NbreGrandeurs; ++q) {
     Tgrandeur* g = grandeurs[q];
     const TgenreCalcul c = g ? g->fonct.genreC : g_experimentale;
-    if (g && (c == g_experimentale || c == g_PythonVar || c == g_PythonConst) &&
+    if (g && (c == g_experimentale || c == g_PythonVar || c == g_PythonConst || c == g_texte) &&
         (g->genreG == Variable || g->genreG == Constante))
       ecritGrandeur(racine, q);
+  }
+  // The display of the computed quantities (made again from the sheet), as
+  // attributes alone.
+  for (int q = 0; q < NbreGrandeurs; ++q) {
+    Tgrandeur* g = grandeurs[q];
+    if (!g || g->fonct.genreC == g_experimentale || g->fonct.genreC == g_PythonVar ||
+        g->fonct.genreC == g_PythonConst || g->fonct.genreC == g_texte || (g->genreG != Variable && g->genreG != Constante))
+      continue;
+    if (g->FormatU == fDefaut && g->PrecisionU == precision) continue;
+    pugi::xml_node e = racine.append_child("AFFICHAGE");
+    e.append_attribute("Nom").set_value(TexteXmlValide(g->nom).c_str());
+    ajouteAttribut(e, "Format", g->FormatU);
+    ajouteAttribut(e, "Precision", g->PrecisionU);
   }
   // The pages' comments.
   for (int j = 1; j <= NbrePages; ++j)
@@ -292,10 +327,17 @@ struct TecrivainChaine : pugi::xml_writer {
 class TlecteurXML {
 public:
   void parcourt(pugi::xml_node n, int profondeur);
+  // The display of the computed quantities, given once the sheet made them.
+  void appliqueAffichages() const;
 
 private:
   int courante_ = GrandeurInconnue;  // current quantity (slot)
   int parametre_ = 0;                // current parameter number
+  struct Taffichage {
+    std::string nom;
+    int format = fDefaut, precision = 0;
+  };
+  std::vector<Taffichage> affichages_;
 
   Tgrandeur* grandeurCourante() const {
     if (courante_ < 0 || courante_ >= NbreSlots) return nullptr;
@@ -530,6 +572,14 @@ void TlecteurXML::parcourt(pugi::xml_node n, int profondeur) {
   } else if (nom == "OrdreFiltrage") {
     const int v = LitNoeudInt(n);
     if (v >= 1 && v <= 32) OrdreFiltrage = v;
+  } else if (nom == "FFTPeriode") {
+    Periodique = LitNoeudBool(n);
+  } else if (nom == "UniteSI") {
+    UniteSI = LitNoeudBool(n);
+  } else if (nom == "Ellipse") {
+    FixeTraceIncertitude(LitNoeudBool(n));
+  } else if (nom == "TriData") {
+    DataTrieDoc = LitNoeudBool(n);
   } else if (nom == "LOGBOX") {
     const bool b = LitNoeudBool(n);
     fenetresDocument.valeurs->setLogBox(b);
@@ -555,6 +605,20 @@ void TlecteurXML::parcourt(pugi::xml_node n, int profondeur) {
     const int v = LitNoeudInt(n);
     if (v < 0 || v >= NbreGenresCalcul) refuse();
     if (Tgrandeur* g = grandeurCourante()) g->fonct.genreC = static_cast<TgenreCalcul>(v);
+  } else if (nom == "Format") {
+    const int v = LitNoeudInt(n);
+    if (Tgrandeur* g = grandeurCourante(); g && v >= fDefaut && v <= fHexa) g->FormatU = static_cast<TnombreFormat>(v);
+  } else if (nom == "Texte") {
+    Tgrandeur* g = grandeurCourante();
+    if (g && g->genreG == Constante && g->fonct.genreC == g_texte && courante_ < MaxGrandeurs && selectionnePage(n))
+      pages[pageCourante]->TexteConst[static_cast<std::size_t>(courante_)] = n.text().get();
+  } else if (nom == "AFFICHAGE") {
+    Taffichage a;
+    a.nom = n.attribute("Nom").value();
+    a.format = attributEntier(n, "Format");
+    a.precision = attributEntier(n, "Precision");
+    if (a.format < fDefaut || a.format > fHexa) a.format = fDefaut;
+    affichages_.push_back(std::move(a));
   } else if (nom == "Precision") {
     const int v = LitNoeudInt(n);
     if (Tgrandeur* g = grandeurCourante(); g && v >= 1 && v <= precisionMax) g->PrecisionU = v;
@@ -577,6 +641,14 @@ void TlecteurXML::parcourt(pugi::xml_node n, int profondeur) {
   } else {
     enfants(n, profondeur);
   }
+}
+
+void TlecteurXML::appliqueAffichages() const {
+  for (const Taffichage& a : affichages_)
+    if (Tgrandeur* g = GrandeurDuDocument(IndexNom(a.nom))) {
+      g->FormatU = static_cast<TnombreFormat>(a.format);
+      if (a.precision >= 1 && a.precision <= precisionMax) g->PrecisionU = a.precision;
+    }
 }
 
 }  // namespace
@@ -772,6 +844,7 @@ bool LitDocumentXML(const std::string& nom) {
       pages[pageCourante]->AffecteVariableP(false);
     }
     CompileMemoLu();
+    lecteur.appliqueAffichages();
     lectureFichier = false;
     return true;
   } catch (const std::exception&) {

@@ -4,8 +4,10 @@
 // and the settings of the graph and analysis windows, as one XML tree under
 // the root element "Korvanel".
 //
-// The XML document holds no page comments, number formats, text quantities
-// or marks: these travel only in the text document (".kw3").
+// Number formats, text quantities (variables and constants) and the display
+// of computed quantities are written in elements that older readers pass
+// over or read as the text variables they know; marks travel only in the
+// text document (".kw3").
 #pragma once
 #include <string>
 #include <string_view>

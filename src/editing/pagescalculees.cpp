@@ -255,9 +255,24 @@ std::vector<int> GrandeursReechantillonnees() {
 
 namespace {
 
+// The text variables of the document.
+std::vector<int> variablesTexte() {
+  std::vector<int> r;
+  for (int k = 0; k < NbreGrandeurs; ++k)
+    if (grandeurs[k] && grandeurs[k]->genreG == Variable && grandeurs[k]->fonct.genreC == g_texte) r.push_back(k);
+  return r;
+}
+
 // The rows of `garde` become rows 0, 1, 2... of every resampled quantity
-// (values and uncertainties).
+// (values and uncertainties) and of every text variable.
 void gardeLignes(Tpage& p, const std::vector<int>& garde) {
+  for (int g : variablesTexte()) {
+    std::vector<std::string> textes;
+    textes.reserve(garde.size());
+    for (int r : garde) textes.push_back(p.getTexteVar(g, r));
+    if (TlisteTexte* l = p.TexteVar(g)) l->clear();
+    for (std::size_t j = 0; j < textes.size(); ++j) p.setTexteVar(g, static_cast<int>(j), textes[j]);
+  }
   for (int g : GrandeursReechantillonnees()) {
     TVecteur& v = p.ValeurVar[sz(g)];
     for (std::size_t j = 0; j < garde.size(); ++j) v[j] = v[sz(garde[j])];
@@ -310,6 +325,15 @@ void ReechantillonnePage(Tpage& p, int nouveau) {
   // first, the last on the last, at equal steps between.
   const long long num = ancien - 1, den = nouveau - 1;
   const std::vector<int> quantites = GrandeursReechantillonnees();
+  // Each text variable: the text of the old row nearest each new row.
+  for (int g : variablesTexte()) {
+    std::vector<std::string> textes;
+    textes.reserve(sz(nouveau));
+    for (long long m = 0; m < nouveau; ++m)
+      textes.push_back(p.getTexteVar(g, static_cast<int>((m * (ancien - 1) + (nouveau - 1) / 2) / (nouveau - 1))));
+    if (TlisteTexte* l = p.TexteVar(g)) l->clear();
+    for (std::size_t j = 0; j < textes.size(); ++j) p.setTexteVar(g, static_cast<int>(j), textes[j]);
+  }
   std::vector<std::pair<int, TVecteur>> anciennes, incertitudes;
   for (int g : quantites) {
     anciennes.emplace_back(g, TVecteur(p.ValeurVar[sz(g)].begin(), p.ValeurVar[sz(g)].begin() + ancien));
@@ -333,24 +357,16 @@ void ReechantillonnePage(Tpage& p, int nouveau) {
     }
   };
   TVecteur M(sz(ancien));
-  int interpolees = 0;
   for (auto& [g, v] : anciennes) {
     TVecteur& nv = p.ValeurVar[sz(g)];
-    // The abscissa, and every quantity when rows go: between its rows.
-    if (g == 0 || !plus) {
+    // The abscissa: between its rows (equal steps stay equal).
+    if (g == 0) {
       lineaire(v, nv);
       continue;
     }
-    if (interpolees >= 6) {
-      // Beyond six quantities nothing is interpolated: the new rows are
-      // marked missing rather than left holding rows of other places.
-      for (int m = 0; m < nouveau; ++m) nv[sz(m)] = NaN;
-      continue;
-    }
-    ++interpolees;
-    // The natural cubic spline through each run of rows holding numbers
-    // (a straight line stays one); a place next to a missing value is
-    // missing.
+    // Every other quantity, rows coming or going: the natural cubic spline
+    // through each run of rows holding numbers (a straight line stays one);
+    // a place next to a missing value is missing.
     std::fill(M.begin(), M.end(), NaN);
     for (std::size_t a = 0; a < sz(ancien);) {
       if (!std::isfinite(v[a])) {
@@ -433,7 +449,8 @@ TcopieResultat CopiePage(const TcopiePage& c) {
     r.etat = TresultatCopie::erreurX;
     return r;
   }
-  if (!Y.compile(c.expressionY, r.posErreur, r.longErreur)) {
+  // A document of one variable has no second expression.
+  if (NbreVariab > 1 && !Y.compile(c.expressionY, r.posErreur, r.longErreur)) {
     AfficheErreur(messageErreurCompile.empty() ? "Expression vide" : messageErreurCompile);
     r.etat = TresultatCopie::erreurY;
     return r;
@@ -458,11 +475,18 @@ TcopieResultat CopiePage(const TcopiePage& c) {
     for (int k = 0; k < S->nmes(); ++k) {
       AffecteLigne(k);
       const double vx = CalculElement(X.g->fonct.calcul);
-      const double vy = CalculElement(Y.g->fonct.calcul);
+      const double vy = iy < MaxGrandeurs ? CalculElement(Y.g->fonct.calcul) : NaN;
       for (int g : autres) Q.ValeurVar[sz(g)][sz(k)] = S->ValeurVar[sz(g)][sz(k)];
       Q.ValeurVar[sz(ix)][sz(k)] = vx;
       if (iy < MaxGrandeurs) Q.ValeurVar[sz(iy)][sz(k)] = vy;
     }
+    // The texts and the uncertainties given row by row come along (not
+    // those of the two variables computed again).
+    for (int g : variablesTexte())
+      for (int k = 0; k < S->nmes(); ++k) Q.setTexteVar(g, k, S->getTexteVar(g, k));
+    for (int g : autres)
+      if (g != ix && g != iy && S->incertitude(g))
+        for (int k = 0; k < S->nmes(); ++k) Q.setIncertPoint(g, k, S->incertPoint(g, k));
     if (UniteSI)
       for (int g : {ix, iy})
         if (g < MaxGrandeurs && grandeurs[g]->UniteImposee && grandeurs[g]->coeffSI != 1)
@@ -470,6 +494,10 @@ TcopieResultat CopiePage(const TcopiePage& c) {
     for (int k = 0; k < NbreConst; ++k) {
       const std::size_t g = indexConst[sz(k)];
       Q.ValeurConst[g] = S->ValeurConst[g];
+    }
+    for (int k = 0; k < NbreConstTexte; ++k) {
+      const std::size_t g = indexConstTexte[sz(k)];
+      Q.TexteConst[g] = S->TexteConst[g];
     }
     // Each model keeps its fit range and the points it leaves out; other
     // points keep the range over the same stretch of the abscissa.

@@ -49,12 +49,13 @@ std::vector<int> GrandeursReechantillonnees();
 void DecimeUnSurN(Tpage& p, int N);
 // The page's rows spread again: `nouveau` rows at equal steps from the
 // first row to the last, each at the same place for every resampled
-// quantity. The abscissa, and every quantity when rows go, take the
-// straight segment between the two rows around the place (uncertainties
-// too); when rows come, the other quantities (six at most, the others
-// marked missing) take the natural cubic spline through their rows, so
-// that a straight line stays one. A row on an old row's place keeps its
-// values; a place beside a missing value is missing.
+// quantity. The abscissa takes the straight segment between the two rows
+// around the place; every other resampled quantity, rows coming or going,
+// the natural cubic spline through its rows, so that a straight line stays
+// one. Uncertainties, when rows go, take the straight segment; when rows
+// come, the new rows have none. A text variable takes the text of the old
+// row nearest the place. A row on an old row's place keeps its values; a
+// place beside a missing value is missing.
 void ReechantillonnePage(Tpage& p, int nouveau);
 // The requested count applied: one row in N when unSurN > 1 and the count
 // goes down, the rows spread again otherwise (nothing for the same count).

@@ -279,6 +279,10 @@ void TlecteurCSV::champsEnTete(int i) {
 
 namespace {
 
+// The user kept none of a table longer than a page: the reading gives up,
+// erreurLecture empty.
+struct TlectureAbandonnee {};
+
 // Cell i of the line at hand as a value of quantity q.
 bool valeurCellule(TlecteurCSV& L, int i, int q, double& v) {
   const std::string_view r = RogneBlancs(L.cellules[static_cast<std::size_t>(i)]);
@@ -335,7 +339,22 @@ void lectureDonnees(TlecteurCSV& L) {
   // more costs address space only.
   const std::size_t octetsParLigne = std::max<std::size_t>(L.octetsLigne + 1, 4);
   ReserveLignes(p, (L.fichier.octetsRestants() / octetsParLigne) * 5 / 4 + 2, L.fichier.octetsRestants() + 1);
+  // Once the page is full the rows left are counted, not stored.
+  bool pleine = false;
+  long long ignorees = 0;
   while (L.ligneDonnees && !L.finDonnees) {
+    if (pleine) {
+      int mauvaises = 0;
+      for (int i = 0; i < L.nbreCellules && mauvaises < 2; ++i) {
+        const int q = L.colonne[static_cast<std::size_t>(i)];
+        double v;
+        if (!L.colonnesTexte.test(static_cast<std::size_t>(i)) && IndexGrandeurValide(q) && !valeurCellule(L, i, q, v))
+          ++mauvaises;
+      }
+      if (mauvaises < 2) ++ignorees;
+      L.litLigne();
+      continue;
+    }
     if (L.nouveau && L.nbreCellules > NbreVariab) {
       for (int k = NbreVariab + 1; k <= L.nbreCellules; ++k) {
         const TcodeGrandeur q = AjouteExperimentale("V" + std::to_string(k), Variable);
@@ -350,9 +369,14 @@ void lectureDonnees(TlecteurCSV& L) {
       if (!valeurCellule(L, i, q, v)) ++mauvaises;
       EcritValeurCourante(p, q, v);
     }
-    if (mauvaises < 2 && !PointSuivant(p)) break;
+    if (mauvaises < 2 && !PointSuivant(p)) {
+      // The row just read did not fit.
+      pleine = true;
+      ignorees = 1;
+    }
     L.litLigne();
   }
+  if (!ConfirmeLignesIgnorees(p.nmes(), ignorees)) throw TlectureAbandonnee();
   if (!L.nouveau) return;
   for (const std::string& nom : L.aSupprimer) {
     if (nom.empty()) continue;
@@ -382,7 +406,13 @@ void lectureVirguleDecimale(TlecteurCSV& L) {
       if (a + 1 < L.cellules.size()) texte += L.cellules[a + 1];
       EcritValeurCourante(p, q, StrToReel(RogneBlancs(texte)));
     }
-    if (!PointSuivant(p)) break;
+    if (!PointSuivant(p)) {
+      // The row just read did not fit; the rows left are counted.
+      long long ignorees = 1;
+      for (L.litLigne(); L.ligneDonnees && !L.finDonnees; L.litLigne()) ++ignorees;
+      if (!ConfirmeLignesIgnorees(p.nmes(), ignorees)) throw TlectureAbandonnee();
+      return;
+    }
     L.litLigne();
   }
 }
@@ -671,6 +701,8 @@ bool LitFichierCSV(const std::string& NomFichier, bool nouveau, bool isPasco) {
       else if (n == 0) L.commentaire = ligne;
     }
     L.resultat = nouveau ? nouveauDocument(L) : ajoutPage(L);
+  } catch (const TlectureAbandonnee&) {
+    return false;
   } catch (const std::exception&) {
     erreurLecture = messageErreurLectureFichier;
     return false;

@@ -363,6 +363,7 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
       return true;
     }
     erreurLecture.clear();
+    lectureAbandonnee = false;
     if (lecteur == Tlecteur::son) {
       servicesOuverture().ouvreFenetres();
       erreurCompileAffichee = false;
@@ -405,7 +406,7 @@ bool TcommandesFichier::LitFichier(const std::string& demande, bool verif, bool 
     ok = false;
     erreurLecture = messageErreurLectureFichier;
   }
-  if (!ok && erreurLecture.empty()) erreurLecture = messageErreurLectureFichier;
+  if (!ok && erreurLecture.empty() && !lectureAbandonnee) erreurLecture = messageErreurLectureFichier;
   if (ok) reglagesGardes.pris();
   else reglagesGardes.remet();
   FinOuvertureFichier(ok, nom);
@@ -428,7 +429,8 @@ void TcommandesFichier::FinOuvertureFichier(bool lectureOK, const std::string& n
       if (pages[p]) pages[p]->NbrePointsSauves = pages[p]->nmes();
     pageCourante = NbrePages > 0 ? 1 : 0;
   } else {
-    mru.SupprimeMru(nomLu.empty() ? nomFichierDocument : nomLu);
+    // A reading the user gave up leaves the file among the recent ones.
+    if (!lectureAbandonnee) mru.SupprimeMru(nomLu.empty() ? nomFichierDocument : nomLu);
     if (!erreurLecture.empty()) AfficheErreur(erreurLecture);
     erreurLecture.clear();
     if (pageCourante > NbrePages) pageCourante = NbrePages;

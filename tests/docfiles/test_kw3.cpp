@@ -131,7 +131,8 @@ TEST_F(Kw3Test, DocumentVideEtNomsDeFichier) {
             "PALOMIDE KORVANEL WINDOWS 1.0\r\n\xA3" "0 NOM VAR\r\n\xA3" "0 GENRE VAR\r\n\xA3"
             "0 LARGEUR VAR\r\n\xA3" "0 UNITE VAR\r\n\xA3" "0 FORMAT VAR\r\n\xA3"
             "0 PRECISION VAR\r\n\xA3" "0 SIGNIF VAR\r\n\xA3" "1 TRIGO\r\n0\r\n\xA3"
-            "1 uniteSI\r\n0\r\n\xA3" "1 CHI2\r\n0\r\n\xA3" "4 DERIVEE\r\n2\r\n5\r\n1\r\n2\r\n\xA3"
+            "1 FFTPERIODE\r\n1\r\n\xA3" "1 uniteSI\r\n0\r\n\xA3" "1 ELLIPSE\r\n0\r\n\xA3"
+            "1 CHI2\r\n0\r\n\xA3" "1 TRIDATA\r\n0\r\n\xA3" "4 DERIVEE\r\n2\r\n5\r\n1\r\n2\r\n\xA3"
             "2 ACQUISITION\r\nFICHIER\r\n\r\n\xA3" "0 GRAPHE VAR\r\n");
   struct Cas {
     const char* demande;

@@ -170,13 +170,13 @@ TEST_F(PagesCalculees, ReechantillonnageSurLesDonnees) {
   struct Courbe {
     const char* nom;
     double (*f)(double);
-    double toleranceMoins, tolerancePlus;  // of the values' range
+    double tolerance;  // of the values' range, rows coming or going
   };
   constexpr double deuxPi = 2 * 3.14159265358979323846;
   const Courbe courbes[] = {
-      {"droite", [](double t) { return 2 * t + 1; }, 1e-12, 1e-12},
-      {"parabole", [](double t) { return t * t; }, 0.02, 0.01},
-      {"sinus", [](double t) { return std::sin(deuxPi * t / 8); }, 0.1, 0.02},
+      {"droite", [](double t) { return 2 * t + 1; }, 1e-12},
+      {"parabole", [](double t) { return t * t; }, 0.002},
+      {"sinus", [](double t) { return std::sin(deuxPi * t / 8); }, 0.005},
   };
   const struct {
     int ancien, nouveau;
@@ -195,7 +195,8 @@ TEST_F(PagesCalculees, ReechantillonnageSurLesDonnees) {
       ChangeNombrePoints(*p, nouveau, 0);
       const std::string cas = std::string(c.nom) + " " + std::to_string(ancien) + "->" + std::to_string(nouveau);
       ASSERT_EQ(p->nmes(), nouveau) << cas;
-      const double tolerance = (nouveau < ancien ? c.toleranceMoins : c.tolerancePlus) * std::max(1.0, maxi - mini);
+      // The same interpolation, and so the same accuracy, both ways.
+      const double tolerance = c.tolerance * std::max(1.0, maxi - mini);
       for (int m = 0; m < nouveau; ++m) {
         const double t = fin * m / (nouveau - 1);
         EXPECT_NEAR(p->ValeurVar[0][m], t, 1e-12 * fin) << cas << " ligne " << m;
@@ -221,13 +222,22 @@ TEST_F(PagesCalculees, SurechantillonnageSinc) {
   for (int m = 100; m < 700; ++m) EXPECT_NEAR(p->ValeurVar[1][m], std::sin(w * p->ValeurVar[0][m]), 1e-3) << m;
 }
 
-TEST_F(PagesCalculees, SixGrandeursInterpolees) {
-  variables({"t", "a", "b", "c", "d", "e", "f", "g", "h"});
-  Tpage* p = page(20, [](int c, int i) { return c == 0 ? i : 1.0; });
-  ReechantillonnePage(*p, 40);
-  ASSERT_EQ(p->nmes(), 40);
-  for (int c = 1; c <= 6; ++c) EXPECT_NEAR(p->ValeurVar[c][20], 1, 1e-12) << c;
-  for (int c = 7; c <= 8; ++c) EXPECT_TRUE(std::isnan(p->ValeurVar[c][20])) << c;
+// Every quantity is interpolated, however many there are (the report's
+// table: t, a1 ... a7 with ak = k·t + k, 10 rows to 16 and back to 7).
+TEST_F(PagesCalculees, ToutesLesGrandeursInterpolees) {
+  variables({"t", "a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9", "a10", "a11", "a12"});
+  Tpage* p = page(10, [](int c, int i) { return c == 0 ? i : c * i + c; });
+  for (const int nouveau : {16, 7}) {
+    const int ancien = p->nmes();
+    const double fin = p->ValeurVar[0][ancien - 1];
+    ReechantillonnePage(*p, nouveau);
+    ASSERT_EQ(p->nmes(), nouveau);
+    for (int c = 1; c <= 12; ++c)
+      for (int m = 0; m < nouveau; ++m) {
+        const double t = fin * m / (nouveau - 1);
+        EXPECT_NEAR(p->ValeurVar[c][m], c * t + c, 1e-9) << "a" << c << " ligne " << m << " sur " << nouveau;
+      }
+  }
 }
 
 // Each model's fit range covers the same stretch of the abscissa after the
