@@ -188,7 +188,8 @@ TEST_F(NotificationsTest, SuppressionDuPointCourant) {
 
 // The quantities compiled again (code 1, the sheet's F2) while a fit is
 // shown: the fit is posted and, run, gives the results back, the same as
-// before; without a fit shown, nothing is posted.
+// before (computed again with the page's parameters, the data unchanged);
+// without a fit shown, nothing is posted.
 TEST_F(NotificationsTest, CompilationDesGrandeursRefaitLAjustement) {
   ajuste({"y=a*t+b"});
   ASSERT_TRUE(pages[1]->ParamAjustes);
@@ -203,8 +204,8 @@ TEST_F(NotificationsTest, CompilationDesGrandeursRefaitLAjustement) {
   calculsPostes.clear();
   f->WMKorMaj(MajGrandeur, 0);
   EXPECT_FALSE(pages[1]->ParamAjustes);
-  EXPECT_EQ(calculsPostes, (std::vector<TcodeCalcul>{TcodeCalcul::ajuste}));
-  f->WMCalcul(TcodeCalcul::ajuste);
+  EXPECT_EQ(calculsPostes, (std::vector<TcodeCalcul>{TcodeCalcul::ajusteLu}));
+  f->WMCalcul(TcodeCalcul::ajusteLu);
   EXPECT_TRUE(pages[1]->ParamAjustes);
   // Least squares of y on t = 0..4 (numpy.polyfit): 1.96 t + 1.1.
   EXPECT_NEAR(valeur("a"), 1.96, 1e-9);
