@@ -72,6 +72,8 @@ Tlecon tire(std::uint32_t graine) {
   bool une = false;
   for (int p = 1; p <= l.pages; ++p) une = une || (l.ajustees[static_cast<std::size_t>(p)] = entre(0, 2) > 0);
   if (!une) l.ajustees[static_cast<std::size_t>(l.pages)] = true;
+  // Seeds ending in 1: every page fitted (51: five pages on the template).
+  if (graine % 10 == 1) l.ajustees.assign(l.ajustees.size(), true);
   if (l.genre == 1) l.plate = entre(0, l.pages);
   if (l.plate) l.ajustees[static_cast<std::size_t>(l.plate)] = true;
   return l;
@@ -83,7 +85,9 @@ QStringList lignesPage(const Tlecon& l, int p, std::mt19937& alea, const QString
   std::uniform_real_distribution<double> bruit(-0.01, 0.01);
   const double A = 2 + 0.5 * p, tau = 0.8 + 0.3 * p, C = 0.5 + 0.1 * p;
   QStringList r;
-  for (int i = 0; i < l.lignes; ++i) {
+  // The straight line on 30 rows (3 s), where the exp fit stops at the cap.
+  const int lignes = p == l.plate ? 30 : l.lignes;
+  for (int i = 0; i < lignes; ++i) {
     const double t = 0.1 * i;
     const double x = p == l.plate ? 5 - 0.2 * t + (i % 2 ? 0.01 : -0.01) : A * std::exp(-t / tau) + C + bruit(alea);
     const double y = (1.5 + 0.2 * p) * t + 0.3 * p + bruit(alea);
@@ -110,8 +114,9 @@ QByteArray texteLecon(const Tlecon& l, std::uint32_t graine) {
   for (const QString& n : noms) t << (n == "x" ? "m" : "V");
   t << "£2 NOM CONST" << "k" << "m" << "£2 UNITE CONST" << "s" << "V" << "£0 GRAPHE VAR";
   for (int p = 1; p <= l.pages; ++p) {
-    t << "£1 PAGE COMMENT" << QString("essai %1").arg(p) << QString("&%1 VALEUR VAR").arg(l.lignes);
-    t += lignesPage(l, p, alea, noms);
+    const QStringList valeurs = lignesPage(l, p, alea, noms);
+    t << "£1 PAGE COMMENT" << QString("essai %1").arg(p) << QString("&%1 VALEUR VAR").arg(valeurs.size());
+    t += valeurs;
     t << "&2 VALEUR CONST" << QString(" %1 ").arg(p) << QString(" %1 ").arg(2 * p + 1 + (p % 2 ? 0.05 : -0.05));
   }
   return t.join("\r\n").toUtf8() + "\r\n";
@@ -342,7 +347,7 @@ private slots:
     QTest::addColumn<uint>("graine");
     QTest::addColumn<int>("pas");
     const char* noms[] = {"paramètre de page", "ligne compilée", "fusion", "graphe des paramètres", "options"};
-    for (uint graine : {1u, 2u, 3u, 4u, 6u, 7u, 8u, 11u})
+    for (uint graine : {1u, 2u, 3u, 4u, 6u, 7u, 8u, 11u, 13u, 15u, 51u})
       for (int p = 0; p < 5; ++p) QTest::newRow(qPrintable(QString("%1 %2").arg(graine).arg(noms[p]))) << graine << p;
   }
   void ajustementsDesPagesGardes() {
@@ -359,8 +364,12 @@ private slots:
     QVERIFY(graphe());
     QCOMPARE(NbrePages, l.pages);
     modele(l);
-    for (int p = 1; p <= l.pages; ++p) {
-      if (!l.ajustees[static_cast<std::size_t>(p)]) continue;
+    // The straight line first, from the parameters' first values.
+    std::vector<int> ordre;
+    if (l.plate) ordre.push_back(l.plate);
+    for (int p = 1; p <= l.pages; ++p)
+      if (l.ajustees[static_cast<std::size_t>(p)] && p != l.plate) ordre.push_back(p);
+    for (int p : ordre) {
       vaPage(p);
       graphe()->AjusteBtnClick();
       QTRY_VERIFY(pages[p]->ModeleCalcule || pages[p]->ModeleErrone);
