@@ -243,6 +243,9 @@ public:
   // ---- The report ----
   void MajResultat();
   void MajResultatLatex(int p);
+  // The 95 % uncertainty a fit of the current models gives parameter k
+  // whose standard uncertainty is u.
+  double Incertitude95(int k, double u) const;
   // Name and value text of the parameter slots 1..p (AfficheParametres).
   std::vector<std::pair<std::string, std::string>> AfficheParametres();
 

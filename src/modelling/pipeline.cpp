@@ -244,6 +244,11 @@ bool Tmodelisation::RetablitAjustements() {
     ArretIterations[static_cast<std::size_t>(p)] = g.etat == TajustementPage::arret;
     page->incertParam = incert;
     page->incert95Param = incert95;
+    // A document that keeps only the standard uncertainties (.kxml): the
+    // 95 % ones follow from them as the fit gives them.
+    for (int k = 1; k <= std::min(NbreParametres[ParamNormal], MaxParametres); ++k)
+      if (!(incert95[k] > 0))
+        page->incert95Param[k] = std::isfinite(incert[k]) ? Incertitude95(k, incert[k]) : NaN;
     page->CovarianceParam = covariance;
     page->Chi2 = chi2;
     // Its intersections' uncertainties need the fit's kind.

@@ -127,7 +127,7 @@ struct TvuePage {
   bool calcule = false;
   bool echec = false;  // its last fit failed
   QString resultats;
-  std::vector<double> parametres;
+  std::vector<double> parametres, incertitudes95;
   int courbesModele = 0;
 };
 
@@ -150,13 +150,7 @@ class TestAjustementsPages : public QObject {
   QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
 
   void demarre() {
-    DemarreCoeurDeTest(dossier_.path());
-    NoteHooksParDefaut();
-    InstalleHooksQt();
-    fenetre_ = std::make_unique<TFKorvanelMain>();
-    fenetre_->Demarre({});
-    fenetre_->resize(1200, 900);
-    fenetre_->show();
+    fenetre_ = DemarreFenetrePrincipale(dossier_.path());
     QVERIFY(QTest::qWaitForWindowExposed(fenetre_.get()));
     boites_ = std::make_unique<TreponseDialogue<QMessageBox>>([](QMessageBox* b) { b->accept(); });
   }
@@ -198,7 +192,10 @@ class TestAjustementsPages : public QObject {
       v.calcule = pages[p]->ModeleCalcule;
       v.echec = pages[p]->ModeleErrone;
       v.resultats = f->panneau().memoResultat()->toPlainText();
-      for (int k = 1; k <= NbreParametres[ParamNormal]; ++k) v.parametres.push_back(pages[p]->ValeurParam[ParamNormal][k]);
+      for (int k = 1; k <= NbreParametres[ParamNormal]; ++k) {
+        v.parametres.push_back(pages[p]->ValeurParam[ParamNormal][k]);
+        v.incertitudes95.push_back(pages[p]->incert95Param[k]);
+      }
       for (const auto& c : f->coeur().G(1).courbes) v.courbesModele += c->IndexModele >= 1 && !c->CourbeExp;
       const QString page = QString("%1, page %2").arg(quand).arg(p);
       if (!v.calcule) {
@@ -236,6 +233,12 @@ class TestAjustementsPages : public QObject {
         QVERIFY2(std::fabs(a.parametres[k] - b.parametres[k]) <= 1e-12 * std::fabs(a.parametres[k]),
                  qPrintable(page + QString(" paramètre %1 : %2 devenu %3").arg(k + 1).arg(a.parametres[k], 0, 'g', 17)
                                        .arg(b.parametres[k], 0, 'g', 17)));
+      // The 95 % uncertainties too (a .kxml keeps only the standard ones).
+      for (std::size_t k = 0; k < a.incertitudes95.size(); ++k) {
+        const double u = a.incertitudes95[k], w = b.incertitudes95[k];
+        QVERIFY2((std::isnan(u) && std::isnan(w)) || std::fabs(u - w) <= 1e-9 * std::fabs(u),
+                 qPrintable(page + QString(" incertitude à 95 %% %1 : %2 devenue %3").arg(k + 1).arg(u).arg(w)));
+      }
     }
   }
 
