@@ -81,7 +81,12 @@ void TgrapheVariab::AppliqueOptionsModele(const ToptionsModeleDlg& d) {
   modelePagesIndependantes = d.pagesIndependantes;
   modeleParPage = d.pagesIndependantes;
   if (rappels.redessine) rappels.redessine(indexGrCourant);
+  // The model applied again drops the pages' fits: each is computed again
+  // afterwards, kept when the options leave its deviations as they were
+  // (the shown page fitted again otherwise).
+  modelisation.GardeAjustements();
   if (rappels.posteCalcul) rappels.posteCalcul(TcodeCalcul::valide);
+  posteRetablissement();
 }
 
 bool TgrapheVariab::PrepareSauvePosition(TsauvePosition& p) {

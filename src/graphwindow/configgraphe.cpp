@@ -340,6 +340,7 @@ void TgrapheVariab::echangeReglages(TreglagesDocument& r) {
   swap(modelisation.lignesModele, r.lignesModele);
   swap(modelisation.etatModele, r.etatModele);
   swap(modelisation.ModeleCalc, r.ModeleCalc);
+  swap(modelisation.EtatCalc, r.EtatCalc);
   swap(panneauModele, r.panneauModele);
   swap(modelePagesIndependantes, r.modelePagesIndependantes);
 }
@@ -413,6 +414,9 @@ void TgrapheVariab::EcritConfig(TecrivainKw3& f) {
         const Tpage* page = pages[static_cast<std::size_t>(p)];
         f.ecritBooleen(page && page->ModeleCalcule);
       }
+      // How each was computed (readers that do not know it pass over it).
+      f.sousSection(NbrePages, "ETAT MODELE");
+      for (int p = 1; p <= NbrePages; ++p) f.ecritEntier(static_cast<int>(modelisation.EtatAjustement(p)));
     }
     if (Curseur == curReticuleData) {
       ecritCurseurs(f, g1, "");
@@ -455,6 +459,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
     videNomsSlots(G(i));
   }
   modelisation.ModeleCalc.fill(false);
+  modelisation.EtatCalc.fill(TajustementPage::aucun);
   nbreGraphe = UnGr;
   WidthEcran = 1;
 
@@ -615,6 +620,11 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
       for (int p = 1; p <= L; ++p) {
         const bool b = f.LitBooleen();
         if (p <= MaxPages) modelisation.ModeleCalc[static_cast<std::size_t>(p)] = b;
+      }
+    } else if (mot == "ETAT MODELE") {
+      for (int p = 1; p <= L; ++p) {
+        const int e = f.LitEntierBorne(0, static_cast<int>(TajustementPage::refaire));
+        if (p <= MaxPages) modelisation.EtatCalc[static_cast<std::size_t>(p)] = static_cast<TajustementPage>(e);
       }
     } else if (mot == "CURSEUR" || mot == "RetModele") {
       const bool deux = mot == "CURSEUR";
@@ -806,7 +816,7 @@ void litCurseurXML(pugi::xml_node n, TgrapheKor& g) {
 
 // The children of one graph: its slots, options, imposed scale (graph 1
 // only, as in the text document), annotations and constructions.
-void ecritGrapheXML(pugi::xml_node element, TgrapheKor& g, bool principal) {
+void ecritGrapheXML(pugi::xml_node element, TgrapheKor& g, bool principal, const Tmodelisation& modelisation) {
   const TsectionCoord section = SectionCoordDe(g);
   pugi::xml_node o = EcritSectionCoordXML(element, section, slotsEcrits(g), formeCoordGraphe);
   EcritNoeudBool(o, "SuperPage", section.superposePage);
@@ -861,6 +871,7 @@ void ecritGrapheXML(pugi::xml_node element, TgrapheKor& g, bool principal) {
     const Tpage* page = pages[static_cast<std::size_t>(p)];
     pugi::xml_node m = EcritNoeudBool(element, "MODELECALC", page && page->ModeleCalcule);
     m.append_attribute("Page").set_value(p);
+    m.append_attribute("Etat").set_value(static_cast<int>(modelisation.EtatAjustement(p)));
   }
 }
 
@@ -869,13 +880,13 @@ void ecritGrapheXML(pugi::xml_node element, TgrapheKor& g, bool principal) {
 void TgrapheVariab::EcritConfigXML(pugi::xml_node element) {
   if (rappels.remplitEtat) rappels.remplitEtat();
   avecReglagesGardes([&] {
-    ecritGrapheXML(element, G(1), true);
+    ecritGrapheXML(element, G(1), true, modelisation);
     if (Curseur == curReticuleData) ecritCurseursXML(element, G(1));
     // The second graph shown, beside or below the first.
     for (int i = 2; i <= 3; ++i) {
       if (residusItem || nbreGraphe != (i == 2 ? DeuxGrVert : DeuxGrHoriz)) continue;
       pugi::xml_node bis = element.append_child(i == 2 ? "GrapheBis" : "GrapheTer");
-      ecritGrapheXML(bis, G(i), false);
+      ecritGrapheXML(bis, G(i), false, modelisation);
       if (Curseur == curReticuleData) ecritCurseursXML(bis, G(i));
     }
     const int nAnim = std::clamp(etat.NbreParamAnim, 0, NbreParamAnimes);
@@ -1037,7 +1048,11 @@ void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, TsectionsLues& lues, int
     g.modif.set(gmEquivalence);
   } else if (nom == "MODELECALC") {
     const int p = attribut(n, "Page");
-    if (p >= 1 && p <= MaxPages) modelisation.ModeleCalc[static_cast<std::size_t>(p)] = LitNoeudBool(n);
+    if (p < 1 || p > MaxPages) return;
+    modelisation.ModeleCalc[static_cast<std::size_t>(p)] = LitNoeudBool(n);
+    const int e = n.attribute("Etat").as_int(0);
+    modelisation.EtatCalc[static_cast<std::size_t>(p)] =
+        e >= 0 && e <= static_cast<int>(TajustementPage::refaire) ? static_cast<TajustementPage>(e) : TajustementPage::aucun;
   } else if (nom == "AnimationTemporelle" || nom == "AnimationManuelle") {
     const TanimationEtat mode = nom == "AnimationTemporelle" ? animTemporelle : animManuelle;
     if (LitNoeudBool(n)) etat.animation = mode;
@@ -1091,6 +1106,7 @@ void TgrapheVariab::LitConfigXML(pugi::xml_node element) {
     videNomsSlots(g);
   }
   modelisation.ModeleCalc.fill(false);
+  modelisation.EtatCalc.fill(TajustementPage::aucun);
   nbreGraphe = UnGr;
   WidthEcran = 1;
   configCharge = true;

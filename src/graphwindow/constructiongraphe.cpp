@@ -191,6 +191,7 @@ void TgrapheVariab::CoordonneesParDefaut() {
     g.Dessins.clear();
   }
   modelisation.ModeleCalc.fill(false);
+  modelisation.EtatCalc.fill(TajustementPage::aucun);
 }
 
 void TgrapheVariab::SetCoordonnee(int indexGr) {

@@ -139,6 +139,9 @@ void TgrapheVariab::setLignesModele(const std::vector<std::string>& lignes) {
 
 void TgrapheVariab::RazEtatModele() {
   if (modelisation.etatModele.none()) return;
+  // The pages fitted keep their fit when their data and models did not
+  // change: computed again once the model is built again.
+  modelisation.GardeAjustements();
   modelisation.etatModele.reset();
   modelisation.MajBtnActif = true;
   for (int p = 1; p <= NbrePages; ++p)
@@ -149,6 +152,13 @@ void TgrapheVariab::RazEtatModele() {
     }
   modelisation.MajResultat();
   if (rappels.majResultat) rappels.majResultat();
+  posteRetablissement();
+}
+
+void TgrapheVariab::posteRetablissement() {
+  bool garde = false;
+  for (const TajustementGarde& g : modelisation.aRetablir) garde = garde || g.etat != TajustementPage::aucun;
+  if (garde && rappels.posteCalcul) rappels.posteCalcul(TcodeCalcul::ajusteLu);
 }
 
 void TgrapheVariab::RaZModele() {
@@ -218,11 +228,13 @@ void TgrapheVariab::WMCalcul(TcodeCalcul code) {
     case TcodeCalcul::ajuste: modelisation.Modelise(true); break;
     case TcodeCalcul::evalue: modelisation.Modelise(false); break;
     case TcodeCalcul::ajusteLu: {
-      // The fit a file was saved with, made again to draw it: the document
-      // is still the one read.
+      // The fits a file was saved with, or kept through a change, computed
+      // again to be drawn and reported: the document stays as it was.
       const bool modifie = ModifFichier;
-      modelisation.Modelise(true);
+      const bool fait = modelisation.RetablitAjustements();
       FixeModifFichier(modifie);
+      if (!fait) return;
+      if (!modelisation.MonteCarloActif) NotifieMaj(MajModele);
       break;
     }
     default: return;
@@ -235,6 +247,8 @@ void TgrapheVariab::WMCalcul(TcodeCalcul code) {
     G(i).modif.set(gmXY);
   }
   redessineTout();
+  // Fits kept while this one ran (their request was refused meanwhile).
+  if (code != TcodeCalcul::ajusteLu) posteRetablissement();
 }
 
 void TgrapheVariab::ValideModele() {
@@ -435,11 +449,21 @@ void TgrapheVariab::finLecture() {
   MajModelePermis = true;
   modelisation.MemoModeleChange();
   if (rappels.majMemoModele) rappels.majMemoModele();
+  bool calcule = false;
   if (configCharge) {
-    for (int p = 1; p <= NbrePages; ++p)
+    // The pages computed in the document read are computed again with
+    // their own parameters, as they were saved (RetablitAjustements).
+    for (int p = 1; p <= NbrePages && p <= MaxPages; ++p)
       if (Tpage* pg = pages[static_cast<std::size_t>(p)]) {
-        pg->ModeleCalcule = modelisation.ModeleCalc[static_cast<std::size_t>(p)];
+        const auto k = static_cast<std::size_t>(p);
+        pg->ModeleCalcule = false;
         pg->ModeleErrone = false;
+        TajustementGarde& g = modelisation.aRetablir[k];
+        g = TajustementGarde{};
+        if (!modelisation.ModeleCalc[k]) continue;
+        const TajustementPage e = modelisation.EtatCalc[k];
+        g.etat = e == TajustementPage::aucun ? TajustementPage::refaire : e;
+        calcule = true;
       }
   } else {
     CoordonneesParDefaut();
@@ -452,10 +476,10 @@ void TgrapheVariab::finLecture() {
     }
     mondesImportes.modifie = false;
   }
-  if (texteNonVide || modelisation.ModeleCalc[1]) {
+  if (texteNonVide || calcule) {
     if (rappels.affichePanneau) rappels.affichePanneau(true);
     panneauModele = true;
-    if (modelisation.ModeleCalc[1] && rappels.posteCalcul) rappels.posteCalcul(TcodeCalcul::ajusteLu);
+    if (calcule && rappels.posteCalcul) rappels.posteCalcul(TcodeCalcul::ajusteLu);
   }
 }
 
@@ -504,6 +528,7 @@ void TgrapheVariab::nouveauDocument(bool garder) {
   modelisation.resultat.clear();
   modelisation.IntersectionVisible = false;
   modelisation.etatModele.reset();
+  modelisation.aRetablir.fill(TajustementGarde{});
   modelisation.verifGraphe = true;
   modelisation.grapheRefuse = false;
   modelisation.MonteCarloActif = false;
@@ -538,7 +563,8 @@ void TgrapheVariab::changePage(int) {
   if (panneauModele) {
     if (rappels.afficheParametres) rappels.afficheParametres();
     g1.modif.set(gmValeurModele);
-    if (e.test(ModeleConstruit) && e.test(ModeleDefini) && pc->ModeleCalcule) {
+    // The results shown are the new page's: none when it is not computed.
+    if (!pc->ModeleCalcule || (e.test(ModeleConstruit) && e.test(ModeleDefini))) {
       modelisation.MajResultat();
       if (rappels.majResultat) rappels.majResultat();
     }
@@ -594,12 +620,10 @@ void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
   g1.modif.set(gmXY);
   bool communes = true;
   // The quantities compiled again (a quantity added, a typo mended): the
-  // compiled models go with the old quantities, but a fit shown is made
-  // again from the text once the window handles its events (a model whose
-  // quantities have gone says so then).
-  const Tpage* avant = PageCouranteOuRien();
-  const bool refaire = code == MajGrandeur && !majFichierEnCours && !ajoutGrandeurGraphe && panneauModele &&
-                       modelisation.etatModele.test(ModeleDefini) && avant && avant->ParamAjustes;
+  // compiled models go with the old quantities; the model state is dropped
+  // (RazEtatModele) and every page's fit computed again from the text once
+  // the window handles its events (a model whose quantities have gone says
+  // so then).
   switch (code) {
     case MajModele:
       if (panneauModele && residusItem && nbreGraphe == UnGr)
@@ -731,10 +755,12 @@ void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
     return;
   }
   if (!ajoutGrandeurGraphe) {
+    // The shown page's fit too is computed again, and kept when its data
+    // and models did not change.
+    if (modelisation.etatModele.any()) modelisation.GardeAjustements();
     if (pc) pc->ModeleCalcule = false;
     RazEtatModele();
   }
-  if (refaire && rappels.posteCalcul) rappels.posteCalcul(TcodeCalcul::ajuste);
 }
 
 // ---- Modelling panel ---------------------------------------------------------------------

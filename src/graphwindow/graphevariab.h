@@ -43,7 +43,7 @@ enum class TcodeCalcul {
   valide = 1,     // the model text applied (ValideModele)
   ajuste = 3,     // the model fitted
   evalue = 4,     // the model evaluated with the current parameters
-  ajusteLu = 5,   // the fit a document read was saved with, made again
+  ajusteLu = 5,   // the fits read with a document or kept, computed again
   miseAJour = 6,  // "Mise à jour" (see WMCalcul)
 };
 
@@ -241,7 +241,9 @@ public:
   void WMKorMaj(int code, std::intptr_t argument);
   // The reaction to a fit request posted to the window (WM_Calcul): valide
   // applies the model text (ValideModele), ajuste fits, evalue evaluates,
-  // ajusteLu fits again what a document read was saved with (the document
+  // ajusteLu computes again, each with its own parameters, the fits a
+  // document read was saved with or that a change of the quantities or of
+  // the options kept (Tmodelisation::RetablitAjustements; the document
   // stays unchanged). miseAJour is "Mise à jour" itself (its button, F2,
   // Enter of the numeric pad): valide, except that a model text unchanged
   // since the model was built is not compiled again, so that every page
@@ -277,6 +279,9 @@ public:
   void setLignesModele(const std::vector<std::string>& lignes);
   // Model reset (etatModele emptied, the pages' model flags cleared).
   void RazEtatModele();
+  // The fits noted to be computed again (modelisation.aRetablir) posted
+  // (ajusteLu).
+  void posteRetablissement();
   // "RàZ": after "Remise à 1 des paramètres" every page's parameters go to
   // their order of magnitude and its model state is dropped; after
   // "Suppression de la modélisation" the model text and report are emptied.
@@ -398,6 +403,7 @@ private:
     std::vector<std::string> lignesModele;
     TsetEtatModele etatModele;
     std::array<bool, MaxPages + 1> ModeleCalc{};
+    std::array<TajustementPage, MaxPages + 1> EtatCalc{};
     bool panneauModele = false;
     bool modelePagesIndependantes = false;
   };

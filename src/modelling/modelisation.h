@@ -96,6 +96,22 @@ enum TetatModele : std::uint8_t {
 };
 using TsetEtatModele = std::bitset<7>;
 
+// How a page's model values were last computed, as a document keeps it
+// (the numbers are those written): not computed, a converged fit, a fit
+// stopped at the iteration cap, the parameters set by hand. refaire: a
+// document that says only "computed" (older files): fitted again.
+enum class TajustementPage : std::uint8_t { aucun = 0, ajuste = 1, arret = 2, manuel = 3, refaire = 4 };
+
+// A page's fit kept through a change that drops the model state: its kind
+// and, when verifie, the deviation of each model, which an evaluation with
+// the page's parameters must find again for the fit to stand (its data and
+// its models unchanged).
+struct TajustementGarde {
+  TajustementPage etat = TajustementPage::aucun;
+  bool verifie = false;
+  std::array<double, MaxModeles + 1> precision{};
+};
+
 // One line of the report: its text, colour and explanation (may be empty).
 struct TligneResultat {
   std::string texte;
@@ -160,6 +176,11 @@ public:
   bool InitiationAfaire = true;
   bool erreurCalcul = false, erreurParam = false;
   std::array<bool, MaxPages + 1> ModeleCalc{};
+  // With ModeleCalc, how the document read says each page was computed
+  // (TajustementPage as a number; aucun read as refaire).
+  std::array<TajustementPage, MaxPages + 1> EtatCalc{};
+  // The fits to compute again (RetablitAjustements), page by page.
+  std::array<TajustementGarde, MaxPages + 1> aRetablir{};
   // The last fit of the page stopped at the iteration cap.
   std::array<bool, MaxPages + 1> ArretIterations{};
   TderiveesModeles derf;
@@ -188,6 +209,19 @@ public:
   // (a fit is already running).
   bool Modelise(bool ajuste);
   void CompileModele();
+  // How page p's model values were last computed.
+  TajustementPage EtatAjustement(int p) const;
+  // Every computed page's fit noted in aRetablir (with its deviations),
+  // before a change that drops the model state.
+  void GardeAjustements();
+  // The fits noted in aRetablir computed again, each page with its own
+  // parameters (the model built first): a page whose deviations are found
+  // again keeps its fit, its results and its kind (converged, stopped at
+  // the cap, set by hand); one whose data or models changed is left not
+  // computed, the shown page fitted again when it was fitted. A page marked
+  // refaire is fitted. The shown page stays shown. False when nothing was
+  // done.
+  bool RetablitAjustements();
   void AnalyseModele(int& pos, int& longueur);
   void ConstruitModele();
   void CalculIntersection();
@@ -209,6 +243,9 @@ public:
   // ---- The report ----
   void MajResultat();
   void MajResultatLatex(int p);
+  // The 95 % uncertainty a fit of the current models gives parameter k
+  // whose standard uncertainty is u.
+  double Incertitude95(int k, double u) const;
   // Name and value text of the parameter slots 1..p (AfficheParametres).
   std::vector<std::pair<std::string, std::string>> AfficheParametres();
 
@@ -227,6 +264,8 @@ private:
   struct Tajustement;
   friend struct Tajustement;
   void ajusteModeles(int n, bool ajuste);
+  // What Modelise does on the current page, the model built.
+  void modelisePage(bool ajuste);
   void iterationFaite(int n);
   void erreur(const std::string& message, int aide);
   void ajouteLigne(const std::string& texte, TCouleur couleur, const std::string& aide = {});

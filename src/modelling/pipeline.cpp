@@ -112,43 +112,152 @@ bool Tmodelisation::Modelise(bool ajuste) {
     ConstruitModele();
     pret = etatModele.test(ModeleConstruit);
   }
-  Tpage* page = PageCouranteOuRien();
-  if (pret && page) {
-    if (!etatModele.test(UniteParamDefinie)) DefinitUniteParam();
-    page->VerifIntervalles();
-    CompleteParametres();
-    if (ParamCommuns || !ajuste) {
-      AjusteGlobal(ajuste);
-    } else {
-      // Models fitted one after the other: one that fails fails the page,
-      // so that no curve or report shows its previous values beside the
-      // others' new ones.
-      bool echec = false;
-      for (int m = 1; m <= std::min(NbreModele, MaxModeles); ++m) {
-        AjusteSepare(m);
-        if (!page->ModeleCalcule || page->ModeleErrone) {
-          echec = true;
-          if (page->valeurTheorique(m)) {
-            TVecteur& v = page->valeurTheoriqueEcrite(m);
-            std::fill(v.begin(), v.end(), NaN);
-          }
-        }
-      }
-      if (echec) {
-        page->ModeleCalcule = false;
-        page->ModeleErrone = true;
-        page->ParamAjustes = false;
-      }
-      CalculIntersection();
-    }
-    if (ajuste && Graphes[1].OptionModele.test(OmManuel) && !page->ModeleCalcule)
-      AjusteGlobal(false);
-    MajBtnActif = false;
-    if (Graphes[1].OptionModele.test(OmEchelle)) Graphes[1].abscisseDefinie = false;
-  }
+  if (pret && PageCouranteOuRien()) modelisePage(ajuste);
   if (ajuste) FixeModifFichier(true);
   ModeleCalc.fill(false);
   if (!MonteCarloActif) NotifieMaj(MajModele);
+  return true;
+}
+
+namespace {
+
+// Model m's values on the page forgotten (NaN): no curve or report shows them.
+void oublieValeursModele(Tpage& page, int m) {
+  if (!page.valeurTheorique(m)) return;
+  TVecteur& v = page.valeurTheoriqueEcrite(m);
+  std::fill(v.begin(), v.end(), NaN);
+}
+
+// Two deviations alike: the same data and models evaluated with the same
+// parameters (the sums may be taken in another order).
+bool memeEcart(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b)) + 1e-300;
+}
+
+}  // namespace
+
+void Tmodelisation::modelisePage(bool ajuste) {
+  Tpage* page = PageCouranteOuRien();
+  if (!page) return;
+  if (!etatModele.test(UniteParamDefinie)) DefinitUniteParam();
+  page->VerifIntervalles();
+  CompleteParametres();
+  if (ParamCommuns || !ajuste) {
+    AjusteGlobal(ajuste);
+  } else {
+    // Models fitted one after the other: one that fails fails the page,
+    // so that no curve or report shows its previous values beside the
+    // others' new ones.
+    bool echec = false;
+    for (int m = 1; m <= std::min(NbreModele, MaxModeles); ++m) {
+      AjusteSepare(m);
+      if (!page->ModeleCalcule || page->ModeleErrone) {
+        echec = true;
+        oublieValeursModele(*page, m);
+      }
+    }
+    if (echec) {
+      page->ModeleCalcule = false;
+      page->ModeleErrone = true;
+      page->ParamAjustes = false;
+    }
+    CalculIntersection();
+  }
+  if (ajuste && Graphes[1].OptionModele.test(OmManuel) && !page->ModeleCalcule)
+    AjusteGlobal(false);
+  MajBtnActif = false;
+  if (Graphes[1].OptionModele.test(OmEchelle)) Graphes[1].abscisseDefinie = false;
+}
+
+TajustementPage Tmodelisation::EtatAjustement(int p) const {
+  const Tpage* page = PageNumero(p);
+  if (!page || !page->ModeleCalcule) return TajustementPage::aucun;
+  if (page->ParamAjustes) return TajustementPage::ajuste;
+  return ArretIterations[static_cast<std::size_t>(p)] ? TajustementPage::arret : TajustementPage::manuel;
+}
+
+void Tmodelisation::GardeAjustements() {
+  if (MonteCarloActif || AjustementEnCours()) return;
+  for (int p = 1; p <= NbrePages && p <= MaxPages; ++p) {
+    const TajustementPage e = EtatAjustement(p);
+    if (e == TajustementPage::aucun) continue;
+    TajustementGarde& g = aRetablir[static_cast<std::size_t>(p)];
+    g.etat = e;
+    g.verifie = true;
+    g.precision.fill(NaN);
+    for (int m = 1; m <= std::min(NbreModele, MaxModeles); ++m) g.precision[m] = pages[p]->PrecisionModele[m];
+  }
+}
+
+bool Tmodelisation::RetablitAjustements() {
+  if (AjustementEnCours() || MonteCarloActif) return false;
+  std::array<TajustementGarde, MaxPages + 1> garde{};
+  std::swap(garde, aRetablir);
+  ModeleCalc.fill(false);
+  const int montree = pageCourante;
+  if (!PageCouranteOuRien()) return false;
+  bool aFaire = false;
+  for (int p = 1; p <= NbrePages && p <= MaxPages; ++p)
+    aFaire = aFaire || garde[static_cast<std::size_t>(p)].etat != TajustementPage::aucun;
+  if (!aFaire) return false;
+  // The graph the user chose is kept: no question while fits are computed
+  // again.
+  verifGraphe = false;
+  if (!etatModele.test(ModeleDefini)) CompileModele();
+  if (etatModele.test(ModeleDefini) && !etatModele.test(ModeleConstruit)) ConstruitModele();
+  if (!etatModele.test(ModeleDefini) || !etatModele.test(ModeleConstruit)) return false;
+  if (!etatModele.test(UniteParamDefinie)) DefinitUniteParam();
+  struct Retour {
+    int page;
+    ~Retour() { FixePageCourante(page); }
+  } retour{montree};
+  auto retablit = [&](int p) {
+    const TajustementGarde& g = garde[static_cast<std::size_t>(p)];
+    Tpage* page = PageNumero(p);
+    if (g.etat == TajustementPage::aucun || !page || page->ModeleCalcule) return;
+    FixePageCourante(p);
+    if (g.etat == TajustementPage::refaire) {
+      modelisePage(true);
+      return;
+    }
+    page->VerifIntervalles();
+    // What the evaluation does not compute is the fit's own.
+    const TableauParam incert = page->incertParam, incert95 = page->incert95Param;
+    const TMatriceParam covariance = page->CovarianceParam;
+    const TableauReal chi2 = page->Chi2;
+    AjusteGlobal(false);
+    if (!page->ModeleCalcule) return;
+    bool pareil = true;
+    if (g.verifie)
+      for (int m = 1; m <= std::min(NbreModele, MaxModeles); ++m)
+        pareil = pareil && memeEcart(g.precision[m], page->PrecisionModele[m]);
+    if (!pareil) {
+      page->ModeleCalcule = false;
+      page->ParamAjustes = false;
+      for (int m = 1; m <= std::min(NbreModele, MaxModeles); ++m) oublieValeursModele(*page, m);
+      // The shown page's data changed under its fit: fitted again.
+      if (p == montree && g.etat == TajustementPage::ajuste) modelisePage(true);
+      return;
+    }
+    page->ParamAjustes = g.etat == TajustementPage::ajuste;
+    ArretIterations[static_cast<std::size_t>(p)] = g.etat == TajustementPage::arret;
+    page->incertParam = incert;
+    page->incert95Param = incert95;
+    // A document that keeps only the standard uncertainties (.kxml): the
+    // 95 % ones follow from them as the fit gives them.
+    for (int k = 1; k <= std::min(NbreParametres[ParamNormal], MaxParametres); ++k)
+      if (!(incert95[k] > 0))
+        page->incert95Param[k] = std::isfinite(incert[k]) ? Incertitude95(k, incert[k]) : NaN;
+    page->CovarianceParam = covariance;
+    page->Chi2 = chi2;
+    // Its intersections' uncertainties need the fit's kind.
+    CalculIntersection();
+  };
+  for (int p = 1; p <= NbrePages && p <= MaxPages; ++p)
+    if (p != montree) retablit(p);
+  // The shown page last: the current values are its own afterwards.
+  retablit(montree);
   return true;
 }
 

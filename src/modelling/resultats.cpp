@@ -127,6 +127,19 @@ void Tmodelisation::AnalyseResidus(Tpage& page) {
   }
 }
 
+double Tmodelisation::Incertitude95(int k, double u) const {
+  // The degrees of freedom of the fit that moved k: all the models together
+  // (their points less all the parameters), or the models that use k.
+  int nu = 0;
+  if (ParamCommuns) {
+    nu = -nbreParam();
+    for (int m = 1; m <= nbreModeles(); ++m) nu += modeles[m]->NbrePointsModele + modeles[m]->NbreParamModele;
+  } else {
+    nu = libertesParam(k);
+  }
+  return u * StudentT95(std::max(nu, 1));
+}
+
 void Tmodelisation::MajResultat() {
   if (MonteCarloActif) return;
   resultat.clear();

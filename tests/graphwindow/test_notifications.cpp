@@ -1,4 +1,6 @@
 // The reaction of the variables graph window to the update codes.
+#include <array>
+
 #include "docfiles/echange.h"
 #include "graphwindow/aide_graphevariab.h"
 #include "numeric/dossiers.h"
@@ -188,7 +190,8 @@ TEST_F(NotificationsTest, SuppressionDuPointCourant) {
 
 // The quantities compiled again (code 1, the sheet's F2) while a fit is
 // shown: the fit is posted and, run, gives the results back, the same as
-// before; without a fit shown, nothing is posted.
+// before (computed again with the page's parameters, the data unchanged);
+// without a fit shown, nothing is posted.
 TEST_F(NotificationsTest, CompilationDesGrandeursRefaitLAjustement) {
   ajuste({"y=a*t+b"});
   ASSERT_TRUE(pages[1]->ParamAjustes);
@@ -203,8 +206,8 @@ TEST_F(NotificationsTest, CompilationDesGrandeursRefaitLAjustement) {
   calculsPostes.clear();
   f->WMKorMaj(MajGrandeur, 0);
   EXPECT_FALSE(pages[1]->ParamAjustes);
-  EXPECT_EQ(calculsPostes, (std::vector<TcodeCalcul>{TcodeCalcul::ajuste}));
-  f->WMCalcul(TcodeCalcul::ajuste);
+  EXPECT_EQ(calculsPostes, (std::vector<TcodeCalcul>{TcodeCalcul::ajusteLu}));
+  f->WMCalcul(TcodeCalcul::ajusteLu);
   EXPECT_TRUE(pages[1]->ParamAjustes);
   // Least squares of y on t = 0..4 (numpy.polyfit): 1.96 t + 1.1.
   EXPECT_NEAR(valeur("a"), 1.96, 1e-9);
@@ -215,4 +218,58 @@ TEST_F(NotificationsTest, CompilationDesGrandeursRefaitLAjustement) {
   calculsPostes.clear();
   f->WMKorMaj(MajGrandeur, 0);
   EXPECT_TRUE(calculsPostes.empty());
+}
+
+// The quantities compiled again (code 1) with three pages fitted: once the
+// posted computation runs, a page whose data did not change keeps its fit
+// (its parameters, its results, its kind), a page whose data changed
+// meanwhile is no longer computed, its parameters left; the shown page,
+// fitted, whose data changed is fitted again.
+TEST_F(NotificationsTest, AjustementsGardesSelonLesDonnees) {
+  for (int p = 2; p <= 3; ++p) {
+    Tpage* q = nouvellePage(5);
+    for (int k = 0; k < 5; ++k) {
+      q->ValeurVar[0][static_cast<std::size_t>(k)] = k;
+      q->ValeurVar[1][static_cast<std::size_t>(k)] = p * k + (k % 2 ? 0.1 : -0.1);
+    }
+  }
+  std::array<std::vector<std::string>, 4> textes;
+  std::array<double, 4> pentes{};
+  for (int p = 1; p <= 3; ++p) {
+    lie(p);
+    // The text once; each page fitted in turn.
+    if (p == 1) {
+      ajuste({"y=a*t+b"});
+    } else {
+      f->WMCalcul(TcodeCalcul::ajuste);
+    }
+    ASSERT_TRUE(pages[p]->ParamAjustes) << p;
+    if (p == 3) {
+      for (int q = 1; q <= 3; ++q) ASSERT_TRUE(pages[q]->ModeleCalcule) << q;
+    }
+    f->modelisation.MajResultat();
+    for (const TligneResultat& l : f->modelisation.resultat) textes[static_cast<std::size_t>(p)].push_back(l.texte);
+    pentes[static_cast<std::size_t>(p)] = valeur("a");
+  }
+  // Page 2's data and the shown page 3's change under their fits.
+  pages[2]->ValeurVar[1][4] += 1;
+  pages[3]->ValeurVar[1][4] += 1;
+  calculsPostes.clear();
+  f->WMKorMaj(MajGrandeur, 0);
+  EXPECT_EQ(calculsPostes, (std::vector<TcodeCalcul>{TcodeCalcul::ajusteLu}));
+  for (int p = 1; p <= 3; ++p) EXPECT_FALSE(pages[p]->ModeleCalcule) << p;
+  f->WMCalcul(TcodeCalcul::ajusteLu);
+  EXPECT_EQ(pageCourante, 3);
+  EXPECT_TRUE(pages[1]->ModeleCalcule && pages[1]->ParamAjustes);
+  EXPECT_EQ(pages[1]->ValeurParam[ParamNormal][1], pentes[1]);
+  EXPECT_FALSE(pages[2]->ModeleCalcule);
+  EXPECT_EQ(pages[2]->ValeurParam[ParamNormal][1], pentes[2]);
+  EXPECT_TRUE(pages[3]->ModeleCalcule && pages[3]->ParamAjustes);
+  EXPECT_NE(valeur("a"), pentes[3]);
+  // Page 1's report as it was.
+  lie(1);
+  f->modelisation.MajResultat();
+  std::vector<std::string> r;
+  for (const TligneResultat& l : f->modelisation.resultat) r.push_back(l.texte);
+  EXPECT_EQ(r, textes[1]);
 }

@@ -15,13 +15,16 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "datawindow/ui/newclavierdlg.h"
 #include "docfiles/configfenetres.h"
 #include "editing/moteur.h"
 #include "numeric/dossiers.h"
 #include "numeric/ui/aide_modale.h"
+#include "numeric/ui/boitemessage.h"
 #include "shell/reglages.h"
+#include "shell/ui/application.h"
 #include "shell/ui/fenetreprincipale.h"
 
 // The core started as the program starts it, its settings files and
@@ -40,6 +43,19 @@ inline void DemarreCoeurDeTest(const QString& dossier) {
   FichierIniGeneral = (dossier + "/absent/Korvanel.ini").toStdString();
   RepertoireTemp = dossier.toStdString() + "/";
   FixeNomsFichiersTemporaires();
+}
+
+// A main window started as the program starts it (the core as above, the
+// Qt hooks), shown offscreen; the caller waits until it is exposed.
+inline std::unique_ptr<TFKorvanelMain> DemarreFenetrePrincipale(const QString& dossier) {
+  DemarreCoeurDeTest(dossier);
+  NoteHooksParDefaut();
+  InstalleHooksQt();
+  auto f = std::make_unique<TFKorvanelMain>();
+  f->Demarre({});
+  f->resize(1200, 900);
+  f->show();
+  return f;
 }
 
 // The main window's title as shown: the caption, followed, while the active

@@ -60,13 +60,7 @@ class TestNouveauDocumentGraphe : public QObject {
   }
 
   void demarre() {
-    DemarreCoeurDeTest(dossier_.path());
-    NoteHooksParDefaut();
-    InstalleHooksQt();
-    fenetre_ = std::make_unique<TFKorvanelMain>();
-    fenetre_->Demarre({});
-    fenetre_->resize(1200, 900);
-    fenetre_->show();
+    fenetre_ = DemarreFenetrePrincipale(dossier_.path());
     QVERIFY(QTest::qWaitForWindowExposed(fenetre_.get()));
   }
   void arrete() {
