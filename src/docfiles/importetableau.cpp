@@ -112,6 +112,7 @@ void TFormDDE::raz() {
   ZeroVellman = 0;
   pageComplete = false;
   colonnesParNom = questionPosee = virgulesEnColonnes_ = false;
+  ligneNom_ = -1;
   colonneCreee_.fill(false);
   noms_.clear();
   unites_.clear();
@@ -817,8 +818,7 @@ bool TFormDDE::LitEntete(int& i) {
     if (l.find("Pointages") != std::string::npos && separateurCSV == ';') {
       AjouteCommentaire(l);
       titre_ = l;
-    } else if ((avecTab == sTab && l.find('\t') == std::string::npos) ||
-               (virgulesEnColonnes_ && l.find(',') == std::string::npos)) {
+    } else if (ligneTitre(i, l)) {
       if (ext == ".EXE") {
         EnregistreAcquisition(l);
       } else {
@@ -842,6 +842,28 @@ bool TFormDDE::LitEntete(int& i) {
   return NbreGrandeurs >= 1;
 }
 
+bool TFormDDE::ligneTitre(int i, std::string_view l) const {
+  return (avecTab == sTab && l.find('\t') == std::string_view::npos) ||
+         (virgulesEnColonnes_ && l.find(',') == std::string_view::npos && !isLigneNumerique(l)) || (!l.empty() && i < ligneNom_);
+}
+
+int TFormDDE::ColonnesDeLigne(std::string_view l) const {
+  int colonnes = 0;
+  if (avecTab != sBlanc) {
+    std::vector<std::string_view> champs;
+    DecoupeChamps(l, avecTab == sTab ? '\t' : separateurCSV, champs);
+    return static_cast<int>(champs.size());
+  }
+  bool dansNombre = false;
+  for (char c : l) {
+    const bool nombre = isCaracNombre(static_cast<unsigned char>(c)) ||
+                        (dansNombre && isCaracPrefixe(static_cast<unsigned char>(c)));
+    if (nombre && !dansNombre) ++colonnes;
+    dansNombre = nombre;
+  }
+  return colonnes;
+}
+
 bool TFormDDE::SansEntete(int& i) {
   const int n = static_cast<int>(donnees.size());
   // Comma pairs under a title: the title passed (it is the page's comment).
@@ -854,22 +876,7 @@ bool TFormDDE::SansEntete(int& i) {
   avecTab = virgulesEnColonnes_ ? sComma : l.find('\t') != std::string::npos ? sTab : sBlanc;
   separateurCSV = avecTab == sTab ? '\t' : avecTab == sComma ? ',' : ' ';
   if (!isLigneNumerique(l)) return false;
-  // Columns counted as the data lines will be read.
-  int colonnes = 0;
-  if (avecTab != sBlanc) {
-    std::vector<std::string_view> champs;
-    DecoupeChamps(l, separateurCSV, champs);
-    colonnes = static_cast<int>(champs.size());
-  } else {
-    bool dansNombre = false;
-    for (char c : l) {
-      const bool nombre = isCaracNombre(static_cast<unsigned char>(c)) ||
-                          (dansNombre && isCaracPrefixe(static_cast<unsigned char>(c)));
-      if (nombre && !dansNombre) ++colonnes;
-      dansNombre = nombre;
-    }
-  }
-  colonnes = std::min(colonnes, MaxGrandeurs);
+  const int colonnes = std::min(ColonnesDeLigne(l), MaxGrandeurs);
   for (int c = 0; c < colonnes; ++c) AjouteExperimentale("var" + std::to_string(c + 1), Variable);
   for (int c = 0; c < TailleCarteColonnes; ++c)
     DecodeVariab[static_cast<std::size_t>(c)] = indexVariabExp[static_cast<std::size_t>(c)];

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -149,6 +150,53 @@ int GenreLigneVirgule(std::string_view l) {
   return TexteReel(l, ',', x) ? 3 : -1;
 }
 
+bool EnteteNomUnite(std::string_view l) {
+  l = RogneBlancs(l);
+  if (l.size() < 4 || l.find_first_of(",;\t") != std::string_view::npos) return false;
+  const char fin = l.back();
+  if (fin != ')' && fin != ']') return false;
+  const std::size_t ouvre = l.rfind(fin == ')' ? '(' : '[');
+  return ouvre != std::string_view::npos && ouvre > 0 && ouvre + 2 < l.size() &&
+         !RogneBlancs(l.substr(0, ouvre)).empty();
+}
+
+bool TvirgulesLignes::note(std::string_view l) {
+  const int i = lignes_++;
+  if (autre_) return false;
+  if (LigneBlanche(l)) return true;
+  int g = GenreLigneVirgule(l);
+  const bool nombres = paires_ || simples_ || decimales_;
+  if (!nombres && g < 0) {
+    // A heading whose unit holds a digit ("V (cm3)") is a heading still.
+    const auto c = static_cast<unsigned char>(RogneBlancs(l).front());
+    if (c >= 0x80 || std::isalpha(c) || c == '(' || c == '[') g = 0;
+  }
+  if (g < 0) {
+    autre_ = true;
+    return false;
+  }
+  if (g == 0) {
+    if (!nombres) {
+      ++entetes_;
+      separateurs_ = separateurs_ || l.find_first_of(",;\t") != std::string_view::npos;
+      if (nom_ < 0 && EnteteNomUnite(l)) nom_ = i;
+    }
+    return true;
+  }
+  simples_ = simples_ || g == 1;
+  paires_ = paires_ || g == 2;
+  decimales_ = decimales_ || g == 3;
+  return true;
+}
+
+TvirgulesTableau TvirgulesLignes::lecture() const {
+  if (autre_ || (!decimales_ && !paires_)) return TvirgulesTableau::sansObjet;
+  if (decimales_ || (nom_ >= 0 && !separateurs_)) return TvirgulesTableau::decimales;
+  // Two headings without separator above the pairs: one column named and
+  // its units, or two columns under a title of two lines.
+  return LectureVirgulesChoisie(paires_, simples_ || (entetes_ >= 2 && !separateurs_), false);
+}
+
 TvirgulesTableau LectureVirgulesChoisie(bool paires, bool simples, bool decimales) {
   if (decimales) return TvirgulesTableau::decimales;
   if (!paires) return TvirgulesTableau::sansObjet;
@@ -159,6 +207,8 @@ TvirgulesTableau LectureVirgulesChoisie(bool paires, bool simples, bool decimale
 void TFormDDE::DetecteSeparateur() {
   avecTab = sBlanc;
   separateurCSV = '\t';
+  virgulesEnColonnes_ = false;
+  ligneNom_ = -1;
   if (donnees.size() < 3) return;
   for (std::size_t i = 0; i < 5 && i < donnees.size(); ++i)
     if (donnees[i].find('\t') != std::string::npos) {
@@ -182,7 +232,14 @@ void TFormDDE::DetecteSeparateur() {
   }
   // Numbers alone on their lines, some with a comma: two columns of whole
   // numbers or one of decimals, read alike by every reader.
-  virgulesEnColonnes_ = avecTab == sBlanc && separateurCSV == ' ' && LectureVirgules(donnees) == TvirgulesTableau::colonnes;
+  virgulesEnColonnes_ = false;
+  ligneNom_ = -1;
+  if (avecTab == sBlanc && separateurCSV == ' ') {
+    int nom = -1;
+    const TvirgulesTableau v = LectureVirgules(donnees, &nom);
+    virgulesEnColonnes_ = v == TvirgulesTableau::colonnes;
+    if (v == TvirgulesTableau::decimales) ligneNom_ = nom;
+  }
   if (virgulesEnColonnes_) {
     avecTab = sComma;
     separateurCSV = ',';

@@ -154,8 +154,15 @@ std::string ExecuteMacro(const std::string& ligne) {
         // The reader follows the file found, not the extension asked for.
         const Tlecteur lecteur = LecteurAjout(ExtensionMaj(fichier));
         erreurLecture.clear();
+        const TlecteursEtrangers& etrangers = lecteursEtrangers();
         if (lecteur == Tlecteur::kw3 || lecteur == Tlecteur::kxml) {
           refus = FusionneDocument(fichier);
+        } else if (etrangers.fusionneLit && etrangers.fusionne && etrangers.fusionneLit(lecteur)) {
+          // The reader Fichier > Fusionner takes for that kind.
+          const int avant = NbrePages;
+          if (!etrangers.fusionne(fichier) || NbrePages == avant)
+            refus = erreurLecture.empty() ? std::string(messageFormatFichierIncorrect) : erreurLecture;
+          erreurLecture.clear();
         } else if (!FormDDE.AjouteFichierTableur(fichier)) {
           refus = erreurLecture.empty() ? std::string(messageFormatFichierIncorrect) : erreurLecture;
           erreurLecture.clear();

@@ -91,6 +91,8 @@ namespace {
   TlecteursEtrangers& l = lecteursEtrangers();
   l.lit = LecteurImport;
   l.ouvre = [](const std::string& nom, bool isPasco) { return OuvreFichierImport(nom, isPasco); };
+  l.fusionneLit = [](Tlecteur t) { return t != Tlecteur::lab && LecteurFusionImport(t); };
+  l.fusionne = FusionneFichierImport;
   return true;
 }();
 }  // namespace
