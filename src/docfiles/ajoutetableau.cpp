@@ -356,7 +356,7 @@ int TFormDDE::ajoutePagesDonnees() {
       numerique = true;
       break;
     }
-    if (entete || utf8::longueur(l) <= 2) continue;
+    if (entete || LigneVide(l)) continue;
     entete = true;
     DecodeEntete(l, noms_, unites_, false);
     if (isOrphy && !noms_.empty() && noms_[0].empty()) {
@@ -388,18 +388,6 @@ int TFormDDE::ajoutePagesDonnees() {
     }
     if (colonnesParNom) {
       CreeColonnesParNom();
-      // The units and meanings lines follow the names: the quantities made
-      // take theirs, the others keep their own.
-      const auto carte = DecodeVariab;
-      for (std::size_t c = 0; c < TailleCarteColonnes; ++c)
-        if (!colonneCreee_[c]) DecodeVariab[c] = GrandeurInconnue;
-      auto texte = [&](int k) {
-        return k < taille && !donnees[static_cast<std::size_t>(k)].empty() &&
-               donnees[static_cast<std::size_t>(k)][0] != '&' && !isLigneNumerique(donnees[static_cast<std::size_t>(k)]);
-      };
-      if (texte(i + 1)) LitUnites(false, donnees[static_cast<std::size_t>(i + 1)]);
-      if (texte(i + 1) && texte(i + 2)) LitSignifications(false, donnees[static_cast<std::size_t>(i + 2)]);
-      DecodeVariab = carte;
     } else {
       // A column stored under a quantity of another name is told, and the
       // user may give the merge up (as every reader asks it); a column
@@ -415,13 +403,25 @@ int TFormDDE::ajoutePagesDonnees() {
         }
       NbreVariabAlire = std::max(NbreVariabExp + NbreVariabTexte, static_cast<int>(std::min<std::size_t>(noms_.size(), TailleCarteColonnes)) - NbrePrecVariab);
     }
+    // The units and meanings lines follow the names: the quantities made
+    // take theirs, the others keep their own.
+    const auto carte = DecodeVariab;
+    for (std::size_t c = 0; c < TailleCarteColonnes; ++c)
+      if (!colonneCreee_[c]) DecodeVariab[c] = GrandeurInconnue;
+    auto texte = [&](int k) {
+      return k < taille && !donnees[static_cast<std::size_t>(k)].empty() &&
+             donnees[static_cast<std::size_t>(k)][0] != '&' && !isLigneNumerique(donnees[static_cast<std::size_t>(k)]);
+    };
+    if (texte(i + 1)) LitUnites(false, donnees[static_cast<std::size_t>(i + 1)]);
+    if (texte(i + 1) && texte(i + 2)) LitSignifications(false, donnees[static_cast<std::size_t>(i + 2)]);
+    DecodeVariab = carte;
   }
   if (!numerique) {
     for (i = 0; i < taille && !isLigneNumerique(donnees[static_cast<std::size_t>(i)]); ++i) {
     }
     if (i >= taille) {
       erreurLecture = messageSansTableau;
-      return r;
+      return 2;  // nothing added: what was made is taken back
     }
   }
   if (!entete && !colonnesParNom) {
@@ -441,7 +441,7 @@ int TFormDDE::ajoutePagesDonnees() {
   }
   if (!AjoutePage()) {
     erreurLecture = messagePagesIgnorees;
-    return r;
+    return 2;  // nothing added: what was made is taken back
   }
   RelieePageCourante();
   Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
@@ -450,7 +450,7 @@ int TFormDDE::ajoutePagesDonnees() {
   if (p.nmes() == 0) {
     SupprimePage(pageCourante, false);
     erreurLecture = messageSansTableau;
-    return r;
+    return 2;  // nothing added: what was made is taken back
   }
   RecalculP(p);
   ajoutFichier = false;

@@ -323,6 +323,8 @@ private:
   // One number a line with decimal commas under a heading "name (unit)":
   // that heading's line (the lines above it are the title), else -1.
   int ligneNom_ = -1;
+  // The separator the data lines hold (0: none, one column or blanks).
+  char separateurDonnees_ = 0;
   // The line i is one of the title lines above the names of a table (a
   // line without the separator of the tab and comma-pair tables, a line
   // above the named heading of one column).

@@ -113,6 +113,7 @@ void TFormDDE::raz() {
   pageComplete = false;
   colonnesParNom = questionPosee = virgulesEnColonnes_ = false;
   ligneNom_ = -1;
+  separateurDonnees_ = 0;
   colonneCreee_.fill(false);
   noms_.clear();
   unites_.clear();
@@ -844,7 +845,8 @@ bool TFormDDE::LitEntete(int& i) {
 
 bool TFormDDE::ligneTitre(int i, std::string_view l) const {
   return (avecTab == sTab && l.find('\t') == std::string_view::npos) ||
-         (virgulesEnColonnes_ && l.find(',') == std::string_view::npos && !isLigneNumerique(l)) || (!l.empty() && i < ligneNom_);
+         (virgulesEnColonnes_ && l.find(',') == std::string_view::npos && !isLigneNumerique(l)) ||
+         (separateurDonnees_ && !l.empty() && l.find(separateurDonnees_) == std::string_view::npos && !isLigneNumerique(l)) || (!l.empty() && i < ligneNom_);
 }
 
 int TFormDDE::ColonnesDeLigne(std::string_view l) const {

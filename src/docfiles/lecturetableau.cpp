@@ -209,6 +209,7 @@ void TFormDDE::DetecteSeparateur() {
   separateurCSV = '\t';
   virgulesEnColonnes_ = false;
   ligneNom_ = -1;
+  separateurDonnees_ = 0;
   if (donnees.size() < 3) return;
   for (std::size_t i = 0; i < 5 && i < donnees.size(); ++i)
     if (donnees[i].find('\t') != std::string::npos) {
@@ -223,13 +224,21 @@ void TFormDDE::DetecteSeparateur() {
     if (l.find(';') != std::string::npos) {
       separateurCSV = ';';
       if (virgule) avecTab = sSemiColon;
-    }
-    if (l.find('.') != std::string::npos) {
+    } else if (l.find('.') != std::string::npos) {
       separateurCSV = ',';
       if (virgule) avecTab = sComma;
     }
     break;
   }
+  // The separator the data lines hold: a line above them without it is a
+  // title, not the names of the columns.
+  for (std::size_t i = 0; i < donnees.size() && i < 16; ++i)
+    if (isLigneNumerique(donnees[i])) {
+      const char sep = avecTab == sTab ? '\t' : separateurCSV;
+      if ((sep == ';' || sep == ',' || sep == '\t') && donnees[i].find(sep) != std::string_view::npos)
+        separateurDonnees_ = sep;
+      break;
+    }
   // Numbers alone on their lines, some with a comma: two columns of whole
   // numbers or one of decimals, read alike by every reader.
   virgulesEnColonnes_ = false;

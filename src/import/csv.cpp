@@ -396,6 +396,19 @@ void lectureVirguleDecimale(TlecteurCSV& L) {
   }
 }
 
+// The line at hand holds words only (a units or meanings row under the
+// names), however many columns it has.
+bool ligneDeMots(const TlecteurCSV& L) {
+  bool mot = false;
+  for (int i = 0; i < L.nbreCellules; ++i) {
+    const std::string& c = L.cellules[static_cast<std::size_t>(i)];
+    if (c.empty()) continue;
+    if (GenreCellule(c) != TgenreCellule::texte || nanOuInf(c)) return false;
+    mot = true;
+  }
+  return mot;
+}
+
 bool commeEnTete(const TlecteurCSV& L) {
   if (L.nbreCellules < (L.uneColonne ? 1 : 2)) return false;
   bool nonVide = false;
@@ -435,7 +448,7 @@ bool nouveauDocument(TlecteurCSV& L) {
     L.colonnesTexte.reset();
     L.aSupprimer.clear();
     L.litLigne();
-    if (!L.uniteTrouvee && !L.ligneDonnees && !L.finDonnees) {
+    if (!L.uniteTrouvee && !L.finDonnees && (!L.ligneDonnees || ligneDeMots(L))) {
       for (int i = 0; i < L.nbreCellules; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
         std::string u = L.cellules[k];
@@ -458,7 +471,7 @@ bool nouveauDocument(TlecteurCSV& L) {
       L.aSupprimer.clear();
       L.litLigne();
     }
-    if (!L.ligneDonnees && !L.finDonnees) {
+    if (!L.finDonnees && (!L.ligneDonnees || ligneDeMots(L))) {
       for (int i = 0; i < L.nbreCellules; ++i)
         FixeSignification(L.colonne[static_cast<std::size_t>(i)], L.cellules[static_cast<std::size_t>(i)]);
       // The words of the meanings line do not make text columns either.
@@ -518,7 +531,11 @@ bool ajoutPage(TlecteurCSV& L) {
   if (L.avecEnTete)
     for (int n = 0; n < 3; ++n) {
       L.litLigne();
-      if (L.ligneDonnees || L.finDonnees) break;
+      if ((L.ligneDonnees && !ligneDeMots(L)) || L.finDonnees) break;
+      // A units row under the names: the quantities made take theirs.
+      if (n == 0 && !L.uniteTrouvee)
+        for (std::size_t k = 0; k < place.size() && k < L.cellules.size(); ++k)
+          if (place[k].nouvelle) FixeUnite(L.colonne[k], std::string(RogneBlancs(L.cellules[k])));
     }
   L.colonnesTexte.reset();
   L.aSupprimer.clear();
