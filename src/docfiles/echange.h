@@ -175,6 +175,9 @@ private:
 };
 // A heading "name (unit)" or "name [unit]" of one column (no separator).
 bool EnteteNomUnite(std::string_view ligne);
+// Above a table of one column, a line of several words (its unit aside) is
+// its title, not the column's name ("Mesures du 5 mai" over "F (N)").
+bool TitreDUneColonne(std::string_view ligne);
 // The same reading over lines held in memory.
 template <class Lignes>
 TvirgulesTableau LectureVirgules(const Lignes& lignes, int* ligneNom = nullptr);
@@ -325,6 +328,8 @@ private:
   int ligneNom_ = -1;
   // The separator the data lines hold (0: none, one column or blanks).
   char separateurDonnees_ = 0;
+  // The data lines hold one number each.
+  bool uneColonne_ = false;
   // The line i is one of the title lines above the names of a table (a
   // line without the separator of the tab and comma-pair tables, a line
   // above the named heading of one column).

@@ -160,6 +160,13 @@ bool EnteteNomUnite(std::string_view l) {
          !RogneBlancs(l.substr(0, ouvre)).empty();
 }
 
+bool TitreDUneColonne(std::string_view l) {
+  l = RogneBlancs(l);
+  if (!l.empty() && (l.back() == ')' || l.back() == ']'))
+    if (const std::size_t p = l.rfind(l.back() == ')' ? '(' : '['); p != std::string_view::npos) l = RogneBlancs(l.substr(0, p));
+  return l.find_first_of(" \t") != std::string_view::npos;
+}
+
 bool TvirgulesLignes::note(std::string_view l) {
   const int i = lignes_++;
   if (autre_) return false;
@@ -210,14 +217,32 @@ void TFormDDE::DetecteSeparateur() {
   virgulesEnColonnes_ = false;
   ligneNom_ = -1;
   separateurDonnees_ = 0;
-  if (donnees.size() < 3) return;
+  uneColonne_ = false;
+  if (donnees.size() < 3) {
+    // A title or a heading over one line of values: the separator that
+    // line holds tells the title from the names.
+    if (donnees.size() == 2 && isLigneNumerique(donnees[1])) {
+      const std::string_view l = donnees[1];
+      if (l.find('\t') != std::string_view::npos) {
+        separateurDonnees_ = '\t';
+        avecTab = sTab;
+      } else if (l.find(';') != std::string_view::npos) {
+        separateurDonnees_ = separateurCSV = ';';
+        if (l.find(',') != std::string_view::npos) avecTab = sSemiColon;
+      } else if (l.find(',') != std::string_view::npos && l.find('.') != std::string_view::npos) {
+        separateurDonnees_ = separateurCSV = ',';
+        avecTab = sComma;
+      }
+    }
+    return;
+  }
   for (std::size_t i = 0; i < 5 && i < donnees.size(); ++i)
     if (donnees[i].find('\t') != std::string::npos) {
       avecTab = sTab;
       return;
     }
   separateurCSV = ' ';
-  for (std::size_t i = 1; i <= 3 && i < donnees.size(); ++i) {
+  for (std::size_t i = 1; i < 16 && i < donnees.size(); ++i) {
     const std::string l(donnees[i]);
     if (!isLigneNumerique(l)) continue;
     const bool virgule = l.find(',') != std::string::npos;
@@ -249,6 +274,11 @@ void TFormDDE::DetecteSeparateur() {
     virgulesEnColonnes_ = v == TvirgulesTableau::colonnes;
     if (v == TvirgulesTableau::decimales) ligneNom_ = nom;
   }
+  for (std::size_t i = 0; i < donnees.size() && i < 16; ++i)
+    if (isLigneNumerique(donnees[i])) {
+      uneColonne_ = !virgulesEnColonnes_ && avecTab == sBlanc && separateurDonnees_ == 0 && ColonnesDeLigne(donnees[i]) == 1;
+      break;
+    }
   if (virgulesEnColonnes_) {
     avecTab = sComma;
     separateurCSV = ',';
@@ -491,7 +521,9 @@ bool TFormDDE::LitLigneValeurs(bool constantes, std::string_view ligne, int nomb
     return v;
   };
 
-  if (avecTab == sBlanc) {
+  // Blanks separate the numbers, unless the data lines hold semicolons
+  // (a date with its time holds a blank).
+  if (avecTab == sBlanc && separateurDonnees_ != ';') {
     const std::size_t n = ligne.size();
     std::size_t pos = 0;
     // isCaracNombre of a byte, looked up: 1 for a number character, 2 for

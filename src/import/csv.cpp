@@ -55,9 +55,10 @@ bool TlecteurCSV::litLigneBrute(std::string& ligne) {
 }
 
 void TlecteurCSV::choisitDelimiteur(std::string_view ligne) {
+  // A tab table may write its decimals with commas.
   if (Contient(ligne, ";")) delimiteur = ';';
-  else if (Contient(ligne, ",")) delimiteur = ',';
   else if (Contient(ligne, "\t")) delimiteur = '\t';
+  else if (Contient(ligne, ",")) delimiteur = ',';
 }
 
 void TlecteurCSV::decoupe(std::string_view ligne, std::vector<std::string>& c) const {
@@ -409,6 +410,15 @@ bool ligneDeMots(const TlecteurCSV& L) {
   return mot;
 }
 
+// The next line under the heading, blank lines passed.
+void litLigneSousEntete(TlecteurCSV& L) {
+  L.litLigne();
+  while (L.finDonnees && L.nbreCellules == 0 && !L.fichier.fin()) {
+    L.finDonnees = false;
+    L.litLigne();
+  }
+}
+
 bool commeEnTete(const TlecteurCSV& L) {
   if (L.nbreCellules < (L.uneColonne ? 1 : 2)) return false;
   bool nonVide = false;
@@ -447,7 +457,7 @@ bool nouveauDocument(TlecteurCSV& L) {
     }
     L.colonnesTexte.reset();
     L.aSupprimer.clear();
-    L.litLigne();
+    litLigneSousEntete(L);
     if (!L.uniteTrouvee && !L.finDonnees && (!L.ligneDonnees || ligneDeMots(L))) {
       for (int i = 0; i < L.nbreCellules; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
@@ -469,7 +479,7 @@ bool nouveauDocument(TlecteurCSV& L) {
       }
       L.colonnesTexte.reset();
       L.aSupprimer.clear();
-      L.litLigne();
+      litLigneSousEntete(L);
     }
     if (!L.finDonnees && (!L.ligneDonnees || ligneDeMots(L))) {
       for (int i = 0; i < L.nbreCellules; ++i)
@@ -477,7 +487,7 @@ bool nouveauDocument(TlecteurCSV& L) {
       // The words of the meanings line do not make text columns either.
       L.colonnesTexte.reset();
       L.aSupprimer.clear();
-      L.litLigne();
+      litLigneSousEntete(L);
     }
   } else {
     for (int i = 0; i <= MaxColonnesCSV; ++i) L.colonne[static_cast<std::size_t>(i)] = i;
@@ -530,7 +540,7 @@ bool ajoutPage(TlecteurCSV& L) {
   }
   if (L.avecEnTete)
     for (int n = 0; n < 3; ++n) {
-      L.litLigne();
+      litLigneSousEntete(L);
       if ((L.ligneDonnees && !ligneDeMots(L)) || L.finDonnees) break;
       // A units row under the names: the quantities made take theirs.
       if (n == 0 && !L.uniteTrouvee)
@@ -606,6 +616,11 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
     saut = std::max(ligneNom, 0);
     L.fichier.rembobine();
     for (int n = 0; n <= saut; ++n) L.litLigneBrute(ligne);
+    // Title lines above the name, as every reader of text tables passes them.
+    while (ligneNom < 0 && TitreDUneColonne(ligne) && !isLigneNumerique(ligne) && !L.fichier.fin()) {
+      ++saut;
+      L.litLigneBrute(ligne);
+    }
   }
   while (!ligne.empty() && ligne[0] == '#' && !L.fichier.fin()) {
     ++saut;
