@@ -211,6 +211,24 @@ TvirgulesTableau LectureVirgulesChoisie(bool paires, bool simples, bool decimale
   return Confirmation(messageVirgulesColonnes, 0) ? TvirgulesTableau::colonnes : TvirgulesTableau::decimales;
 }
 
+namespace {
+
+// A line whose commas separate its fields: one of its words (between
+// blanks) holds two commas, which no decimal comma does.
+bool tableauAVirgules(std::string_view l) {
+  std::size_t debut = 0;
+  while (debut < l.size()) {
+    std::size_t fin = l.find_first_of(" \t", debut);
+    if (fin == std::string_view::npos) fin = l.size();
+    const std::string_view mot = l.substr(debut, fin - debut);
+    if (std::count(mot.begin(), mot.end(), ',') >= 2) return true;
+    debut = fin + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
 void TFormDDE::DetecteSeparateur() {
   avecTab = sBlanc;
   separateurCSV = '\t';
@@ -221,15 +239,16 @@ void TFormDDE::DetecteSeparateur() {
   if (donnees.size() < 3) {
     // A title or a heading over one line of values: the separator that
     // line holds tells the title from the names.
-    if (donnees.size() == 2 && isLigneNumerique(donnees[1])) {
-      const std::string_view l = donnees[1];
+    const std::size_t n = donnees.size() == 2 && isLigneNumerique(donnees[1]) ? 1 : 0;
+    if (n < donnees.size() && isLigneNumerique(donnees[n])) {
+      const std::string_view l = donnees[n];
       if (l.find('\t') != std::string_view::npos) {
         separateurDonnees_ = '\t';
         avecTab = sTab;
       } else if (l.find(';') != std::string_view::npos) {
         separateurDonnees_ = separateurCSV = ';';
         if (l.find(',') != std::string_view::npos) avecTab = sSemiColon;
-      } else if (l.find(',') != std::string_view::npos && l.find('.') != std::string_view::npos) {
+      } else if (l.find(',') != std::string_view::npos && (l.find('.') != std::string_view::npos || tableauAVirgules(l))) {
         separateurDonnees_ = separateurCSV = ',';
         avecTab = sComma;
       }
@@ -252,6 +271,11 @@ void TFormDDE::DetecteSeparateur() {
     } else if (l.find('.') != std::string::npos) {
       separateurCSV = ',';
       if (virgule) avecTab = sComma;
+    } else if (tableauAVirgules(l)) {
+      // Whole numbers between commas: a comma table (a decimal comma
+      // comes once in a number).
+      separateurCSV = ',';
+      avecTab = sComma;
     }
     break;
   }

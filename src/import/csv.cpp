@@ -404,8 +404,10 @@ bool ligneDeMots(const TlecteurCSV& L) {
   for (int i = 0; i < L.nbreCellules; ++i) {
     const std::string& c = L.cellules[static_cast<std::size_t>(i)];
     if (c.empty()) continue;
-    if (GenreCellule(c) != TgenreCellule::texte || nanOuInf(c)) return false;
-    mot = true;
+    // A unit such as "°" is marked like an angle, yet holds no digit.
+    const bool sansChiffre = c.find_first_of("0123456789") == std::string::npos;
+    if ((GenreCellule(c) != TgenreCellule::texte && !sansChiffre) || nanOuInf(c)) return false;
+    mot = mot || GenreCellule(c) == TgenreCellule::texte;
   }
   return mot;
 }
@@ -617,7 +619,8 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
     L.fichier.rembobine();
     for (int n = 0; n <= saut; ++n) L.litLigneBrute(ligne);
     // Title lines above the name, as every reader of text tables passes them.
-    while (ligneNom < 0 && TitreDUneColonne(ligne) && !isLigneNumerique(ligne) && !L.fichier.fin()) {
+    while (ligneNom < 0 && (TitreDUneColonne(ligne) || LigneVide(ligne)) && !isLigneNumerique(ligne) &&
+           !L.fichier.fin()) {
       ++saut;
       L.litLigneBrute(ligne);
     }
