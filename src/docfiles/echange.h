@@ -334,6 +334,9 @@ private:
   // line without the separator of the tab and comma-pair tables, a line
   // above the named heading of one column).
   bool ligneTitre(int i, std::string_view ligne) const;
+  // Numbers alone on their lines, some with a comma: two columns of whole
+  // numbers or one of decimals (LectureVirgules), read alike by every reader.
+  void lisVirgules();
   bool LitEntete(int& i);
   bool SansEntete(int& i);
   // The columns of a data line, counted as they will be read.

@@ -214,20 +214,33 @@ TvirgulesTableau LectureVirgulesChoisie(bool paires, bool simples, bool decimale
 namespace {
 
 // A line whose commas separate its fields: one of its words (between
-// blanks) holds two commas, which no decimal comma does.
+// blanks) holds two commas, or a comma beside a date or a time, which no
+// decimal comma does.
 bool tableauAVirgules(std::string_view l) {
   std::size_t debut = 0;
   while (debut < l.size()) {
     std::size_t fin = l.find_first_of(" \t", debut);
     if (fin == std::string_view::npos) fin = l.size();
     const std::string_view mot = l.substr(debut, fin - debut);
-    if (std::count(mot.begin(), mot.end(), ',') >= 2) return true;
+    const auto virgules = std::count(mot.begin(), mot.end(), ',');
+    if (virgules >= 2 || (virgules == 1 && mot.find_first_of("/:") != std::string_view::npos)) return true;
     debut = fin + 1;
   }
   return false;
 }
 
 }  // namespace
+
+void TFormDDE::lisVirgules() {
+  int nom = -1;
+  const TvirgulesTableau v = LectureVirgules(donnees, &nom);
+  virgulesEnColonnes_ = v == TvirgulesTableau::colonnes;
+  if (v == TvirgulesTableau::decimales) ligneNom_ = nom;
+  if (virgulesEnColonnes_) {
+    avecTab = sComma;
+    separateurCSV = ',';
+  }
+}
 
 void TFormDDE::DetecteSeparateur() {
   avecTab = sBlanc;
@@ -252,6 +265,11 @@ void TFormDDE::DetecteSeparateur() {
         separateurDonnees_ = separateurCSV = ',';
         avecTab = sComma;
       }
+    }
+    if (avecTab == sBlanc && separateurDonnees_ == 0) {
+      separateurCSV = ' ';
+      lisVirgules();
+      if (!virgulesEnColonnes_) separateurCSV = '\t';
     }
     return;
   }
@@ -290,23 +308,12 @@ void TFormDDE::DetecteSeparateur() {
     }
   // Numbers alone on their lines, some with a comma: two columns of whole
   // numbers or one of decimals, read alike by every reader.
-  virgulesEnColonnes_ = false;
-  ligneNom_ = -1;
-  if (avecTab == sBlanc && separateurCSV == ' ') {
-    int nom = -1;
-    const TvirgulesTableau v = LectureVirgules(donnees, &nom);
-    virgulesEnColonnes_ = v == TvirgulesTableau::colonnes;
-    if (v == TvirgulesTableau::decimales) ligneNom_ = nom;
-  }
+  if (avecTab == sBlanc && separateurCSV == ' ') lisVirgules();
   for (std::size_t i = 0; i < donnees.size() && i < 16; ++i)
     if (isLigneNumerique(donnees[i])) {
       uneColonne_ = !virgulesEnColonnes_ && avecTab == sBlanc && separateurDonnees_ == 0 && ColonnesDeLigne(donnees[i]) == 1;
       break;
     }
-  if (virgulesEnColonnes_) {
-    avecTab = sComma;
-    separateurCSV = ',';
-  }
 }
 
 // ---- Heading lines --------------------------------------------------------------------

@@ -398,16 +398,16 @@ void lectureVirguleDecimale(TlecteurCSV& L) {
 }
 
 // The line at hand holds words only (a units or meanings row under the
-// names), however many columns it has.
+// names, a units row of separators alone), however many columns it has.
 bool ligneDeMots(const TlecteurCSV& L) {
-  bool mot = false;
+  bool mot = L.nbreCellules > 0;
   for (int i = 0; i < L.nbreCellules; ++i) {
     const std::string& c = L.cellules[static_cast<std::size_t>(i)];
     if (c.empty()) continue;
     // A unit such as "°" is marked like an angle, yet holds no digit.
     const bool sansChiffre = c.find_first_of("0123456789") == std::string::npos;
     if ((GenreCellule(c) != TgenreCellule::texte && !sansChiffre) || nanOuInf(c)) return false;
-    mot = mot || GenreCellule(c) == TgenreCellule::texte;
+    mot = true;
   }
   return mot;
 }
