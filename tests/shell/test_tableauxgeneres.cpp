@@ -234,61 +234,62 @@ TEST_F(TableauxGeneresEssai, ChaqueColonneSousSaGrandeurParChaqueEntree) {
 }
 
 
-// The shapes of the faults mended, each over seeds and every entry:
-// a one-column table of decimal commas under "T (s)" (one quantity, not two
-// columns of whole numbers, and no question), a titled comma table of
-// whole numbers merged into a t, N document (no column lost), a table whose
-// columns the document does not all name (each one told before it is
-// stored under another quantity).
-TEST_F(TableauxGeneresEssai, FormesDesDefautsParChaqueEntree) {
-  const struct {
-    const char* quoi;
-    generateur::Tforme forme;
-    bool dansDocument;
-  } cas[] = {
-      {"une colonne à virgules décimales sous son unité", [] {
-         generateur::Tforme f;
-         f.colonnes = 1;
-         f.decimale = ',';
-         f.entete = 0;
-         f.avecUnites = true;
-         f.datesPermises = false;
-         return f;
-       }(), false},
-      {"tableau titré de paires d'entiers", [] {
-         generateur::Tforme f;
-         f.colonnes = 2;
-         f.separateur = ',';
-         f.entete = static_cast<int>(generateur::Tentete::aucune);
-         f.titre = 1;
-         f.entiers = true;
-         f.lignes = 4;
-         return f;
-       }(), true},
-      {"tableau à tabulations aux colonnes sans homonyme", [] {
-         generateur::Tforme f;
-         f.colonnes = 3;
-         f.separateur = '\t';
-         f.decimale = ',';
-         f.entete = 0;
-         f.avecUnites = true;
-         f.datesPermises = false;
-         return f;
-       }(), true},
-  };
-  int fautes = 0;
-  for (const auto& c : cas)
+// The shapes of the faults mended, each over seeds and every entry.
+class FormesDesDefauts : public TableauxGeneresEssai {
+protected:
+  void verifieForme(const generateur::Tforme& forme, bool dansDocument) {
+    int fautes = 0;
     for (unsigned graine = 1; graine <= 12; ++graine) {
-      const Ttableau t = generateur::Genere(graine, c.forme);
+      const Ttableau t = generateur::Genere(graine, forme);
       for (const Tentree e : toutes) {
-        if (c.dansDocument && !fusion(e)) continue;
-        const std::string r = essai(t, e, c.dansDocument);
-        if (!r.empty() && ++fautes < 60)
-          ADD_FAILURE() << c.quoi << " : " << nomEntree(e) << ", " << t.description() << " : " << r << "\n"
-                        << t.texte.substr(0, 200);
+        if (dansDocument && !fusion(e)) continue;
+        const std::string r = essai(t, e, dansDocument);
+        if (!r.empty() && ++fautes < 20)
+          ADD_FAILURE() << nomEntree(e) << ", " << t.description() << " : " << r << "\n" << t.texte.substr(0, 200);
       }
     }
-  EXPECT_EQ(fautes, 0);
+    EXPECT_EQ(fautes, 0);
+  }
+};
+
+// "T (s)" over decimal commas names one quantity: one column of decimals,
+// nothing asked, by every entry.
+TEST_F(FormesDesDefauts, UneColonneAVirgulesDecimalesSousSonUnite) {
+  generateur::Tforme f;
+  f.colonnes = 1;
+  f.separateur = ';';  // a comma table would write decimal points
+  f.decimale = ',';
+  f.entete = 0;
+  f.avecUnites = true;
+  f.datesPermises = false;
+  verifieForme(f, false);
+}
+
+// "Comptages" over "0,25", "10,31"... merged into a t, N document: both
+// columns kept, by every merge.
+TEST_F(FormesDesDefauts, TableauTitreDePairesDEntiersFusionne) {
+  generateur::Tforme f;
+  f.colonnes = 2;
+  f.separateur = ',';
+  f.entete = static_cast<int>(generateur::Tentete::aucune);
+  f.titre = 1;
+  f.entiers = true;
+  f.lignes = 4;
+  verifieForme(f, true);
+}
+
+// A tab table merged into a document that names only some of its columns:
+// each other column is told before it goes under another quantity, or gets
+// its own, by every merge.
+TEST_F(FormesDesDefauts, ColonnesSansHomonymeAnnoncees) {
+  generateur::Tforme f;
+  f.colonnes = 3;
+  f.separateur = '\t';
+  f.decimale = ',';
+  f.entete = 0;
+  f.avecUnites = true;
+  f.datesPermises = false;
+  verifieForme(f, true);
 }
 
 }  // namespace
