@@ -454,6 +454,39 @@ private slots:
     QVERIFY(active && qobject_cast<TFgrapheVariab*>(active->widget()));
   }
 
+  // A single column copied from a class sheet is a table: its name and unit
+  // over decimal commas make one quantity, by Coller document and by Coller
+  // page alike, with no message and no question.
+  void colonneSeuleDuPressePapiers() {
+    const QString colonne = "T (s)\r\n1,2\r\n1,3\r\n1,1\r\n1,25\r\n1,2\r\n";
+    const double valeurs[] = {1.2, 1.3, 1.1, 1.25, 1.2};
+    for (const char* commande : {"FileNewClipItem2", "CollerPageItem"}) {
+      ModifFichier = false;
+      QGuiApplication::clipboard()->setText(colonne);
+      // Messages and questions noted instead of shown.
+      QStringList messages;
+      const THooksKorvanel gardes = hooks();
+      hooks().afficheErreur = [&messages](const std::string& m, int) { messages << QString::fromStdString(m); };
+      hooks().confirmation = [&messages](const std::string& m, int) {
+        messages << QString::fromStdString(m);
+        return true;
+      };
+      const int avant = NbrePages;
+      fenetre_->action(commande)->trigger();
+      QCoreApplication::processEvents();
+      hooks() = gardes;
+      QVERIFY2(messages.isEmpty(), qPrintable(commande + QString(" : ") + messages.join(" / ")));
+      QCOMPARE(NbrePages, std::string(commande) == "CollerPageItem" ? avant + 1 : 1);
+      const int t = IndexNom("T");
+      QVERIFY2(t != GrandeurInconnue, commande);
+      QCOMPARE(QString::fromStdString(grandeurs[t]->nomUnite()), QString("s"));
+      QCOMPARE(NbreVariabExp, 1);
+      const Tpage& p = *pages[NbrePages];
+      QCOMPARE(p.nmes(), 5);
+      for (int i = 0; i < 5; ++i) QCOMPARE(p.ValeurVar[t][i], valeurs[i]);
+    }
+  }
+
 
   void ouvreUnDocumentEtSuitLEtat() {
     QVERIFY(!fenetre_->action("FileSaveItem")->isEnabled());
