@@ -354,7 +354,12 @@ void lectureDonnees(TlecteurCSV& L) {
       if (L.colonnesIncertitude.test(static_cast<std::size_t>(i))) p.setIncertPoint(q, p.nmes(), v);
       else EcritValeurCourante(p, q, v);
     }
-    if (mauvaises < 2 && !PointSuivant(p)) break;
+    if (mauvaises < 2 && !PointSuivant(p)) {
+      // The page is full: the rest of the table is left, and told, as
+      // every reader of text tables tells it.
+      AfficheErreur(messagePageComplete);
+      break;
+    }
     L.litLigne();
   }
   if (!L.nouveau) return;
@@ -392,7 +397,10 @@ void lectureVirguleDecimale(TlecteurCSV& L) {
       if (a + 1 < L.cellules.size()) texte += L.cellules[a + 1];
       EcritValeurCourante(p, q, StrToReel(RogneBlancs(texte)));
     }
-    if (!PointSuivant(p)) break;
+    if (!PointSuivant(p)) {
+      AfficheErreur(messagePageComplete);
+      break;
+    }
     L.litLigne();
   }
 }

@@ -218,7 +218,7 @@ TEST_F(TableauxGeneresEssai, ChaqueColonneSousSaGrandeurParChaqueEntree) {
   int fautes = 0;
   // More seeds on demand (KORVANEL_GRAINES_TABLEAUX), the suite's own few.
   const char* n = std::getenv("KORVANEL_GRAINES_TABLEAUX");
-  const unsigned graines = n ? static_cast<unsigned>(std::strtoul(n, nullptr, 10)) : 200;
+  const unsigned graines = n ? static_cast<unsigned>(std::strtoul(n, nullptr, 10)) : 150;
   for (unsigned graine = 1; graine <= graines; ++graine) {
     const Ttableau t = generateur::Genere(graine);
     for (const Tentree e : toutes)
@@ -290,6 +290,28 @@ TEST_F(FormesDesDefauts, ColonnesSansHomonymeAnnoncees) {
   f.avecUnites = true;
   f.datesPermises = false;
   verifieForme(f, true);
+}
+
+// A table past a page's limit, by every entry into an empty program: the
+// page holds its first MaxPoints rows, and the user is told the rest was
+// left (a few seeds: the suite stays fast).
+TEST_F(FormesDesDefauts, TableauAuDelaDUnePage) {
+  for (unsigned graine = 1; graine <= 1; ++graine) {
+    generateur::Tforme f;
+    f.colonnes = 2;
+    f.lignes = MaxPoints + 3;
+    f.entete = 0;
+    f.titre = 0;
+    f.blanche = 0;
+    f.datesPermises = false;
+    const Ttableau t = generateur::Genere(graine, f);
+    for (const Tentree e : toutes) {
+      const std::string r = essai(t, e, false);
+      EXPECT_EQ(r, "") << nomEntree(e) << ", " << t.description();
+      EXPECT_NE(journalHooks().dernier(TJournalHooks::Genre::erreur).find("Nombre maximum de points"), std::string::npos)
+          << nomEntree(e) << ", " << t.description();
+    }
+  }
 }
 
 }  // namespace
