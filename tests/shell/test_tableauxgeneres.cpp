@@ -213,7 +213,9 @@ public:
 };
 
 // Every entry, into an empty program and into an open document, over the
-// generated shapes.
+// generated shapes. Not generated yet: text columns (the readers do not
+// keep texts of a table: Tforme::textesPermis) and a date column beside a
+// time column in one table (a logger's table, read by the logger rules).
 TEST_F(TableauxGeneresEssai, ChaqueColonneSousSaGrandeurParChaqueEntree) {
   int fautes = 0;
   // More seeds on demand (KORVANEL_GRAINES_TABLEAUX), the suite's own few.
