@@ -287,6 +287,7 @@ TvalidationCellule TtableauVariab::ValideCelluleVariab(int c, int r, const std::
     if (point == p->nmes() && !reserveLigne(*p, point)) return res;
     p->setTexteVar(q, point, texte);
     res.stocke = true;
+    if (point < p->nmes()) FixeModifFichier(true);  // a point's text (the entry row is no point yet)
     return res;
   }
   if (!estNumerique(*g)) return res;
@@ -333,6 +334,8 @@ TvalidationCellule TtableauVariab::ValideCelluleVariab(int c, int r, const std::
     }
     // What depends on the edited column is computed before it is shown.
     if (point < p->nmes()) CalculApresSaisie(*p, q, point);
+    // A point's value typed changes the document (its auto-save follows).
+    if (point < p->nmes()) FixeModifFichier(true);
     res.codeMaj = incertitude ? MajIncertitude : res.ajout ? MajEfface : MajValeur;
     NotifieMaj(res.codeMaj);
   } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
+#include "docfiles/horloge.h"
 #include "docfiles/litkw3.h"
 #include "docfiles/ouverture.h"
 #include "docfiles/sauvegardedoc.h"
@@ -162,6 +163,12 @@ void TFormDDE::CreeColonnesParNom() {
   NbreVariabAlire = NbreVariabExp + NbreVariabTexte;
 }
 
+bool ColonneHomonyme(int q) {
+  return IndexGrandeurValide(q) && grandeurs[static_cast<std::size_t>(q)]->genreG == Variable &&
+         (grandeurs[static_cast<std::size_t>(q)]->fonct.genreC == g_experimentale ||
+          grandeurs[static_cast<std::size_t>(q)]->fonct.genreC == g_texte);
+}
+
 // ---- Columns of a merged table ---------------------------------------------------------
 
 bool ConfirmeColonnesPlacees(const std::vector<TcolonnePlacee>& colonnes) {
@@ -175,17 +182,6 @@ bool ConfirmeColonnesPlacees(const std::vector<TcolonnePlacee>& colonnes) {
   return false;
 }
 
-namespace {
-
-// A quantity that takes a merged column: an experimental or a text variable.
-bool recoitColonne(int q) {
-  if (!IndexGrandeurValide(q)) return false;
-  const Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
-  return g->genreG == Variable && (g->fonct.genreC == g_experimentale || g->fonct.genreC == g_texte);
-}
-
-}  // namespace
-
 std::vector<TcolonneFusion> PlaceColonnesFusion(const std::vector<std::string>& noms,
                                                 const std::vector<std::string>& titres,
                                                 std::vector<TcolonnePlacee>& placees) {
@@ -193,7 +189,7 @@ std::vector<TcolonneFusion> PlaceColonnesFusion(const std::vector<std::string>& 
   const std::size_t n = noms.size();
   std::vector<TcolonneFusion> r(n);
   std::vector<bool> prise(static_cast<std::size_t>(MaxGrandeurs) + 1, false);
-  const auto libre = [&](int q) { return recoitColonne(q) && !prise[static_cast<std::size_t>(q)]; };
+  const auto libre = [&](int q) { return ColonneHomonyme(q) && !prise[static_cast<std::size_t>(q)]; };
   // First the namesakes, wherever the columns stand.
   for (std::size_t c = 0; c < n; ++c) {
     const std::string& nom = noms[c];
@@ -372,7 +368,9 @@ int TFormDDE::ajoutePagesDonnees() {
     }
     r = 1;
     // By name, the question is about the quantities a page would add.
-    bool demande = nbCol != NbreVariabAlire && !questionPosee;
+    // The t of a clock is filled by the clock's columns.
+    const int attendues = NbreVariabAlire - (HorlogeDansColonnes(noms_) ? 1 : 0);
+    bool demande = nbCol != attendues && !questionPosee;
     if (colonnesParNom && demande) {
       demande = false;
       for (std::size_t c = 0; c < noms_.size() && c < TailleCarteColonnes; ++c)
@@ -447,6 +445,7 @@ int TFormDDE::ajoutePagesDonnees() {
   Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
   p.CommentaireP = commentaire;
   LitDonneesPage(i);
+  TempsDeLHorlogeFusion(p);
   if (p.nmes() == 0) {
     SupprimePage(pageCourante, false);
     erreurLecture = messageSansTableau;

@@ -380,6 +380,10 @@ TtransfertTable TransfereTableAcquisition(const std::vector<std::string>& lignes
 // The names of the document's experimental variables, then of its text
 // variables, in order (what dialogueAjoutPage shows as the document's).
 std::vector<std::string> NomsVariablesDocument();
+// A merged column named as quantity q of the document goes under it, in
+// whatever place: q is an experimental or a text variable (a text one
+// receives the clock of a table, horloge.h).
+bool ColonneHomonyme(int q);
 
 // ---- Helpers shared by the exchange files ----------------------------------------------
 

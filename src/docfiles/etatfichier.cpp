@@ -4,7 +4,11 @@
 #include "docfiles/ecritkw3.h"
 #include "numeric/etatdocument.h"
 
-void FixeModifFichier(bool modifie) { FixeEtatDocument(ModifFichier, modifie, TetatDocument::modifFichier); }
+void FixeModifFichier(bool modifie) {
+  FixeEtatDocument(ModifFichier, modifie, TetatDocument::modifFichier);
+  // Every change, also of a document already marked: the auto-save follows.
+  if (modifie && etatDocumentChange) etatDocumentChange(TetatDocument::edition);
+}
 
 void FixeTraceIncertitude(bool trace) {
   FixeEtatDocument(TraceIncertitude, trace, TetatDocument::traceIncertitude);

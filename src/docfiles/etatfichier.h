@@ -3,6 +3,7 @@
 #pragma once
 
 // ModifFichier (docfiles/ecritkw3.h): the document changed since it was saved.
+// True tells etatDocumentChange TetatDocument::edition every time.
 void FixeModifFichier(bool modifie);
 // TraceIncertitude (docfiles/ecritkw3.h): uncertainty ellipses drawn.
 void FixeTraceIncertitude(bool trace);

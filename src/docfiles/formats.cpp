@@ -53,7 +53,11 @@ const std::vector<TfiltreFichier> ouverture = {
     {"Keysight HDF", {"h5"}},
 };
 
-const std::vector<TfiltreFichier> fusion = {ouverture[0], ouverture[1], ouverture[11], ouverture[12]};
+// The merge's first kind takes a name of every kind it reads (images
+// aside), so that a name typed is taken whatever kind is shown.
+const std::vector<TfiltreFichier> fusion = {
+    {"Fichiers fusionnables", {"kw3", "kxml", "txt", "csv", "kvd", "xlsx", "h5", "?mbl", "eps", "cpt", "fit", "fits", "xml"}},
+    ouverture[0], ouverture[1], ouverture[11], ouverture[12]};
 
 const TfiltreFichier traitements = {"Korvanel", {"kw3"}};
 

@@ -632,6 +632,12 @@ bool Timport::lit() {
     return false;
   }
   f_.LitLigne();
+  // A file cut after its header holds no calculation: refused as File > Open
+  // refuses it.
+  if (f_.ligneLue.empty()) {
+    AfficheErreur(messageErreurLectureFichier);
+    return false;
+  }
   while (!arret_ && resultat_ && !f_.ligneLue.empty()) {
     if (estSectionFusion(f_.ligneLue))
       section();
@@ -752,10 +758,13 @@ bool AjouteDocument(const std::string& nom) {
   return refus.empty();
 }
 
-void ImporteCalculs(const std::string& nom) {
-  if (!fichierAjoutable(nom)) return;
+bool ImporteCalculs(const std::string& nom) {
+  if (!fichierAjoutable(nom)) return false;
   TCurseurAttente attente;
-  // The import changes the sheet in place: the whole document is kept.
+  // The import changes the sheet in place: the whole document is kept, and
+  // given back whole when the file is refused on the way (names that do not
+  // match after constants were added, a format refused).
+  const std::vector<std::string> feuille = valeurs().Memo();
   TdocumentMisDeCote garde(true);
   TlecteurKw3 f;
   bool ok = false;
@@ -764,14 +773,17 @@ void ImporteCalculs(const std::string& nom) {
     Timport import(f);
     ok = import.lit();
     f.ferme();
-    garde.abandonne();
   } catch (const std::exception&) {
     f.ferme();
-    if (garde.garde()) garde.restaure();
+    ok = false;
     AfficheErreur(messageErreurLectureFichier);
-    return;
   }
-  if (!ok) return;
+  if (!ok) {
+    if (garde.garde()) garde.restaure();
+    if (valeurs().Memo() != feuille) valeurs().setMemo(feuille);
+    return false;
+  }
+  garde.abandonne();
   try {
     // The data window's update command: the sheet compiled again.
     std::vector<std::string> lignes = valeurs().Memo();
@@ -780,6 +792,7 @@ void ImporteCalculs(const std::string& nom) {
     NotifieMaj(MajFichier);
   } catch (const std::exception&) {
   }
+  return true;
 }
 
 void RazFusion() { dialogueFusion = dialogueSansFenetre; }

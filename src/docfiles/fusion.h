@@ -60,8 +60,10 @@ bool AjouteDocument(const std::string& nom);
 
 // Imports the calculations of the text document nom: its constants, new
 // formulas, Python memo, model texts and the constant values of its first
-// page, then recompiles the calculation sheet and sends MajFichier.
-void ImporteCalculs(const std::string& nom);
+// page, then recompiles the calculation sheet and sends MajFichier. True
+// when imported; a refused file (told to the user) leaves the document as it
+// was.
+bool ImporteCalculs(const std::string& nom);
 
 // Back to the start state (headless dialog).
 void RazFusion();

@@ -26,6 +26,7 @@
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
+#include "docfiles/horloge.h"
 #include "docfiles/lignesfichier.h"
 #include "docfiles/litkw3.h"
 #include "docfiles/nomscolonnes.h"
@@ -902,24 +903,20 @@ bool TFormDDE::SansEntete(int& i) {
 }
 
 void TFormDDE::DateEtHeure() {
-  if (colonneHeure == GrandeurInconnue || colonneDate == GrandeurInconnue ||
-      colonneDateHeure != GrandeurInconnue)
-    return;
-  if (!IndexGrandeurValide(colonneHeure) || !IndexGrandeurValide(colonneDate)) return;
-  std::string ligne = "t=";
-  ligne += grandeurs[static_cast<std::size_t>(colonneDate)]->nom;
-  ligne += '+';
-  ligne += grandeurs[static_cast<std::size_t>(colonneHeure)]->nom;
-  AjouteLigneMemo(ligne);
-  AjouteLigneMemo("'t=date et heure");
+  // A time of day makes t of the clock; the graph shows the other columns
+  // against it.
+  if (!TempsDeLHorloge()) return;
   if (!fenetresDocument.grapheVariab) return;
   TreglagesGraphe& g = fenetresDocument.grapheVariab->Graphe(1);
+  auto ordonnee = [](int q) {
+    const Tgrandeur& h = *grandeurs[static_cast<std::size_t>(q)];
+    return h.nom != "t" && h.fonct.genreC == g_experimentale && h.FormatU != fDate && h.FormatU != fTime &&
+           h.FormatU != fDateTime;
+  };
   int q = 0;
   for (int k = 1; k <= MaxOrdonnees; ++k) {
     g.coordonnee[static_cast<std::size_t>(k)].nomX.assign(1, 't');
-    while (q < NbreVariab && (indexVariab[static_cast<std::size_t>(q)] == colonneDate ||
-                              indexVariab[static_cast<std::size_t>(q)] == colonneHeure))
-      ++q;
+    while (q < NbreVariab && !ordonnee(indexVariab[static_cast<std::size_t>(q)])) ++q;
     if (q < NbreVariab) {
       g.coordonnee[static_cast<std::size_t>(k)].nomY =
           grandeurs[indexVariab[static_cast<std::size_t>(q)]]->nom;

@@ -249,18 +249,17 @@ void TFormDDE::DetecteSeparateur() {
   ligneNom_ = -1;
   separateurDonnees_ = 0;
   uneColonne_ = false;
-  if (donnees.size() < 3) {
-    // A title or a heading over one line of values: the separator that
-    // line holds tells the title from the names.
-    const std::size_t n = donnees.size() == 2 && isLigneNumerique(donnees[1]) ? 1 : 0;
-    if (n < donnees.size() && isLigneNumerique(donnees[n])) {
-      const std::string_view l = donnees[n];
+  if (donnees.size() < 2) {
+    // One line of values: the separator it holds, or the reading of its
+    // comma as every reader makes it.
+    if (!donnees.empty() && isLigneNumerique(donnees[0])) {
+      const std::string_view l = donnees[0];
       if (l.find('\t') != std::string_view::npos) {
         separateurDonnees_ = '\t';
         avecTab = sTab;
       } else if (l.find(';') != std::string_view::npos) {
         separateurDonnees_ = separateurCSV = ';';
-        if (l.find(',') != std::string_view::npos) avecTab = sSemiColon;
+        avecTab = sSemiColon;
       } else if (l.find(',') != std::string_view::npos && (l.find('.') != std::string_view::npos || tableauAVirgules(l))) {
         separateurDonnees_ = separateurCSV = ',';
         avecTab = sComma;
@@ -283,9 +282,12 @@ void TFormDDE::DetecteSeparateur() {
     const std::string l(donnees[i]);
     if (!isLigneNumerique(l)) continue;
     const bool virgule = l.find(',') != std::string::npos;
+    // Semicolons separate the cells whatever the decimal mark: in blank
+    // mode the names line would be cut at its accented letters
+    // ("Température" read as Temp and rature).
     if (l.find(';') != std::string::npos) {
       separateurCSV = ';';
-      if (virgule) avecTab = sSemiColon;
+      avecTab = sSemiColon;
     } else if (l.find('.') != std::string::npos) {
       separateurCSV = ',';
       if (virgule) avecTab = sComma;

@@ -157,12 +157,13 @@ std::string ExecuteMacro(const std::string& ligne) {
         const TlecteursEtrangers& etrangers = lecteursEtrangers();
         if (lecteur == Tlecteur::kw3 || lecteur == Tlecteur::kxml) {
           refus = FusionneDocument(fichier);
-        } else if (etrangers.fusionneLit && etrangers.fusionne && etrangers.fusionneLit(lecteur)) {
-          // The reader Fichier > Fusionner takes for that kind.
-          const int avant = NbrePages;
-          if (!etrangers.fusionne(fichier) || NbrePages == avant)
+        } else if (etrangers.fusionLue && etrangers.fusionne && etrangers.fusionLue(lecteur)) {
+          // A .csv table, a logger's or a spectrum's file: the reader of
+          // "Fusionner", which matches the columns by name alike.
+          if (!etrangers.fusionne(fichier)) {
             refus = erreurLecture.empty() ? std::string(messageFormatFichierIncorrect) : erreurLecture;
-          erreurLecture.clear();
+            erreurLecture.clear();
+          }
         } else if (!FormDDE.AjouteFichierTableur(fichier)) {
           refus = erreurLecture.empty() ? std::string(messageFormatFichierIncorrect) : erreurLecture;
           erreurLecture.clear();

@@ -50,12 +50,12 @@ void FinPremierPlan();
 // server's FILE|LOAD): lit tells whether ouvre reads a kind into a new
 // document (false with the message in erreurLecture). Unset: every such
 // kind is read as a text table.
-// fusionneLit and fusionne do the same for a merge as new pages (the macro
-// server's FILE|ADD merges as Fichier > Fusionner does).
+// fusionLue and fusionne are the same for the merge (the macro server's
+// FILE|ADD), which then reads a file as "Fusionner" does.
 struct TlecteursEtrangers {
   std::function<bool(Tlecteur)> lit;
   std::function<bool(const std::string& nom, bool isPasco)> ouvre;
-  std::function<bool(Tlecteur)> fusionneLit;
+  std::function<bool(Tlecteur)> fusionLue;
   std::function<bool(const std::string& nom)> fusionne;
 };
 TlecteursEtrangers& lecteursEtrangers();

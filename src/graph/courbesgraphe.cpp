@@ -15,6 +15,7 @@
 #include "graph/curseurs.h"
 #include "docfiles/ecritkw3.h"
 #include "graph/reglagestrace.h"
+#include "numeric/colonnespixels.h"
 #include "numeric/entier.h"
 #include "numeric/latexcar.h"
 #include "numeric/splines.h"
@@ -53,9 +54,10 @@ void rasteriseChemin(TCourbe& c, TPoint a, TPoint b) {
 }
 
 // Gathers the points of one polyline, reduces each run of points on one
-// pixel column to its first, lowest, highest and last points, and hands the
-// surface pieces of at most TaillePieceLigne points. With a pixel path, every
-// drawn segment is also rasterised into the curve's valXe, valYe.
+// pixel column to its first, lowest, highest and last points (the one
+// column thinning, numeric/colonnespixels.h), and hands the surface pieces
+// of at most TaillePieceLigne points. With a pixel path, every drawn
+// segment is also rasterised into the curve's valXe, valYe.
 class Tpolyligne {
 public:
   Tpolyligne(TgrapheKor& g, TCourbe* chemin, bool reduire) : g_(g), chemin_(chemin), reduire_(reduire) {
@@ -64,47 +66,21 @@ public:
   ~Tpolyligne() { termine(); }
 
   void ajoute(int x, int y) {
-    if (!reduire_) {
-      pousse(x, y);
-      return;
-    }
-    if (enCours_ && x == cx_) {
-      dernier_ = y;
-      if (y < haut_) haut_ = y;
-      if (y > bas_) bas_ = y;
-      ++nRun_;
-      return;
-    }
-    fermeRun();
-    enCours_ = true;
-    cx_ = x;
-    premier_ = dernier_ = haut_ = bas_ = y;
-    nRun_ = 1;
+    if (!reduire_) pousse(x, y);
+    else reduction_.ajoute(rang_++, x, y);
   }
   // Ends the polyline: what is gathered is drawn (two points or more).
   void termine() {
-    fermeRun();
+    reduction_.termine();
     trace();
     pts_.clear();
   }
 
 private:
-  void fermeRun() {
-    if (!enCours_) return;
-    enCours_ = false;
-    pousse(cx_, premier_);
-    if (nRun_ > 1) {
-      // Towards the extreme away from the last point first.
-      if (dernier_ >= premier_) {
-        pousse(cx_, haut_);
-        pousse(cx_, bas_);
-      } else {
-        pousse(cx_, bas_);
-        pousse(cx_, haut_);
-      }
-      pousse(cx_, dernier_);
-    }
-  }
+  struct Tgarde {
+    Tpolyligne* p;
+    void operator()(int, int x, double y) const { p->pousse(x, static_cast<int>(y)); }
+  };
   void pousse(int x, int y) {
     if (!pts_.empty() && pts_.back().x == x && pts_.back().y == y) return;
     if (static_cast<int>(pts_.size()) == TaillePieceLigne) {
@@ -128,8 +104,8 @@ private:
   TCourbe* chemin_;
   bool reduire_;
   std::vector<TPoint> pts_;
-  bool enCours_ = false;
-  int cx_ = 0, premier_ = 0, dernier_ = 0, haut_ = 0, bas_ = 0, nRun_ = 0;
+  int rang_ = 0;
+  TreductionColonnes<Tgarde> reduction_{Tgarde{this}};
 };
 
 // Values of a curve that the line drawing walks: the curve's own columns,
@@ -202,53 +178,39 @@ void ligneCoupee(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, TCourbe* chemin, 
 // value) breaks the line.
 void ligneDecimee(TgrapheKor& g, TCourbe& c, const Tvaleurs& v, int o, TCourbe* chemin = nullptr) {
   const Tmonde& w = g.mondeDe(c.iMondeC);
-  bool colonne = false, rompu = true;
-  int cx = 0, haut = 0, bas = 0, sortie = 0;
-  int px = 0, py = 0;  // last point of the previous column
-  auto ferme = [&] {
-    if (!colonne) return;
-    if (haut == bas) g.Segment(cx + o, haut - o, cx + o + 1, haut - o);
-    else g.Segment(cx + o, haut - o, cx + o, bas - o);
-    // The column's stroke, ends included, goes to the pixel path.
-    if (chemin) rasteriseChemin(*chemin, TPoint{cx, haut}, TPoint{cx, bas + 1});
-    px = cx;
-    py = sortie;
-    colonne = false;
-  };
+  // The one column thinning (numeric/colonnespixels.h) on pixel rows.
+  TtraitsColonnes traits(
+      [&](int cx, double rangHaut, double rangBas) {
+        const int haut = static_cast<int>(rangHaut), bas = static_cast<int>(rangBas);
+        if (haut == bas) g.Segment(cx + o, haut - o, cx + o + 1, haut - o);
+        else g.Segment(cx + o, haut - o, cx + o, bas - o);
+        // The column's stroke, ends included, goes to the pixel path.
+        if (chemin) rasteriseChemin(*chemin, TPoint{cx, haut}, TPoint{cx, bas + 1});
+      },
+      [&](int px, double rangA, int x, double rangB) {
+        const int py = static_cast<int>(rangA), y = static_cast<int>(rangB);
+        g.Segment(px + o, py - o, x + o, y - o);
+        if (chemin) rasteriseChemin(*chemin, TPoint{px, py}, TPoint{x, y});
+      });
+  bool enCours = false;
+  int cx = 0;
   for (int k = v.debut; k <= v.fin; ++k) {
     int x, y;
     g.WindowRT(v.x[k], v.y[k], c.iMondeC, x, y);
     if (x < 0 || y == pixelInvalide) {
-      ferme();
-      rompu = true;
+      traits.rompt();
+      enCours = false;
       continue;
     }
     if (y == pixelEnDeca) y = w.miniInt;
     else if (y == pixelAuDela) y = w.maxiInt;
-    if (colonne && x <= cx) {
-      haut = std::min(haut, y);
-      bas = std::max(bas, y);
-      sortie = y;
-      continue;
-    }
-    const bool suite = colonne || !rompu;
-    ferme();
-    colonne = true;
-    rompu = false;
+    // A point back on a column already left stays on the current one.
+    if (enCours && x < cx) x = cx;
+    enCours = true;
     cx = x;
-    haut = bas = sortie = y;
-    if (!suite) continue;
-    if (x == px + 1) {
-      // The next column: its stroke starts from the row where the line left
-      // the previous one (still one stroke per column).
-      haut = std::min(haut, py);
-      bas = std::max(bas, py);
-    } else {
-      g.Segment(px + o, py - o, x + o, y - o);
-      if (chemin) rasteriseChemin(*chemin, TPoint{px, py}, TPoint{x, y});
-    }
+    traits.ajoute(k, x, y);
   }
-  ferme();
+  traits.termine();
 }
 
 // Range narrowed to the points whose column is not negative.

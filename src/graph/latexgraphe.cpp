@@ -15,6 +15,7 @@
 #include "graph/equivalences.h"
 #include "graph/stylesgraphe.h"
 #include "numeric/caracteres.h"
+#include "numeric/colonnespixels.h"
 #include "numeric/dossiers.h"
 #include "numeric/entier.h"
 #include "numeric/formatnombre.h"
@@ -420,17 +421,21 @@ void TecrivainFigure::courbe(int i, const TCourbe& c, int m, double ey) {
     }
     contenu += '\n';
   };
-  if (fin >= debut && fin - debut + 1 > NbrePointsLatexMax) {
-    // Thinned in the world's space, where the drawing is.
+  // The axis's points shared out among its curves: pdflatex holds them all
+  // at once.
+  const int courbesAxe = static_cast<int>(
+      std::count_if(g_.courbes.begin(), g_.courbes.end(), [m](const auto& k) { return k->iMondeC == m; }));
+  const int quota = std::max(NbrePointsLatexMin, NbrePointsAxeLatex / std::max(courbesAxe, 1));
+  if (fin >= debut && fin - debut + 1 > std::min(NbrePointsLatexMax, quota)) {
+    // Thinned in the world's space, where the drawing is, by the columns
+    // the picture can show.
     TVecteur xs(static_cast<std::size_t>(fin + 1), NaN), ys(static_cast<std::size_t>(fin + 1), NaN);
     for (int j = debut; j <= fin; ++j) {
       xs[static_cast<std::size_t>(j)] = valeurMonde(w0, c.valX[static_cast<std::size_t>(j)], true);
       ys[static_cast<std::size_t>(j)] = valeurMonde(wm, c.valY[static_cast<std::size_t>(j)], false);
     }
-    const double pasX = (w0.maxi - w0.mini) * 2 / 256, pasY = (wm.maxi - wm.mini) * 2 / 256;
-    for (int j : IndicesAmincis(xs, ys, debut, fin, std::isfinite(pasX) ? pasX : 0,
-                                std::isfinite(pasY) ? pasY : 0))
-      point(j);
+    const int colonnes = std::clamp(quota / 4, 16, ColonnesLatex);
+    for (int j : IndicesParColonnes(xs, ys, debut, fin, w0.mini, w0.maxi, colonnes, quota)) point(j);
     echantillons = echantillonsAmincis;
   } else {
     for (int j = debut; j <= fin; ++j) point(j);
@@ -574,46 +579,44 @@ std::string TecrivainFigure::modele(const TCourbe& c, int m, double ey, int echa
 
 }  // namespace
 
-std::vector<int> IndicesAmincis(const TVecteur& xs, const TVecteur& ys, int debut, int fin,
-                                double pasX, double pasY) {
+std::vector<int> IndicesParColonnes(const TVecteur& xs, const TVecteur& ys, int debut, int fin, double mini,
+                                    double maxi, int colonnes, int plafond) {
   std::vector<int> r;
   fin = std::min(fin, static_cast<int>(std::min(xs.size(), ys.size())) - 1);
   debut = std::max(debut, 0);
+  if (fin < debut) return r;
   auto valide = [&](int j) {
     return std::isfinite(xs[static_cast<std::size_t>(j)]) && std::isfinite(ys[static_cast<std::size_t>(j)]);
   };
-  int j = debut;
-  while (j <= fin && !valide(j)) ++j;
-  if (j > fin) return r;
-  r.push_back(j);
-  while (j < fin) {
-    const double x0 = xs[static_cast<std::size_t>(j)], y0 = ys[static_cast<std::size_t>(j)];
-    int bas = -1, haut = -1, dernier = -1, p = j + 1;
-    for (; p <= fin; ++p) {
-      if (!valide(p)) continue;
-      const double x = xs[static_cast<std::size_t>(p)], y = ys[static_cast<std::size_t>(p)];
-      if (std::fabs(x - x0) > pasX || std::fabs(y - y0) > pasY) break;
-      dernier = p;
-      if (bas < 0 || y < ys[static_cast<std::size_t>(bas)]) bas = p;
-      if (haut < 0 || y > ys[static_cast<std::size_t>(haut)]) haut = p;
+  // Columns over the axis's range, else over the curve's own abscissas.
+  if (!(std::isfinite(mini) && std::isfinite(maxi) && mini < maxi)) {
+    mini = std::numeric_limits<double>::infinity();
+    maxi = -mini;
+    for (int j = debut; j <= fin; ++j)
+      if (valide(j)) {
+        mini = std::min(mini, xs[static_cast<std::size_t>(j)]);
+        maxi = std::max(maxi, xs[static_cast<std::size_t>(j)]);
+      }
+    if (!(mini < maxi)) maxi = mini + 1;
+  }
+  TreductionColonnes reduction([&r](int j, int, double) { r.push_back(j); });
+  for (int j = debut; j <= fin; ++j) {
+    if (!valide(j)) {
+      reduction.rompt();
+      continue;
     }
-    // The group closes on the point that leaves the box, or on its last
-    // point at the end of the range.
-    const int fermeture = p <= fin ? p : dernier;
-    if (fermeture < 0) break;
-    const double yf = ys[static_cast<std::size_t>(fermeture)];
-    std::vector<int> extremes;
-    if (bas >= 0 && bas != fermeture && ys[static_cast<std::size_t>(bas)] < y0 &&
-        ys[static_cast<std::size_t>(bas)] < yf)
-      extremes.push_back(bas);
-    if (haut >= 0 && haut != fermeture && ys[static_cast<std::size_t>(haut)] > y0 &&
-        ys[static_cast<std::size_t>(haut)] > yf)
-      extremes.push_back(haut);
-    std::sort(extremes.begin(), extremes.end());
-    r.insert(r.end(), extremes.begin(), extremes.end());
-    r.push_back(fermeture);
-    if (p > fin) break;
-    j = fermeture;
+    reduction.ajoute(j, ColonnePixel(xs[static_cast<std::size_t>(j)], mini, maxi, colonnes),
+                     ys[static_cast<std::size_t>(j)]);
+  }
+  reduction.termine();
+  // A curve whose abscissa goes to and fro across the columns at every
+  // point keeps too many: one point in k then, its first and last kept.
+  if (plafond >= 2 && static_cast<int>(r.size()) > plafond) {
+    const std::size_t n = r.size(), k = (n - 2) / static_cast<std::size_t>(plafond - 2) + 1;
+    std::vector<int> e;
+    for (std::size_t i = 0; i + 1 < n; i += k) e.push_back(r[i]);
+    e.push_back(r.back());
+    r = std::move(e);
   }
   return r;
 }

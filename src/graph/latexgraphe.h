@@ -28,6 +28,14 @@ void RazListeLatex();
 
 // A curve with more points than this in its range is thinned.
 inline constexpr int NbrePointsLatexMax = 257;
+// The points one axis writes, its curves together: pdflatex holds them all
+// at once, and about 10 000 exceed its memory. Each curve of the axis gets
+// its share, never less than NbrePointsLatexMin; beyond it, it is thinned.
+inline constexpr int NbrePointsAxeLatex = 4000;
+inline constexpr int NbrePointsLatexMin = 64;
+// Pixel columns of the figure's width that a thinned curve keeps (15 cm at
+// about 170 dots per inch), fewer when the axis's curves share their points.
+inline constexpr int ColonnesLatex = 1000;
 
 // A data side file: its full name and its content.
 struct TfichierLatex {
@@ -61,12 +69,13 @@ bool FigureLatex(const TgrapheKor& g, const std::string& nomFichier, char suffix
 bool VersLatex(const TgrapheKor& g, const std::string& nomFichier, char suffixe);
 
 // Points written for points debut..fin of a long curve, in index order,
-// given in the drawn coordinates (xs, ys) of the axes: groups of successive
-// points that stay within pasX of the group's first point in abscissa and
-// pasY in ordinate keep their first point, their lowest and highest points
-// when those lie beyond both ends, and their last point. A curve that goes
-// back keeps its shape. Points where either coordinate is not finite are
-// left out.
-std::vector<int> IndicesAmincis(const TVecteur& xs, const TVecteur& ys, int debut, int fin,
-                                double pasX, double pasY);
-
+// given in the drawn coordinates (xs, ys) of the axes: the one column
+// thinning (numeric/colonnespixels.h) on colonnes columns of the abscissa
+// range mini..maxi (the curve's own when that is not a range): in each
+// column, the first, lowest, highest and last points of each run of points
+// on it, so that the line drawn covers the same rows of each column. A run
+// ends at a point where either coordinate is not finite, which is left out.
+// Beyond plafond points kept (an abscissa going to and fro at every point),
+// one in k is kept, the first and last included.
+std::vector<int> IndicesParColonnes(const TVecteur& xs, const TVecteur& ys, int debut, int fin, double mini,
+                                    double maxi, int colonnes, int plafond);

@@ -18,6 +18,7 @@
 #include "numeric/options.h"
 #include "numeric/utf8.h"
 #include "docfiles/echange.h"
+#include "docfiles/horloge.h"
 #include "docfiles/litkw3.h"
 #include "numeric/reels.h"
 
@@ -307,17 +308,14 @@ bool valeurCellule(TlecteurCSV& L, int i, int q, double& v) {
   const bool barre = c.find('/') != std::string::npos, deuxPoints = c.find(':') != std::string::npos;
   if (barre && deuxPoints) {
     g->FormatU = fDateTime;
-    L.colDateHeure = q;
     return StrToDateTimeFS(c, v, L.reglagesIso) || (v = NaN, false);
   }
   if (deuxPoints) {
     g->FormatU = fTime;
-    L.colHeure = q;
     return StrToTimeFS(c, v) || (v = NaN, false);
   }
   if (barre) {
     g->FormatU = fDate;
-    L.colDate = q;
     return StrToDateFS(c, v) || (v = NaN, false);
   }
   if (c.find("\u00B0") != std::string::npos || c.find(' ') != std::string::npos) {
@@ -363,12 +361,6 @@ void lectureDonnees(TlecteurCSV& L) {
     L.litLigne();
   }
   if (!L.nouveau) return;
-  if (L.colHeure != GrandeurInconnue && L.colDate != GrandeurInconnue &&
-      L.colDateHeure == GrandeurInconnue) {
-    AjouteLigneMemo("t=" + grandeurs[static_cast<std::size_t>(L.colDate)]->nom + "+" +
-                    grandeurs[static_cast<std::size_t>(L.colHeure)]->nom);
-    AjouteLigneMemo("'t=date et heure");
-  }
   for (const std::string& nom : L.aSupprimer) {
     if (nom.empty()) continue;
     const TcodeGrandeur q = IndexGrandeur(nom);
@@ -562,6 +554,7 @@ bool ajoutPage(TlecteurCSV& L) {
   if (!AjoutePage()) return false;
   lectureDonnees(L);
   Tpage* p = PageCourante();
+  if (p) TempsDeLHorlogeFusion(*p);
   return p && p->nmes() > 0;
 }
 
@@ -684,7 +677,9 @@ bool LitFichierCSV(const std::string& NomFichier, bool nouveau, bool isPasco) {
     return false;
   }
   if (L.resultat && nouveau) {
-    if (NbreGrandeurs > 0 && grandeurs[0]->nom == "Date") DateEnJours(0);
+    // A clock gives t in seconds; dates alone, in a first column "Date",
+    // give it in days.
+    if (!TempsDeLHorloge() && NbreGrandeurs > 0 && grandeurs[0]->nom == "Date") DateEnJours(0);
     if (Tpage* p = PageCourante()) {
       p->AffecteVariableP(false);
       p->CommentaireP = L.commentaire;

@@ -34,7 +34,6 @@ struct TlecteurCSV {
   std::bitset<256> colonnesIncertitude;
   std::set<std::string> aSupprimer;
   bool uniteTrouvee = false;
-  int colDate = GrandeurInconnue, colHeure = GrandeurInconnue, colDateHeure = GrandeurInconnue;
   TFormatSettings reglagesIso = FormatSettings;
   std::string commentaire;
   bool avecEnTete = false;

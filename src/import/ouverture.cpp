@@ -91,7 +91,7 @@ namespace {
   TlecteursEtrangers& l = lecteursEtrangers();
   l.lit = LecteurImport;
   l.ouvre = [](const std::string& nom, bool isPasco) { return OuvreFichierImport(nom, isPasco); };
-  l.fusionneLit = [](Tlecteur t) { return t != Tlecteur::lab && LecteurFusionImport(t); };
+  l.fusionLue = [](Tlecteur k) { return k != Tlecteur::lab && LecteurFusionImport(k); };
   l.fusionne = FusionneFichierImport;
   return true;
 }();

@@ -7,10 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <random>
 
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
@@ -462,6 +465,7 @@ thread_local int erreurDerniereEcriture = 0;
 constexpr std::string_view prefixeTemporaire = ".korvanel-";
 constexpr std::string_view suffixeTemporaire = ".tmp";
 constexpr std::string_view prefixeNoteEcriture = "ecriture-en-cours-";
+constexpr std::string_view prefixeNoteReservee = "ecriture-reservee-";
 
 bool alphanumerique(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) {
@@ -486,23 +490,16 @@ void effaceSiAbandonne(const std::string& chemin) {
 
 }  // namespace
 
-bool NomTemporaireEcriture(std::string_view nom, std::string_view cible) {
-  if (nom.starts_with(prefixeTemporaire) && nom.ends_with(suffixeTemporaire)) {
-    // "<pid>-XXXXXX"
-    std::string_view milieu = nom.substr(prefixeTemporaire.size(),
-                                         nom.size() - prefixeTemporaire.size() - suffixeTemporaire.size());
-    const std::size_t tiret = milieu.find('-');
-    if (tiret != std::string_view::npos && tiret > 0 && tiret <= 10 && milieu.size() == tiret + 7 &&
-        std::all_of(milieu.begin(), milieu.begin() + static_cast<std::ptrdiff_t>(tiret),
-                    [](char c) { return c >= '0' && c <= '9'; }) &&
-        alphanumerique(milieu.substr(tiret + 1)))
-      return true;
-  }
-  // Earlier versions: ".<target>." followed by the six letters or digits of
-  // mkstemp.
-  if (cible.empty()) return false;
-  return nom.size() == cible.size() + 8 && nom[0] == '.' && nom.substr(1, cible.size()) == cible &&
-         nom[cible.size() + 1] == '.' && alphanumerique(nom.substr(cible.size() + 2));
+bool NomTemporaireEcriture(std::string_view nom) {
+  if (!nom.starts_with(prefixeTemporaire) || !nom.ends_with(suffixeTemporaire)) return false;
+  // "<pid>-XXXXXX"
+  std::string_view milieu = nom.substr(prefixeTemporaire.size(),
+                                       nom.size() - prefixeTemporaire.size() - suffixeTemporaire.size());
+  const std::size_t tiret = milieu.find('-');
+  return tiret != std::string_view::npos && tiret > 0 && tiret <= 10 && milieu.size() == tiret + 7 &&
+         std::all_of(milieu.begin(), milieu.begin() + static_cast<std::ptrdiff_t>(tiret),
+                     [](char c) { return c >= '0' && c <= '9'; }) &&
+         alphanumerique(milieu.substr(tiret + 1));
 }
 
 int ErreurDerniereEcriture() { return erreurDerniereEcriture; }
@@ -532,14 +529,6 @@ void TEcritureAtomique::echoue(int numero) {
   erreurDerniereEcriture = erreurSysteme_;
 }
 
-void TEcritureAtomique::lacheNote() {
-  if (note_ < 0) return;
-  unlink(nomNote_.c_str());
-  close(note_);
-  note_ = -1;
-  nomNote_.clear();
-}
-
 namespace {
 
 // Where a write to nom lands: nom itself or, when nom is a symbolic link (or
@@ -559,6 +548,126 @@ bool CibleDesLiens(const std::string& nom, fs::path& cible) {
 
 }  // namespace
 
+namespace {
+
+// The reserve: a note of the private folder made while its disk has room,
+// its places written at once, held locked by this process for the run. A
+// save that cannot make a note of its own (that disk full) writes its
+// temporary file's name into a place of the reserve, whose blocks are
+// there: the next start still finds what a killed save left. Places are
+// whole paths ended by NULs; an empty place reads as no name.
+constexpr std::size_t taillePlaceReserve = 4097;  // a path of PATH_MAX bytes and its NUL
+constexpr std::size_t placesReserve = 4;
+
+struct TnoteReservee {
+  std::mutex verrou;
+  int fd = -1;
+  pid_t proprietaire = 0;  // a forked child does not remove its parent's note
+  std::string nom, dossier;
+  std::array<bool, placesReserve> prises{};
+  ~TnoteReservee() {
+    if (fd < 0) return;
+    if (proprietaire == getpid()) unlink(nom.c_str());
+    close(fd);
+  }
+};
+
+TnoteReservee& noteReservee() {
+  static TnoteReservee r;
+  return r;
+}
+
+// The reserve made in the private folder (once per folder); false when it
+// cannot be (no room).
+void assureReserve(const std::string& prive) {
+  if (prive.empty()) return;
+  TnoteReservee& r = noteReservee();
+  const std::lock_guard garde(r.verrou);
+  if (r.fd >= 0 && r.proprietaire != getpid()) {
+    // A forked child: the parent's reserve stays the parent's.
+    close(r.fd);
+    r.fd = -1;
+  }
+  if (r.fd >= 0 && (r.dossier == prive || r.prises != std::array<bool, placesReserve>{})) return;
+  std::string modele = prive + std::string(prefixeNoteReservee) + "XXXXXX";
+  const int fd = mkostemp(modele.data(), O_CLOEXEC);
+  if (fd < 0) return;
+  (void)flock(fd, LOCK_EX | LOCK_NB);
+  const std::string vide(taillePlaceReserve * placesReserve, '\0');
+  if (write(fd, vide.data(), vide.size()) != static_cast<ssize_t>(vide.size()) || fsync(fd) != 0) {
+    unlink(modele.c_str());
+    close(fd);
+    return;
+  }
+  if (r.fd >= 0) {
+    unlink(r.nom.c_str());
+    close(r.fd);
+  }
+  r.fd = fd;
+  r.proprietaire = getpid();
+  r.nom = modele;
+  r.dossier = prive;
+  r.prises = {};
+}
+
+// A place of the reserve naming temporaire; -1 when none is free.
+int prendPlaceReserve(const std::string& temporaire) {
+  TnoteReservee& r = noteReservee();
+  const std::lock_guard garde(r.verrou);
+  if (r.fd < 0 || temporaire.size() >= taillePlaceReserve || r.proprietaire != getpid()) return -1;
+  for (std::size_t i = 0; i < placesReserve; ++i) {
+    if (r.prises[i]) continue;
+    std::string place = temporaire;
+    place.resize(taillePlaceReserve, '\0');
+    if (pwrite(r.fd, place.data(), place.size(), static_cast<off_t>(i * taillePlaceReserve)) !=
+        static_cast<ssize_t>(place.size()))
+      return -1;
+    r.prises[i] = true;
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void lachePlaceReserve(int i) {
+  if (i < 0) return;
+  TnoteReservee& r = noteReservee();
+  const std::lock_guard garde(r.verrou);
+  if (r.fd < 0 || !r.prises[static_cast<std::size_t>(i)]) return;
+  const std::string vide(taillePlaceReserve, '\0');
+  (void)pwrite(r.fd, vide.data(), vide.size(), static_cast<off_t>(static_cast<std::size_t>(i) * taillePlaceReserve));
+  r.prises[static_cast<std::size_t>(i)] = false;
+}
+
+// Six letters or digits, as mkstemp gives.
+std::string sixAuHasard() {
+  static const char lettres[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937 h(std::random_device{}() ^ static_cast<unsigned>(getpid()));
+  std::string six(6, 'a');
+  for (char& c : six) c = lettres[h() % (sizeof lettres - 1)];
+  return six;
+}
+
+// True when nom lies in the program's private folder: a file the program
+// names itself there (the auto-save, its settings and working files).
+bool dansDossierPrive(const std::string& nom, const std::string& prive) {
+  if (prive.empty()) return false;
+  const fs::path dossier = fs::path(nom).parent_path();
+  std::error_code ec;
+  return !dossier.empty() && fs::equivalent(dossier, fs::path(prive), ec) && !ec;
+}
+
+}  // namespace
+
+void TEcritureAtomique::lacheNote() {
+  lachePlaceReserve(placeReserve_);
+  placeReserve_ = -1;
+  if (note_ < 0) return;
+  unlink(nomNote_.c_str());
+  close(note_);
+  note_ = -1;
+  nomNote_.clear();
+}
+
 bool TEcritureAtomique::ouvre(const std::string& nom) {
   abandonne();
   erreur_ = false;
@@ -568,44 +677,43 @@ bool TEcritureAtomique::ouvre(const std::string& nom) {
     echoue(ENOENT);
     return false;
   }
+  std::string prive = RepertoireTempPrive();
   // A name that is a symbolic link is written where the link leads (the
-  // temporary file beside the target, renamed over it): the link stays.
-  fs::path cible;
-  if (!CibleDesLiens(nom, cible)) {
+  // temporary file beside the target, renamed over it): the link stays. In
+  // the private folder, where the program names its own files, a link
+  // planted under such a name is replaced, never followed.
+  fs::path cible = nom;
+  if (!dansDossierPrive(nom, prive) && !CibleDesLiens(nom, cible)) {
     echoue(ELOOP);
     return false;
   }
   const std::string dossier = cible.parent_path().empty() ? std::string() : cible.parent_path().string() + "/";
   const std::string debut = dossier + std::string(prefixeTemporaire) + std::to_string(getpid()) + "-";
-  std::string prive = RepertoireTempPrive();
+  assureReserve(prive);
   int fd = -1;
   std::string temporaire;
   for (int essai = 0; essai < 16 && fd < 0; ++essai) {
-    if (prive.empty()) {
-      // No note: the name from mkstemp alone.
-      std::string modele = debut + "XXXXXX" + std::string(suffixeTemporaire);
-      fd = mkostemps(modele.data(), static_cast<int>(suffixeTemporaire.size()), O_CLOEXEC);
-      if (fd >= 0) temporaire = modele;
-      break;
+    // The note first: one of its own, named by the six characters the
+    // temporary file takes; else a place of the reserve; the file is made
+    // only once it is noted (without a private folder, it is not).
+    std::string six;
+    if (!prive.empty()) {
+      std::string modeleNote = prive + std::string(prefixeNoteEcriture) + "XXXXXX";
+      note_ = mkostemp(modeleNote.data(), O_CLOEXEC);
+      if (note_ >= 0) {
+        nomNote_ = modeleNote;
+        (void)flock(note_, LOCK_EX | LOCK_NB);
+        six = nomNote_.substr(nomNote_.size() - 6);
+        const std::string contenu = debut + six + std::string(suffixeTemporaire) + '\0';
+        if (write(note_, contenu.data(), contenu.size()) != static_cast<ssize_t>(contenu.size())) {
+          lacheNote();
+          six.clear();
+        }
+      }
     }
-    // The note first, named by the six characters the temporary file takes.
-    std::string modeleNote = prive + std::string(prefixeNoteEcriture) + "XXXXXX";
-    note_ = mkostemp(modeleNote.data(), O_CLOEXEC);
-    if (note_ < 0) {
-      prive.clear();
-      --essai;
-      continue;
-    }
-    nomNote_ = modeleNote;
-    (void)flock(note_, LOCK_EX | LOCK_NB);
-    temporaire = debut + nomNote_.substr(nomNote_.size() - 6) + std::string(suffixeTemporaire);
-    const std::string contenu = temporaire + '\0';
-    if (write(note_, contenu.data(), contenu.size()) != static_cast<ssize_t>(contenu.size())) {
-      lacheNote();
-      prive.clear();
-      --essai;
-      continue;
-    }
+    if (six.empty()) six = sixAuHasard();
+    temporaire = debut + six + std::string(suffixeTemporaire);
+    if (note_ < 0) placeReserve_ = prendPlaceReserve(temporaire);
     fd = open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
       const int e = errno;
@@ -624,7 +732,6 @@ bool TEcritureAtomique::ouvre(const std::string& nom) {
   // Held while the temporary file is written: a temporary file that nobody
   // holds was left by a save that did not end.
   (void)flock(fd, LOCK_EX | LOCK_NB);
-  EffaceTemporairesAbandonnes(cible.string(), temporaire);
   struct stat st;
   const mode_t mode = (lstat(cible.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ? (st.st_mode & 07777)
                                                                               : (0666 & ~masqueCreation());
@@ -692,29 +799,12 @@ void TEcritureAtomique::abandonne() {
   lacheNote();
 }
 
-void EffaceTemporairesAbandonnes(const std::string& cible, const std::string& garde) {
-  const fs::path c(cible);
-  const std::string nom = c.filename().string();
-  if (nom.empty()) return;
-  const fs::path dossier = c.parent_path().empty() ? fs::path(".") : c.parent_path();
-  const std::string gardeNom = garde.empty() ? std::string() : fs::path(garde).filename().string();
-  std::error_code ec;
-  fs::directory_iterator it(dossier, ec);
-  if (ec) return;
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) return;
-    const std::string n = it->path().filename().string();
-    if (!NomTemporaireEcriture(n, nom) || n == gardeNom) continue;  // garde: the save under way
-    effaceSiAbandonne((dossier / n).string());
-  }
-}
-
 void EffaceEcrituresInterrompues(const std::string& dossierPrive) {
   if (dossierPrive.empty()) return;
   std::error_code ec;
   for (fs::directory_iterator it(dossierPrive, ec), fin; !ec && it != fin; it.increment(ec)) {
     const std::string n = it->path().filename().string();
-    if (!n.starts_with(prefixeNoteEcriture)) continue;
+    if (!n.starts_with(prefixeNoteEcriture) && !n.starts_with(prefixeNoteReservee)) continue;
     const std::string chemin = it->path().string();
     const int fd = open(chemin.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
@@ -736,6 +826,8 @@ void EffaceEcrituresInterrompues(const std::string& dossierPrive) {
     }
     close(fd);
   }
+  // This run's reserve, while the folder has room.
+  assureReserve(dossierPrive);
 }
 
 bool EcritFichierAtomique(const std::string& nom, std::string_view contenu) {

@@ -156,12 +156,17 @@ bool PortComExiste(const std::string& peripherique);
 // only when everything was written: a failed save leaves the older file as
 // it was. A name that is a symbolic link (or a chain of them) is written
 // where it leads, beside the target, and the links stay; a loop of links is
-// refused. The mode of an existing file is kept.
+// refused. In the private temporary folder, where the program names its own
+// files (auto-save, working copies), a link planted under the name is
+// replaced instead. The mode of an existing file is kept.
 // The temporary file's name is short whatever the target's (a target name
-// of 255 bytes saves): ".korvanel-<pid>-XXXXXX.tmp", a name only the program
-// makes. While it is written, a note in the private temporary folder names
-// it (written before the file is made, removed after), so that the next
-// start finds it when the save was killed (EffaceEcrituresInterrompues).
+// of 255 bytes saves): ".korvanel-<pid>-XXXXXX.tmp". While it is written, a
+// note in the private temporary folder names it (written before the file is
+// made, removed after), so that the next start finds it when the save was
+// killed (EffaceEcrituresInterrompues); when that folder's disk is full, a
+// place of the note the process reserved while it had room serves. No save
+// removes any other file: a file that only looks like a temporary one may be
+// the user's.
 class TEcritureAtomique {
 public:
   TEcritureAtomique() = default;
@@ -193,6 +198,7 @@ private:
   std::string cible_;
   std::string temporaire_;
   int note_ = -1;          // the note of the write in progress, held locked
+  int placeReserve_ = -1;  // else its place in the reserved note
   std::string nomNote_;
   bool erreur_ = false;
   int erreurSysteme_ = 0;
@@ -207,21 +213,15 @@ int ErreurDerniereEcriture();
 std::string RaisonErreurEcriture(int numero);
 
 // True for the name of a temporary file of the atomic writer
-// (".korvanel-<pid>-XXXXXX.tmp", or ".<target>.XXXXXX" of earlier versions
-// when cible is given).
-bool NomTemporaireEcriture(std::string_view nom, std::string_view cible = {});
-
-// Removes the temporary files that saves in cible's folder left behind when
-// they were killed: the program's own names (NomTemporaireEcriture), the
-// user's own regular files, that no save in progress holds (the atomic
-// writer locks its temporary file), except garde. TEcritureAtomique calls
-// it at every save.
-void EffaceTemporairesAbandonnes(const std::string& cible, const std::string& garde = {});
+// (".korvanel-<pid>-XXXXXX.tmp"). A name alone never lets a file be removed:
+// only a note does.
+bool NomTemporaireEcriture(std::string_view nom);
 
 // The start's clean-up of saves killed in any folder: each note of the
-// private temporary folder dossierPrive that no running save holds names a
-// temporary file, removed when it is still one of the program's and nobody
-// holds it; then the note goes.
+// private temporary folder dossierPrive (a save's own, or the reserve of a
+// process) that no running process holds names temporary files, each
+// removed when it still bears a name of the program's and nobody holds it;
+// then the note goes. Then this process reserves its note there.
 void EffaceEcrituresInterrompues(const std::string& dossierPrive);
 
 // Writes the whole content atomically; false on failure.

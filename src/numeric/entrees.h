@@ -73,7 +73,9 @@ extern std::function<void()> afficheValeursAnimees;
 
 // A flag of the document's state, each set through its routine
 // (numeric/etatdocument.h, docfiles/etatfichier.h, modelling/etatmodele.h).
-enum class TetatDocument { modifFichier, traceIncertitude, modeAcquisition, dispositionFenetres, avecChi2 };
+// edition is no flag: it is told at every change of the document
+// (FixeModifFichier(true)), the document already marked modified or not.
+enum class TetatDocument { modifFichier, traceIncertitude, modeAcquisition, dispositionFenetres, avecChi2, edition };
 
 // Told, after the change, when a setting routine changed a flag's value
 // (default: nothing). Defined in numeric/etatdocument.cpp.

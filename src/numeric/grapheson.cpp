@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "numeric/colonnespixels.h"
 #include "numeric/son.h"
 
 namespace Grapheu {
@@ -73,23 +74,26 @@ void TgrapheSon::DrawG() {
         t.points.push_back(p);
       }
     } else {
+      // Each pixel column's stroke: from the lowest to the highest sample
+      // that falls on it, reaching the last sample of the column before
+      // (the line through every sample covers those rows, no other).
       t.genre = TtraceSimple::Genre::segments;
-      const int largeur = std::max(1, r.droite - r.gauche);
-      const int c = std::max(1, (finS - debutS) / largeur);
-      for (int x = r.gauche; x <= r.droite - 2; ++x) {
-        const long long k = static_cast<long long>(c) * (x - r.gauche) + debutS;
-        if (k + c - 1 > fin) break;
-        float mini = v[static_cast<std::size_t>(k)], maxi = mini;
-        for (long long i = k + 1; i < k + c; ++i) {
-          mini = std::min(mini, v[static_cast<std::size_t>(i)]);
-          maxi = std::max(maxi, v[static_cast<std::size_t>(i)]);
-        }
-        int y1 = 0, y2 = 0;
-        mondeY.ToScreen(mini, y1);
-        mondeY.ToScreen(maxi, y2);
-        t.points.push_back({x, y1});
-        t.points.push_back({x, y2});
+      TtraitsColonnes traits(
+          [&](int x, double bas, double haut) {
+            int y1 = 0, y2 = 0;
+            mondeY.ToScreen(static_cast<float>(bas), y1);
+            mondeY.ToScreen(static_cast<float>(haut), y2);
+            t.points.push_back({x, y1});
+            t.points.push_back({x, y2});
+          },
+          [](int, double, int, double) {});  // the columns follow each other
+      for (int i = debutS; i <= fin; ++i) {
+        const float e = v[static_cast<std::size_t>(i)];
+        const int x = Xecran(static_cast<float>(i));
+        if (x < 0 || !std::isfinite(e)) traits.rompt();
+        else traits.ajoute(i, x, e);
       }
+      traits.termine();
     }
     trace.push_back(std::move(t));
   };

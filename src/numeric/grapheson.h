@@ -29,7 +29,10 @@ TtraceSimple FondTrace(const TrectEntier& r);
 }  // namespace Grapheu
 
 // Waveform of a sound: every sample as a polyline vertex, or, above five
-// samples per pixel column, one vertical min-max stroke per column.
+// samples per pixel column, one vertical stroke per column (Xecran's
+// columns, through the one column thinning, numeric/colonnespixels.h):
+// from the lowest to the highest sample on it, reaching the last sample of
+// the column before; the rows the line through every sample covers.
 class TgrapheSon {
  public:
   TrectEntier LimiteCourbe;  // set by the owner before each drawing

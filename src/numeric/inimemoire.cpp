@@ -63,29 +63,43 @@ void TiniMemoire::Tindex::ajoute(std::size_t i, std::size_t n, Nom&& noms) {
   cases_[k] = static_cast<std::uint32_t>(i + 1);
 }
 
-std::pair<std::string, std::string>* TiniMemoire::Section::cle(std::string_view n) {
-  const long long i = index.cherche(n, cles.size(), [this](std::size_t j) -> std::string_view { return cles[j].first; });
+bool TiniMemoire::Tentree::inchangee() const {
+  // The same value, whatever blanks the line holds around it.
+  return !ligne.empty() && (valeur == lu || valeur == valeurBrute() || valeur == RogneBlancs(lu) ||
+                            valeur == RogneBlancs(valeurBrute()));
+}
+
+std::string TiniMemoire::Tentree::valeurBrute() const {
+  // Windows-1252 changes no ASCII byte: the first '=' is the same.
+  const std::string_view b = RogneBlancs(ligne);
+  const std::size_t egal = b.find('=');
+  return egal == std::string_view::npos ? std::string() : std::string(b.substr(egal + 1));
+}
+
+TiniMemoire::Tentree* TiniMemoire::Section::cle(std::string_view n) {
+  const long long i = index.cherche(n, cles.size(), [this](std::size_t j) -> std::string_view { return cles[j].nom; });
   return i < 0 ? nullptr : &cles[static_cast<std::size_t>(i)];
 }
 
-const std::pair<std::string, std::string>* TiniMemoire::Section::cle(std::string_view n) const {
-  const long long i = index.cherche(n, cles.size(), [this](std::size_t j) -> std::string_view { return cles[j].first; });
+const TiniMemoire::Tentree* TiniMemoire::Section::cle(std::string_view n) const {
+  const long long i = index.cherche(n, cles.size(), [this](std::size_t j) -> std::string_view { return cles[j].nom; });
   return i < 0 ? nullptr : &cles[static_cast<std::size_t>(i)];
 }
 
-void TiniMemoire::Section::ecrit(std::string_view n, std::string_view valeur) {
+TiniMemoire::Tentree& TiniMemoire::Section::ecrit(std::string_view n, std::string_view valeur) {
   if (auto* kv = cle(n)) {
-    kv->second = valeur;
-    return;
+    kv->valeur = valeur;
+    return *kv;
   }
-  cles.emplace_back(n, valeur);
-  index.ajoute(cles.size() - 1, cles.size(), [this](std::size_t j) -> std::string_view { return cles[j].first; });
+  cles.push_back({std::string(n), std::string(valeur), {}, {}, {}});
+  index.ajoute(cles.size() - 1, cles.size(), [this](std::size_t j) -> std::string_view { return cles[j].nom; });
+  return cles.back();
 }
 
 void TiniMemoire::Section::indexe() {
   index.vide();
   for (std::size_t i = 0; i < cles.size(); ++i)
-    index.ajoute(i, i + 1, [this](std::size_t j) -> std::string_view { return cles[j].first; });
+    index.ajoute(i, i + 1, [this](std::size_t j) -> std::string_view { return cles[j].nom; });
 }
 
 TiniMemoire::Section* TiniMemoire::trouve(std::string_view section) {
@@ -102,7 +116,7 @@ const TiniMemoire::Section* TiniMemoire::trouve(std::string_view section) const 
 
 TiniMemoire::Section& TiniMemoire::section(std::string_view nom) {
   if (Section* s = trouve(nom)) return *s;
-  sections_.push_back({std::string(nom), {}, {}});
+  sections_.push_back({std::string(nom), {}, {}, {}, {}, {}});
   index_.ajoute(sections_.size() - 1, sections_.size(),
                 [this](std::size_t j) -> std::string_view { return sections_[j].nom; });
   return sections_.back();
@@ -117,6 +131,7 @@ void TiniMemoire::indexe() {
 std::size_t TiniMemoire::ChargeTexte(const std::string& texte) {
   sections_.clear();
   index_.vide();
+  fin_.clear();
   partiel_ = false;
   incomprises_ = 0;
   premiereIncomprise_ = 0;
@@ -137,8 +152,9 @@ std::size_t TiniMemoire::ChargeTexte(const std::string& texte) {
   const std::string_view t = lu;
   // Bytes of the text left unread.
   std::size_t ignores = source.size() - lu.size();
-  bruts_.clear();
   Section* courante = nullptr;
+  // Comment and blank lines go with the line that follows them.
+  std::string attente;
   bool premiere = true;
   std::string converti;
   std::size_t numero = 0;
@@ -160,7 +176,10 @@ std::size_t TiniMemoire::ChargeTexte(const std::string& texte) {
       ligne = converti;
     }
     const std::string_view l = RogneBlancs(ligne);
-    if (l.empty() || l[0] == ';' || l[0] == '#') continue;
+    if (l.empty() || l[0] == ';' || l[0] == '#') {
+      attente.append(brute).push_back('\n');
+      continue;
+    }
     if (l[0] == '[') {
       const std::size_t f = l.find(']');
       const std::string_view nom = RogneBlancs(l.substr(1, f == std::string_view::npos ? std::string_view::npos : f - 1));
@@ -169,7 +188,13 @@ std::size_t TiniMemoire::ChargeTexte(const std::string& texte) {
         ignores += t.size() - debutLigne;
         break;
       }
+      const bool nouvelle = !trouve(nom);
       courante = &section(nom);
+      if (nouvelle) {
+        courante->avant = std::move(attente);
+        courante->ligne = brute;
+        attente.clear();
+      }
       continue;
     }
     const std::size_t egal = l.find('=');
@@ -179,13 +204,18 @@ std::size_t TiniMemoire::ChargeTexte(const std::string& texte) {
       continue;
     }
     const std::string_view cle = RogneBlancs(l.substr(0, egal));
-    courante->ecrit(cle, l.substr(egal + 1));
-    if (ligne.data() != brute.data()) {
-      // Windows-1252 changes no ASCII byte: the first '=' is the same.
-      const std::string_view b = RogneBlancs(brute);
-      bruts_.push_back({cleBrut(courante->nom, cle), {std::string(l.substr(egal + 1)), std::string(b.substr(b.find('=') + 1))}});
-    }
+    const bool nouvelle = !courante->cle(cle);
+    Tentree& e = courante->ecrit(cle, l.substr(egal + 1));
+    // A key given twice: the last line's value, under the first's place.
+    if (nouvelle) e.avant = std::move(attente);
+    else e.avant += attente;
+    attente.clear();
+    e.ligne = brute;
+    e.lu = e.valeur;
   }
+  // The last lines go with the last section, after the keys added to it.
+  if (sections_.empty()) fin_ = std::move(attente);
+  else sections_.back().suite = std::move(attente);
   partiel_ = ignores > 0 || incomprises_ > 0;
   return ignores;
 }
@@ -195,6 +225,7 @@ bool TiniMemoire::Charge(const std::string& nomFichier) {
   if (!f) {
     sections_.clear();
     index_.vide();
+    fin_.clear();
     partiel_ = false;
     return false;
   }
@@ -231,15 +262,19 @@ std::string TiniMemoire::Texte() const {
   std::string t;
   for (const Section& s : sections_) {
     if (!EntreeSure(s.nom, {}, {})) continue;
-    t += "[" + s.nom + "]\n";
-    for (const auto& kv : s.cles)
-      if (EntreeSure(s.nom, kv.first, kv.second))
-        // A value read from a line not UTF-8 and not changed since is
-        // written back as its bytes: a file name in them still names its file.
-        t += kv.first + "=" + (bruts_.empty() ? kv.second : ReadStringBrut(s.nom, kv.first, kv.second)) + "\n";
-    t += "\n";
+    // The lines read come back as they were (their comments before them); a
+    // section the program added ends with a blank line.
+    if (s.ligne.empty() && !t.empty() && !t.ends_with("\n\n")) t += "\n";
+    t += s.ligne.empty() ? "[" + s.nom + "]\n" : s.avant + s.ligne + "\n";
+    for (const Tentree& kv : s.cles) {
+      t += kv.avant;
+      if (kv.inchangee()) t += kv.ligne + "\n";
+      else if (EntreeSure(s.nom, kv.nom, kv.valeur)) t += kv.nom + "=" + kv.valeur + "\n";
+    }
+    t += s.suite;
+    if (s.ligne.empty()) t += "\n";
   }
-  return t;
+  return t + fin_;
 }
 
 bool TiniMemoire::Ecrit(const std::string& nomFichier) const {
@@ -254,22 +289,15 @@ std::string TiniMemoire::ReadString(const std::string& section, const std::strin
   const Section* s = trouve(section);
   if (!s) return defaut;
   const auto* kv = s->cle(cle);
-  return kv ? kv->second : defaut;
-}
-
-std::string TiniMemoire::cleBrut(std::string_view section, std::string_view cle) {
-  return majusculeAscii(section) + "\n" + majusculeAscii(cle);
+  return kv ? kv->valeur : defaut;
 }
 
 std::string TiniMemoire::ReadStringBrut(const std::string& section, const std::string& cle,
                                         const std::string& defaut) const {
-  std::string v = ReadString(section, cle, defaut);
-  if (bruts_.empty()) return v;
-  const std::string c = cleBrut(section, cle);
-  // The last line of the key is the one read.
-  for (auto it = bruts_.rbegin(); it != bruts_.rend(); ++it)
-    if (it->first == c) return it->second.lu == v ? it->second.brut : v;
-  return v;
+  const Section* s = trouve(section);
+  const Tentree* kv = s ? s->cle(cle) : nullptr;
+  if (!kv) return defaut;
+  return kv->inchangee() ? kv->valeurBrute() : kv->valeur;
 }
 
 long long TiniMemoire::ReadInteger(const std::string& section, const std::string& cle,
@@ -358,25 +386,49 @@ bool TiniMemoire::ValueExists(const std::string& section, const std::string& cle
 std::vector<std::string> TiniMemoire::ReadSection(const std::string& section) const {
   std::vector<std::string> cles;
   if (const Section* s = trouve(section))
-    for (const auto& kv : s->cles) cles.push_back(kv.first);
+    for (const auto& kv : s->cles) cles.push_back(kv.nom);
   return cles;
 }
 
 std::vector<std::string> TiniMemoire::ReadSectionValues(const std::string& section) const {
   std::vector<std::string> lignes;
   if (const Section* s = trouve(section))
-    for (const auto& kv : s->cles) lignes.push_back(kv.first + "=" + kv.second);
+    for (const auto& kv : s->cles) lignes.push_back(kv.nom + "=" + kv.valeur);
   return lignes;
 }
 
 void TiniMemoire::DeleteKey(const std::string& section, const std::string& cle) {
   Section* s = trouve(section);
   if (!s) return;
-  if (std::erase_if(s->cles, [&](const auto& kv) { return egalCasse(kv.first, cle); }) > 0) s->indexe();
+  for (std::size_t i = 0; i < s->cles.size(); ++i) {
+    if (!egalCasse(s->cles[i].nom, cle)) continue;
+    // The comments before the entry stay where they were.
+    std::string& suivant = i + 1 < s->cles.size() ? s->cles[i + 1].avant : s->suite;
+    suivant.insert(0, s->cles[i].avant);
+    s->cles.erase(s->cles.begin() + static_cast<std::ptrdiff_t>(i));
+    s->indexe();
+    return;
+  }
 }
 
 void TiniMemoire::EraseSection(const std::string& section) {
-  if (std::erase_if(sections_, [&](const Section& s) { return egalCasse(s.nom, section); }) > 0) indexe();
+  // The section's comments stay, in front of what follows it.
+  std::string commentaires;
+  const auto garde = [&commentaires](const Section& s) {
+    commentaires += s.avant;
+    for (const Tentree& kv : s.cles) commentaires += kv.avant;
+    commentaires += s.suite;
+  };
+  std::size_t i = 0;
+  while (i < sections_.size() && !egalCasse(sections_[i].nom, section)) ++i;
+  if (i == sections_.size()) return;
+  garde(sections_[i]);
+  sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(i));
+  // Kept in front of the next section read from the file, else at the end.
+  while (i < sections_.size() && sections_[i].ligne.empty()) ++i;
+  if (i < sections_.size()) sections_[i].avant.insert(0, commentaires);
+  else fin_.insert(0, commentaires);
+  indexe();
 }
 
 // ---- Key-by-key writing ---------------------------------------------------------------------

@@ -3,12 +3,15 @@
 //
 // Files are written in UTF-8 with LF line ends; reading accepts UTF-16,
 // CRLF and CR line ends, and reads a line that is not valid UTF-8 as
-// Windows-1252 (the other lines stay as they are); such a line's value,
-// unless changed, is written back as its bytes (a file name in another
-// encoding still names its file). A file with lines that are not understood
-// is never written over. Two ways of writing: a TiniMemoire image loaded,
-// changed and written back in one atomic write, or a TiniFichier that
-// writes each key into the file as it is set.
+// Windows-1252 (the other lines stay as they are). A file edited by hand
+// keeps what the program did not change: its comments (';' or '#') and
+// blank lines where they were, and every line whose value the program did
+// not change as the bytes read (a line in another encoding too: a file name
+// in it still names its file); only the lines of changed values are written
+// anew. A file with lines that are not understood is never written over.
+// Two ways of writing: a TiniMemoire image loaded, changed and written back
+// in one atomic write, or a TiniFichier that writes each key into the file
+// as it is set.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -113,26 +116,35 @@ private:
   private:
     std::vector<std::uint32_t> cases_;  // place + 1, 0 for an empty case
   };
+  // An entry, and what the file held of it: the comment and blank lines
+  // before it, its line as read (its bytes; empty for an entry the program
+  // added) and its value as read.
+  struct Tentree {
+    std::string nom, valeur;
+    std::string avant, ligne, lu;
+    // Written back as its line: read, and its value not changed since.
+    bool inchangee() const;
+    // The value as the line's bytes hold it.
+    std::string valeurBrute() const;
+  };
   struct Section {
     std::string nom;
-    std::vector<std::pair<std::string, std::string>> cles;
+    std::vector<Tentree> cles;
     Tindex index;
-    std::pair<std::string, std::string>* cle(std::string_view nom);
-    const std::pair<std::string, std::string>* cle(std::string_view nom) const;
-    void ecrit(std::string_view nom, std::string_view valeur);
+    // The comment and blank lines before the section's line, and that line
+    // as read (empty for a section the program added); those after its
+    // last entry (at the end of the file, or of a deleted last entry).
+    std::string avant, ligne, suite;
+    Tentree* cle(std::string_view nom);
+    const Tentree* cle(std::string_view nom) const;
+    Tentree& ecrit(std::string_view nom, std::string_view valeur);
     void indexe();
   };
   std::vector<Section> sections_;
   Tindex index_;
+  std::string fin_;       // the comment and blank lines of a file without a section
   bool partiel_ = false;  // the file was read in part, or held lines not understood
   std::size_t incomprises_ = 0, premiereIncomprise_ = 0;  // their count, the first's number
-  // Values of lines read as Windows-1252, by "SECTION\nKEY" in upper case:
-  // the value so read, and the file's bytes.
-  struct Tbrut {
-    std::string lu, brut;
-  };
-  std::vector<std::pair<std::string, Tbrut>> bruts_;
-  static std::string cleBrut(std::string_view section, std::string_view cle);
   Section* trouve(std::string_view section);
   const Section* trouve(std::string_view section) const;
   Section& section(std::string_view nom);

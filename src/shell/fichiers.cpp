@@ -518,8 +518,10 @@ void TcommandesFichier::ImporteTraitements(const std::string& nom) {
   const Toccupe garde(occupe_);
   if (!DocumentLibre()) return;
   if (pageCourante > 0) {
-    ImporteCalculs(nom);
-    FixeModifFichier(true);
+    // A refused file changes neither the document nor its flag (whatever
+    // the reading set on the way).
+    const bool modifie = ModifFichier;
+    FixeModifFichier(ImporteCalculs(nom) || modifie);
     ui_.majMenus();
     return;
   }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -75,6 +76,81 @@ TimageRGB Oriente(const TimageRGB& im, int orientation) {
   return r;
 }
 
+// The size a picture's header declares, read from its bytes for the five
+// kinds (PNG's IHDR, GIF's screen, BMP's DIB header, JPEG's frame header,
+// TIFF's first directory); false when the header is not there whole. The
+// decoder, which drops the size it refuses, cannot tell a picture too
+// large from one that is no picture.
+bool TailleDeclaree(AVCodecID id, const std::uint8_t* o, std::size_t n, std::int64_t& l, std::int64_t& h) {
+  auto be16 = [o](std::size_t i) { return std::int64_t{o[i]} << 8 | o[i + 1]; };
+  auto le16 = [o](std::size_t i) { return std::int64_t{o[i + 1]} << 8 | o[i]; };
+  auto be32 = [&](std::size_t i) { return be16(i) << 16 | be16(i + 2); };
+  auto le32 = [&](std::size_t i) { return le16(i + 2) << 16 | le16(i); };
+  switch (id) {
+    case AV_CODEC_ID_PNG:
+      if (n < 24 || std::memcmp(o, "\x89PNG\r\n\x1a\n", 8) != 0 || std::memcmp(o + 12, "IHDR", 4) != 0) return false;
+      l = be32(16), h = be32(20);
+      return true;
+    case AV_CODEC_ID_GIF:
+      if (n < 10 || (std::memcmp(o, "GIF87a", 6) != 0 && std::memcmp(o, "GIF89a", 6) != 0)) return false;
+      l = le16(6), h = le16(8);
+      return true;
+    case AV_CODEC_ID_BMP: {
+      if (n < 26 || o[0] != 'B' || o[1] != 'M') return false;
+      if (le32(14) == 12) {
+        l = le16(18), h = le16(20);
+        return true;
+      }
+      const auto signe = [](std::int64_t v) { return v >= (std::int64_t{1} << 31) ? v - (std::int64_t{1} << 32) : v; };
+      l = signe(le32(18)), h = signe(le32(22));
+      if (h < 0) h = -h;
+      return true;
+    }
+    case AV_CODEC_ID_MJPEG: {
+      if (n < 4 || o[0] != 0xFF || o[1] != 0xD8) return false;
+      std::size_t i = 2;
+      while (i + 4 <= n) {
+        if (o[i] != 0xFF) return false;
+        const std::uint8_t m = o[i + 1];
+        if (m == 0xFF) {
+          ++i;
+          continue;
+        }
+        const bool sof = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+        if (sof) {
+          if (i + 9 > n) return false;
+          h = be16(i + 5), l = be16(i + 7);
+          return true;
+        }
+        i += 2 + static_cast<std::size_t>(be16(i + 2));
+      }
+      return false;
+    }
+    case AV_CODEC_ID_TIFF: {
+      if (n < 8) return false;
+      const bool petit = o[0] == 'I' && o[1] == 'I';
+      if (!petit && !(o[0] == 'M' && o[1] == 'M')) return false;
+      auto u16 = [&](std::size_t i) { return petit ? le16(i) : be16(i); };
+      auto u32 = [&](std::size_t i) { return petit ? le32(i) : be32(i); };
+      const std::size_t ifd = static_cast<std::size_t>(u32(4));
+      if (ifd > n || n - ifd < 2) return false;
+      const std::size_t entrees = static_cast<std::size_t>(u16(ifd));
+      l = h = -1;
+      for (std::size_t k = 0; k < entrees; ++k) {
+        const std::size_t e = ifd + 2 + 12 * k;
+        if (e + 12 > n) return false;
+        const std::int64_t tag = u16(e), type = u16(e + 2);
+        const std::int64_t v = type == 3 ? u16(e + 8) : u32(e + 8);
+        if (tag == 256) l = v;
+        if (tag == 257) h = v;
+        if (l >= 0 && h >= 0) return true;
+      }
+      return false;
+    }
+    default: return false;
+  }
+}
+
 }  // namespace
 
 bool LitImageFichier(const std::string& nom, TimageRGB& image, std::string& erreur, int largeur,
@@ -98,8 +174,12 @@ bool LitImageFichier(const std::string& nom, TimageRGB& image, std::string& erre
   f.seekg(0, std::ios::end);
   const std::streamoff taille = f.tellg();
   f.seekg(0);
-  if (taille <= 0 || taille > octetsMaxiImage) {
-    erreur = "Image vide ou trop grande : " + nom;
+  if (taille <= 0) {
+    erreur = "Image illisible (fichier vide) : " + nom;
+    return false;
+  }
+  if (taille > octetsMaxiImage) {
+    erreur = "Image trop grande : " + nom;
     return false;
   }
   std::vector<std::uint8_t> octets(static_cast<std::size_t>(taille) + AV_INPUT_BUFFER_PADDING_SIZE, 0);
@@ -109,6 +189,16 @@ bool LitImageFichier(const std::string& nom, TimageRGB& image, std::string& erre
     return false;
   }
   const std::string endommagee = "Image endommagée ou illisible : " + nom;
+  const std::string tropGrande = "Image trop grande : " + nom;
+  // Too large only when the header says so; anything else that fails is
+  // a picture that cannot be read.
+  std::int64_t lDeclaree = 0, hDeclaree = 0;
+  if (TailleDeclaree(id, octets.data(), static_cast<std::size_t>(taille), lDeclaree, hDeclaree) &&
+      (lDeclaree > coteMaxiImage || hDeclaree > coteMaxiImage ||
+       (lDeclaree > 0 && hDeclaree > 0 && !DimensionsAdmises(lDeclaree, hDeclaree)))) {
+    erreur = tropGrande;
+    return false;
+  }
   if (!ChargeFFmpeg(erreur)) return false;
   TcontextesFFmpeg d;
   // The size is checked by the decoder as soon as it reads the header,
@@ -120,14 +210,13 @@ bool LitImageFichier(const std::string& nom, TimageRGB& image, std::string& erre
   }
   d.paquet->data = octets.data();
   d.paquet->size = static_cast<int>(taille);
-  const std::string tropGrande = "Image trop grande : " + nom;
   if (avcodec_send_packet(d.codec, d.paquet) < 0) {
-    erreur = DimensionsAdmises(d.codec->width, d.codec->height) ? endommagee : tropGrande;
+    erreur = endommagee;
     return false;
   }
   avcodec_send_packet(d.codec, nullptr);
   if (avcodec_receive_frame(d.codec, d.trame) < 0) {
-    erreur = d.codec->width > 0 && !DimensionsAdmises(d.codec->width, d.codec->height) ? tropGrande : endommagee;
+    erreur = endommagee;
     return false;
   }
   if (!DimensionsAdmises(d.trame->width, d.trame->height) || d.trame->width > coteMaxiImage || d.trame->height > coteMaxiImage) {

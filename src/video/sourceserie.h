@@ -14,7 +14,10 @@
 // EXIF orientation says): the one loader of picture files, for the series
 // and the picture windows. With largeur and hauteur > 0 the picture is
 // scaled to that size. False with a French
-// message (missing file, unknown or damaged picture); image unchanged.
+// message (missing file, unknown kind; "Image trop grande" only for a file
+// beyond 512 MiB or a header declaring more pixels than allowed, "Image
+// endommagée ou illisible" for anything else that does not decode: no
+// picture, cut short, empty); image unchanged.
 bool LitImageFichier(const std::string& nom, TimageRGB& image, std::string& erreur,
                      int largeur = 0, int hauteur = 0);
 

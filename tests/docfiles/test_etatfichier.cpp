@@ -27,7 +27,7 @@ protected:
 TEST_F(EtatFichierTest, ChaqueDrapeauDitSonChangement) {
   using E = TetatDocument;
   FixeModifFichier(true);
-  FixeModifFichier(true);  // no change: nothing told
+  FixeModifFichier(true);  // no change of the flag: the change of the document alone
   EXPECT_TRUE(ModifFichier);
   FixeTraceIncertitude(true);
   EXPECT_TRUE(TraceIncertitude);
@@ -37,8 +37,8 @@ TEST_F(EtatFichierTest, ChaqueDrapeauDitSonChangement) {
   EXPECT_EQ(ModeAcquisition, acqSimulation);
   FixeModifFichier(false);
   EXPECT_FALSE(ModifFichier);
-  EXPECT_EQ(dits, (std::vector<E>{E::modifFichier, E::traceIncertitude, E::dispositionFenetres,
-                                  E::modeAcquisition, E::modifFichier}));
+  EXPECT_EQ(dits, (std::vector<E>{E::modifFichier, E::edition, E::edition, E::traceIncertitude,
+                                  E::dispositionFenetres, E::modeAcquisition, E::modifFichier}));
 }
 
 TEST_F(EtatFichierTest, SansFenetreRienNEstDit) {

@@ -92,7 +92,9 @@ TEST_F(Formats, TextesDesFiltres) {
       "Jeulin (*.lab)", "CRAB (*.cpt)", "Logger (*.?mbl)", "CCD Micrelec (*.eps)", "Spectre FITS (*.fit *.fits)",
       "Votable IMCE (*.xml)", "Korvanel Dos (*.kvd *.KVD)", "Keysight HDF (*.h5)"};
   EXPECT_EQ(TextesFiltres(FiltresOuverture()), ouverture);
-  const std::vector<std::string> fusion = {"Korvanel Windows (*.kw3 *.kxml *.KW3 *.KXML)",
+  const std::vector<std::string> fusion = {"Fichiers fusionnables (*.kw3 *.kxml *.txt *.csv *.kvd *.xlsx *.h5 *.?mbl "
+                                           "*.eps *.cpt *.fit *.fits *.xml *.KW3 *.KXML *.KVD)",
+                                           "Korvanel Windows (*.kw3 *.kxml *.KW3 *.KXML)",
                                            "Tableur txt ou csv (*.txt *.csv)", "Spectre FITS (*.fit *.fits)",
                                            "Votable IMCE (*.xml)"};
   EXPECT_EQ(TextesFiltres(FiltresFusion()), fusion);
@@ -101,6 +103,21 @@ TEST_F(Formats, TextesDesFiltres) {
                                                "OpenOffice, CSV (*.csv)", "Korvanel XML (*.kxml)",
                                                "Python (*.py)"};
   EXPECT_EQ(TextesFiltres(FiltresSauvegarde()), sauvegarde);
+}
+
+// The merge dialog's first kind takes a name of every extension the merge
+// reads (a document, a table, a foreign file it merges; not the pictures),
+// so that a typed name is never refused for the kind shown.
+TEST_F(Formats, FusionPremierFiltreDeTouteExtensionFusionnee) {
+  const TfiltreFichier& premier = FiltresFusion().front();
+  for (const Tformat& f : TableFormats()) {
+    const bool lue = f.fusion != L::lab && f.fusion != L::video && f.fusion != L::son && f.ouverture != L::image;
+    for (std::string_view e : f.extensions) {
+      bool prise = false;
+      for (std::string_view m : premier.motifs) prise = prise || MotifCorrespond(m, e);
+      EXPECT_EQ(prise, lue) << e;
+    }
+  }
 }
 
 // Every pattern a reading dialog offers names formats of the table, and

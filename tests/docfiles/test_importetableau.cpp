@@ -34,10 +34,16 @@ TEST_F(EchangeTest, DetectionDuSeparateur) {
   } cas[] = {
       {{"t x", "1,5;2,0", "3;4"}, sSemiColon, ';'},
       {{"t x", "1.5,2.0", "3,4"}, sComma, ','},
-      {{"t x", "1;2", "3;4"}, sBlanc, ';'},
+      // Semicolons whatever the decimal mark (a names line in blank mode
+      // would be cut at its accented letters).
+      {{"t x", "1;2", "3;4"}, sSemiColon, ';'},
+      {{"t x", "1.5;2.5", "3;4"}, sSemiColon, ';'},
       {{"t x", "1,5 2,0", "3 4"}, sBlanc, ' '},
       {{"t\tx", "1\t2", "3\t4"}, sTab, '\t'},
-      {{"t", "1"}, sBlanc, '\t'},  // fewer than 3 lines
+      // A names line and one row: a table too.
+      {{"t\tx", "1\t2"}, sTab, '\t'},
+      {{"t;x", "1.5;2"}, sSemiColon, ';'},
+      {{"t"}, sBlanc, '\t'},
   };
   for (const auto& c : cas) {
     FormDDE.donnees = c.lignes;
@@ -191,16 +197,22 @@ TEST_F(EchangeTest, ModeBlancTexteApresLeDernierNombre) {
   EXPECT_TRUE(std::isnan(val(1, "c", 1)));
 }
 
+// A date column and a time column: the date's column becomes t, in
+// seconds from the first row, a text quantity Date keeps the dates, the
+// time stays; the sheet gets no line (a second t would not compile) and
+// the graph shows T against t.
 TEST_F(EchangeTest, DatesEtHeures) {
   ASSERT_TRUE(importe({"Date|Heure|T", "12/03/2024|10:15:00|3,2", "13/03/2024|10:16:00|3,4",
                        "14/03/2024|12:00:00|3,5"}));
-  // 12 March 2024 is day 45363 from 30 December 1899.
-  EXPECT_DOUBLE_EQ(val(1, "Date", 0), 45363);
+  EXPECT_EQ(grandeurs[0]->nom, "t");
+  EXPECT_EQ(Q("t")->nomUnite(), "s");
+  EXPECT_DOUBLE_EQ(val(1, "t", 1), 86400 + 60);
+  EXPECT_DOUBLE_EQ(val(1, "t", 2), 2 * 86400 + 6300);
+  EXPECT_EQ(Q("Date")->fonct.genreC, g_texte);
+  EXPECT_EQ(pages[1]->getTexteVar(IndexNom("Date"), 0), "12 mars 2024");
   EXPECT_NEAR(val(1, "Heure", 2), 0.5, 1e-12);
-  EXPECT_EQ(Q("Date")->FormatU, fDate);
   EXPECT_EQ(Q("Heure")->FormatU, fTime);
-  const std::string m = memo();
-  EXPECT_NE(m.find("t=Date+Heure\n't=date et heure"), std::string::npos) << m;
+  EXPECT_EQ(memo().find("t="), std::string::npos) << memo();
   auto& g = fenetresDocument.grapheVariab->Graphe(1);
   EXPECT_EQ(g.coordonnee[1].nomX, "t");
   EXPECT_EQ(g.coordonnee[1].nomY, "T");
@@ -209,8 +221,9 @@ TEST_F(EchangeTest, DatesEtHeures) {
 
 TEST_F(EchangeTest, DateEtHeureCollees) {
   ASSERT_TRUE(importe({"d|y", "12/03/2024 10:15:00|3,2", "12/03/2024 12:00:00|3,4", "x|y"}));
-  EXPECT_NEAR(val(1, "d", 1), 45363.5, 1e-9);
+  EXPECT_DOUBLE_EQ(val(1, "t", 1), 6300);
   EXPECT_EQ(Q("d")->FormatU, fDateTime);
+  EXPECT_EQ(pages[1]->getTexteVar(IndexNom("d"), 1), "12 mars 2024 12:00:00");
 }
 
 TEST_F(EchangeTest, BlocDeConstantes) {

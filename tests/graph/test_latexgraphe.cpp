@@ -14,7 +14,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numbers>
+#include <random>
+#include <string>
+#include <utility>
 #include <sstream>
 
 #include "docfiles/ecritkw3.h"
@@ -26,6 +30,7 @@
 #include "graph/aide_graphe.h"
 #include "graph/stylesgraphe.h"
 #include "graph/tracegraphe.h"
+#include "numeric/colonnespixels.h"
 #include "numeric/formatnombre.h"
 #include "numeric/hooks.h"
 
@@ -471,7 +476,10 @@ TEST_F(LatexTest, AmincissementA258Points) {
       ASSERT_EQ(l.size(), 257u);
       EXPECT_EQ(l[1], "1\t" + FloatToStrLatex(std::sin(0.05)));
     } else {
-      EXPECT_LT(l.size(), static_cast<std::size_t>(n));
+      // Thinned by columns: 258 points on 1000 columns all stay.
+      if (n > 1000) {
+        EXPECT_LT(l.size(), static_cast<std::size_t>(n));
+      }
       // Values over the axis factor; first and last points kept.
       EXPECT_EQ(l.front(), "0\t0");
       EXPECT_EQ(l.back(), FloatToStrLatex(n - 1.0) + "\t" + FloatToStrLatex(std::sin((n - 1) * 0.05)));
@@ -487,8 +495,34 @@ TEST_F(LatexTest, AmincissementA258Points) {
   }
 }
 
-// A curve whose abscissa goes back keeps its shape: every point of the
-// circle x = cos t, y = sin t lies near a kept point, in index order.
+namespace {
+
+// The rows each column of the thinned line covers, for the points kept (or
+// all, when garde is empty): the lowest and highest ordinate of the points
+// on the column, with the last point of the run before when the line goes
+// on from it (the line through them crosses the column's edge there).
+std::map<int, std::pair<double, double>> rangees(const TVecteur& x, const TVecteur& y, const std::vector<int>& garde,
+                                                 double mini, double maxi, int colonnes) {
+  std::vector<int> indices = garde;
+  if (indices.empty())
+    for (int i = 0; i < static_cast<int>(x.size()); ++i)
+      if (std::isfinite(x[static_cast<std::size_t>(i)]) && std::isfinite(y[static_cast<std::size_t>(i)]))
+        indices.push_back(i);
+  std::map<int, std::pair<double, double>> r;
+  for (int i : indices) {
+    const int c = ColonnePixel(x[static_cast<std::size_t>(i)], mini, maxi, colonnes);
+    const double v = y[static_cast<std::size_t>(i)];
+    auto [it, nouveau] = r.try_emplace(c, v, v);
+    if (!nouveau) it->second = {std::min(it->second.first, v), std::max(it->second.second, v)};
+  }
+  return r;
+}
+
+}  // namespace
+
+// A curve whose abscissa goes back keeps its shape: the circle x = cos t,
+// y = sin t thinned on 64 columns covers, column by column, the rows the
+// whole circle covers; the points in index order, first and last kept.
 TEST(Amincissement, CercleGardeSaForme) {
   const int n = 2000;
   TVecteur x(n), y(n);
@@ -497,24 +531,17 @@ TEST(Amincissement, CercleGardeSaForme) {
     x[static_cast<std::size_t>(i)] = std::cos(a);
     y[static_cast<std::size_t>(i)] = std::sin(a);
   }
-  const double pas = 2.4 * 2 / 256;
-  const std::vector<int> r = IndicesAmincis(x, y, 0, n - 1, pas, pas);
+  const std::vector<int> r = IndicesParColonnes(x, y, 0, n - 1, -1.2, 1.2, 64, 4000);
   EXPECT_GT(r.size(), 100u);
   EXPECT_LT(r.size(), static_cast<std::size_t>(n));
   EXPECT_TRUE(std::is_sorted(r.begin(), r.end()));
   EXPECT_EQ(std::adjacent_find(r.begin(), r.end()), r.end());
   EXPECT_EQ(r.front(), 0);
   EXPECT_EQ(r.back(), n - 1);
-  for (int i = 0; i < n; ++i) {
-    double d = 1e9;
-    for (int k : r)
-      d = std::min(d, std::hypot(x[static_cast<std::size_t>(i)] - x[static_cast<std::size_t>(k)],
-                                 y[static_cast<std::size_t>(i)] - y[static_cast<std::size_t>(k)]));
-    EXPECT_LE(d, 2 * pas) << i;
-  }
+  EXPECT_EQ(rangees(x, y, r, -1.2, 1.2, 64), rangees(x, y, {}, -1.2, 1.2, 64));
 }
 
-// A spike inside one step keeps its top; missing values are left out.
+// A spike inside one column keeps its top; missing values are left out.
 TEST(Amincissement, PicEtValeursManquantes) {
   const int n = 1000;
   TVecteur x(n), y(n, 0.0);
@@ -523,17 +550,47 @@ TEST(Amincissement, PicEtValeursManquantes) {
   y[501] = -0.001;
   y[300] = std::numeric_limits<double>::quiet_NaN();
   y[0] = std::numeric_limits<double>::quiet_NaN();
-  const std::vector<int> r = IndicesAmincis(x, y, 0, n - 1, 8, 0.01);
+  const std::vector<int> r = IndicesParColonnes(x, y, 0, n - 1, 0, n, 100, 4000);
   EXPECT_NE(std::find(r.begin(), r.end(), 500), r.end());
   EXPECT_NE(std::find(r.begin(), r.end(), 501), r.end());
   EXPECT_EQ(std::find(r.begin(), r.end(), 300), r.end());
   EXPECT_EQ(r.front(), 1);
   EXPECT_EQ(r.back(), n - 1);
   EXPECT_TRUE(std::is_sorted(r.begin(), r.end()));
-  EXPECT_LT(r.size(), 300u);
+  EXPECT_LT(r.size(), 450u);
   // Nothing valid: nothing.
   TVecteur vide(5, std::numeric_limits<double>::quiet_NaN());
-  EXPECT_TRUE(IndicesAmincis(vide, vide, 0, 4, 1, 1).empty());
+  EXPECT_TRUE(IndicesParColonnes(vide, vide, 0, 4, 0, 1, 10, 4000).empty());
+}
+
+// Seeded curves of 10 to 10⁶ points (noise, tones, a random walk, an
+// abscissa that goes to and fro): at most four points a column, every
+// column covering the rows the whole curve covers, never more than the
+// ceiling.
+TEST(Amincissement, ColonnesDeCourbesQuelconques) {
+  std::mt19937 graine(20261217);
+  std::normal_distribution<double> bruit(0, 1);
+  for (const int n : {10, 100, 1000, 10000, 100000, 1000000})
+    for (int genre = 0; genre < 4; ++genre) {
+      SCOPED_TRACE(std::to_string(n) + " points, genre " + std::to_string(genre));
+      TVecteur x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
+      double marche = 0;
+      for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        x[k] = genre == 3 ? std::sin(i * 1.7) : i;
+        marche += bruit(graine);
+        y[k] = genre == 0 ? bruit(graine) : genre == 1 ? std::sin(2 * std::numbers::pi * 440 * i / 44100.0) : marche;
+      }
+      const double mini = genre == 3 ? -1 : 0, maxi = genre == 3 ? 1 : n;
+      const std::vector<int> r = IndicesParColonnes(x, y, 0, n - 1, mini, maxi, 1000, 4000);
+      EXPECT_LE(r.size(), 4000u);
+      EXPECT_TRUE(std::is_sorted(r.begin(), r.end()));
+      EXPECT_EQ(r.front(), 0);
+      EXPECT_EQ(r.back(), n - 1);
+      if (genre != 3) {
+        EXPECT_EQ(rangees(x, y, r, mini, maxi, 1000), rangees(x, y, {}, mini, maxi, 1000));
+      }
+    }
 }
 
 TEST(BaseLatex, NomNettoye) {

@@ -125,25 +125,36 @@ TEST_F(CsvTest, LignesAvecCellulesIllisibles) {
   EXPECT_DOUBLE_EQ(V("t", 2), 3);
 }
 
+// A cell read as a date with time, a date, a time or an angle. A time of
+// day is a clock: its column becomes t, in seconds from the first row, and
+// a text quantity under its name keeps the clock, of the kind read.
 TEST_F(CsvTest, DatesHeuresEtAngles) {
   struct Cas {
     std::string cellule;
     TnombreFormat format;
     double attendu;
+    std::string texte;  // the clock's text; empty: a number
   } cas[] = {
       // 17 May 2023 is day 45063 from 30 December 1899.
-      {"2023-05-17T10:20:30.5", fDateTime, 45063 + (10 * 3600 + 20 * 60 + 30) / 86400.0},
-      {"17/05/2023", fDate, 45063},
-      {"10:30:00", fTime, 10.5 / 24},
-      {"12\u00B030'15\"", fDefaut, 12 + 30 / 60.0 + 15 / 3600.0},
+      {"2023-05-17T10:20:30.5", fDateTime, 0, "17 mai 2023 10:20:30"},
+      {"17/05/2023", fDate, 45063, ""},
+      {"10:30:00", fTime, 0, "10:30:00"},
+      {"12\u00B030'15\"", fDefaut, 12 + 30 / 60.0 + 15 / 3600.0, ""},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.cellule);
     std::string t;
     for (int i = 0; i < 2; ++i) t += c.cellule + ";" + std::to_string(i) + "\n";
     ASSERT_TRUE(OuvreFichierImport(ecrit("d.csv", "a;b\n" + Utf8VersCp1252(t))));
-    EXPECT_NEAR(V("a", 0), c.attendu, 1e-9);
     EXPECT_EQ(G("a")->FormatU, c.format);
+    if (c.texte.empty()) {
+      EXPECT_NEAR(V("a", 0), c.attendu, 1e-9);
+      continue;
+    }
+    EXPECT_EQ(G("a")->fonct.genreC, g_texte);
+    EXPECT_EQ(pages[1]->getTexteVar(IndexGrandeur("a"), 0), c.texte);
+    EXPECT_EQ(V("t", 1), 0);
+    EXPECT_EQ(G("t")->nomUnite(), "s");
   }
 }
 

@@ -16,6 +16,9 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
+#include <sched.h>
+#include <sys/mount.h>
 
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
@@ -286,42 +289,6 @@ TEST_F(Dossiers, DossierPriveDUnAutreUtilisateur) {
   unsetenv("XDG_CACHE_HOME");
 }
 
-TEST_F(Dossiers, SauvegardeEffaceLesTemporairesAbandonnes) {
-  const fs::path cible = racine / "essai.kw3";
-  cree(cible, "ancien");
-  // Left by saves that were killed; beside them, files that are not ours.
-  const char* abandonnes[] = {".essai.kw3.AbC123", ".essai.kw3.000000", ".korvanel-4321-AbC123.tmp",
-                              ".korvanel-1-zzzzzz.tmp"};
-  const char* gardes[] = {".essai.kw3.AbC12", ".essai.kw3.AbC1234", ".essai.kw3.Ab-123", "essai.kw3.AbC123",
-                          ".autre.kw3.AbC123", ".essai.kw3.tmp", ".korvanel-12a-AbC123.tmp",
-                          ".korvanel--AbC123.tmp", ".korvanel-12-AbC12.tmp", "korvanel-12-AbC123.tmp",
-                          ".korvanel-12-AbC123.tmp~", ".korvanel-12-AbC123", ".korvanel-12345678901-AbC123.tmp",
-                          ".korvanel-12-Ab.123.tmp"};
-  for (const char* n : abandonnes) cree(racine / n, "reste");
-  for (const char* n : gardes) cree(racine / n, "autre");
-  // A save of another copy, in progress, holds its temporary file.
-  const fs::path enCours = racine / ".essai.kw3.Xy9zW8";
-  cree(enCours, "en cours");
-  const int fd = ::open(enCours.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-  // A link with the pattern is not followed nor removed.
-  cree(racine / "cible-lien", "x");
-  fs::create_symlink(racine / "cible-lien", racine / ".essai.kw3.LiEn00");
-
-  ASSERT_TRUE(EcritFichierAtomique(cible.string(), "nouveau"));
-  EXPECT_EQ(lit(cible), "nouveau");
-  for (const char* n : abandonnes) EXPECT_FALSE(fs::exists(racine / n)) << n;
-  for (const char* n : gardes) EXPECT_TRUE(fs::exists(racine / n)) << n;
-  EXPECT_TRUE(fs::exists(enCours));
-  EXPECT_TRUE(fs::is_symlink(racine / ".essai.kw3.LiEn00"));
-  EXPECT_TRUE(fs::exists(racine / "cible-lien"));
-  ::close(fd);
-  // Once nobody holds it, the next save removes it.
-  ASSERT_TRUE(EcritFichierAtomique(cible.string(), "encore"));
-  EXPECT_FALSE(fs::exists(enCours));
-}
-
 namespace {
 
 // A name of exactly octets bytes ending with extension, made of the UTF-8
@@ -448,4 +415,109 @@ TEST_F(Dossiers, EcritureTueeEffaceeAuDemarrage) {
   EXPECT_FALSE(fs::exists(d / enCours));
   EXPECT_EQ(fichiersDe(d), (std::vector<std::string>{".doc.kw3.tmp", "doc.kw3", "important.txt"}));
   for (const std::string& n : fichiersDe(prive)) EXPECT_NE(n.rfind("ecriture-en-cours-", 0), 0u) << n;
+}
+
+// A save removes no file but its own temporary one: files that look like
+// temporary files of the program, or of its earlier versions, may be the
+// user's (".cours.kw3.ancien", a copy kept by hand), whoever holds them and
+// whatever their age. Generated names (seeded) beside targets of every
+// shape, saved through the atomic writer and over a link.
+TEST_F(Dossiers, SauvegardeLaisseLesFichiersQuiRessemblent) {
+  std::mt19937 h(98);
+  const auto six = [&h] {
+    static const char l[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string r;
+    for (int i = 0; i < 6; ++i) r += l[h() % (sizeof l - 1)];
+    return r;
+  };
+  for (const std::string cible : {"cours.kw3", "petit.kw3", "essai.kxml", "été 2024.kw3", "a"}) {
+    SCOPED_TRACE(cible);
+    const fs::path d = racine / "semblables";
+    fs::remove_all(d);
+    fs::create_directories(d);
+    std::vector<std::string> semblables = {"." + cible + ".ancien", "." + cible + ".AbC123", "." + cible + ".backup",
+                                           ".korvanel-1-XXXXXX.tmp", ".korvanel-1-AbCdEf.tmp"};
+    for (int k = 0; k < 8; ++k) {
+      semblables.push_back("." + cible + "." + six());
+      semblables.push_back(".korvanel-" + std::to_string(h() % 100000) + "-" + six() + ".tmp");
+    }
+    for (const std::string& n : semblables) cree(d / n, "à l'utilisateur " + n);
+    cree(d / cible, "ancien");
+    ASSERT_TRUE(EcritFichierAtomique((d / cible).string(), "nouveau"));
+    // Written again through a link of the user's, which is followed.
+    fs::create_symlink(d / cible, d / "lien");
+    ASSERT_TRUE(EcritFichierAtomique((d / "lien").string(), "par le lien"));
+    EXPECT_TRUE(fs::is_symlink(d / "lien"));
+    EXPECT_EQ(lit(d / cible), "par le lien");
+    for (const std::string& n : semblables) EXPECT_EQ(lit(d / n), "à l'utilisateur " + n) << n;
+    EXPECT_EQ(fichiersDe(d).size(), semblables.size() + 2);
+  }
+}
+
+// Files the program names itself in its private folder (the auto-save, its
+// working copies) replace a symbolic link planted under their name: the
+// file the link leads to is never written.
+TEST_F(Dossiers, LienDuDossierPriveRemplace) {
+  const std::string prive = RepertoireTempPrive();
+  ASSERT_FALSE(prive.empty());
+  const fs::path document = racine / "document.kw3";
+  for (const char* nom : {"Korvanel.kw3", "Korvanel-2.kw3", "grouper.kw3", "Korvanel.ini"}) {
+    SCOPED_TRACE(nom);
+    cree(document, "le document de l'utilisateur");
+    const fs::path p = fs::path(prive) / nom;
+    fs::remove(p);
+    fs::create_symlink(document, p);
+    ASSERT_TRUE(EcritFichierAtomique(p.string(), "sauvegarde automatique"));
+    EXPECT_FALSE(fs::is_symlink(p));
+    EXPECT_EQ(lit(p), "sauvegarde automatique");
+    EXPECT_EQ(lit(document), "le document de l'utilisateur");
+    fs::remove(p);
+  }
+}
+
+// A save killed while the private folder's disk is full (no note of its own
+// can be made there) still leaves a temporary file that the next start
+// removes: the process noted it in the note it reserved while there was
+// room. The disk is filled in a process of its own (its own mount of a full
+// file system over the private folder).
+TEST_F(Dossiers, EcritureTueeDisquePriveplein) {
+  const std::string prive = RepertoireTempPrive();
+  ASSERT_FALSE(prive.empty());
+  const fs::path d = racine / "plein";
+  fs::create_directories(d);
+  cree(d / "doc.kw3", "ancien");
+  int t[2];
+  ASSERT_EQ(::pipe(t), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(t[0]);
+    EffaceEcrituresInterrompues(prive);  // the start: the reserve made
+    char reponse = 'm';
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", prive.c_str(), "tmpfs", 0, "nr_inodes=1,size=64k") != 0)
+      reponse = 's';  // no right to mount here
+    TEcritureAtomique f;
+    if (reponse == 'm' && !f.ouvre((d / "doc.kw3").string())) reponse = 'e';
+    if (reponse == 'm') f.ecrit(std::string(1 << 20, 'x'));
+    std::fflush(nullptr);
+    if (::write(t[1], &reponse, 1) != 1) ::_exit(2);
+    for (;;) ::pause();
+  }
+  ::close(t[1]);
+  char c = 0;
+  ASSERT_EQ(::read(t[0], &c, 1), 1);
+  ::close(t[0]);
+  ::kill(pid, SIGKILL);
+  int statut = 0;
+  ASSERT_EQ(::waitpid(pid, &statut, 0), pid);
+  if (c == 's') GTEST_SKIP() << "pas de droit de monter un système de fichiers plein";
+  ASSERT_EQ(c, 'm') << "enregistrement refusé, disque privé plein";
+  std::vector<std::string> caches;
+  for (const std::string& n : fichiersDe(d))
+    if (NomTemporaireEcriture(n)) caches.push_back(n);
+  ASSERT_EQ(caches.size(), 1u);
+  // The next start.
+  EffaceEcrituresInterrompues(prive);
+  EXPECT_EQ(fichiersDe(d), std::vector<std::string>{"doc.kw3"});
+  EXPECT_EQ(lit(d / "doc.kw3"), "ancien");
 }

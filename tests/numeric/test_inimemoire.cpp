@@ -2,10 +2,13 @@
 // text), typed values, deletion and the two ways of writing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,7 +106,11 @@ TEST_F(Ini, FichierCrlfEnWindows1252) {
   ASSERT_TRUE(ini.Ecrit(fichier));
   const std::string ecrit = lis(fichier);
   EXPECT_EQ(ecrit.find('\r'), std::string::npos);
-  EXPECT_NE(ecrit.find("Réticule=3\n"), std::string::npos);  // now UTF-8
+  // A line the program did not change is written back as its bytes.
+  EXPECT_EQ(ecrit, "[PenStyle]\nR\xE9ticule=3\nReticule=1\n[Graphe]\nFonte=Arial\n");
+  ini.WriteInteger("PenStyle", "Réticule", 4);
+  ASSERT_TRUE(ini.Ecrit(fichier));
+  EXPECT_EQ(lis(fichier), "[PenStyle]\nRéticule=4\nReticule=1\n[Graphe]\nFonte=Arial\n");  // changed: UTF-8
 }
 
 // Every shape another editor gives a file is read whole (UTF-16 with or
@@ -130,7 +137,7 @@ TEST_F(Ini, FormesDAutresEditeurs) {
     EXPECT_EQ(ini.LignesIncomprises(), 0u);
     EXPECT_EQ(ini.ReadString("Fichier", "MRU0", ""), "/m/été.kw3");
     EXPECT_EQ(ini.ReadInteger("Graphe", "Grille", 5), 0);
-    EXPECT_EQ(ini.Texte(), "[Fichier]\nMRU0=/m/été.kw3\n\n[Graphe]\nGrille=0\n\n");
+    EXPECT_EQ(ini.Texte(), texte);  // the comment kept, LF line ends
   }
   int n = 0;
   for (const std::string& incompris : {"Cle=avant toute section\n" + texte, texte + "du texte\n"}) {
@@ -235,7 +242,7 @@ TEST_F(Ini, EcritureCleParCleGardeLesAutresCles) {
   ASSERT_TRUE(ini.WriteString("Fichier", "MRU1", "/b.kw3"));
   ASSERT_TRUE(ini.WriteBool("Sauvegarde", "Arecuperer", false));
   ASSERT_TRUE(ini.DeleteKey("Fichier", "MRU0"));
-  EXPECT_EQ(lis(fichier), "[Fichier]\nMRU1=/b.kw3\n\n[Autre]\nX=2\n\n[Sauvegarde]\nArecuperer=0\n\n");
+  EXPECT_EQ(lis(fichier), "[Fichier]\nMRU1=/b.kw3\n[Autre]\nX=2\n\n[Sauvegarde]\nArecuperer=0\n\n");
 }
 
 TEST_F(Ini, EcritureImpossibleLaisseLeFichier) {
@@ -277,4 +284,109 @@ TEST_F(Ini, LignesInjecteesRefusees) {
   relu.Charge(fichier);
   EXPECT_FALSE(relu.SectionExiste("Korvanel"));
   EXPECT_EQ(relu.ReadString("Fichier", "MRU1", ""), "/d/a [b]=c;d.kw3");
+}
+
+namespace {
+
+// A settings file as a user edits it by hand (seeded): comments (';', '#',
+// indented) and blank lines in every place, before the first section and
+// after the last line; entries whose key and value are UTF-8, Latin-1 or
+// ASCII, with blanks around '=' and after the value; every line ends with
+// LF. The entries' lines, section by section: {section, key, line}.
+struct TiniGenere {
+  std::string texte;
+  struct Tligne {
+    std::string section, cle, ligne;
+  };
+  std::vector<Tligne> entrees;
+};
+
+TiniGenere GenereIni(unsigned graine) {
+  std::mt19937 h(graine);
+  const auto de = [&h](int n) { return static_cast<int>(h() % static_cast<unsigned>(n)); };
+  const char* commentaires[] = {"; note", "# réglé à la main", "   ; décalé", "#", ";", "; \xE9t\xE9 latin", "\t# tab"};
+  const auto bruit = [&] {
+    std::string t;
+    for (int n = de(3); n > 0; --n) t += de(3) == 0 ? std::string("\n") : std::string(commentaires[de(7)]) + "\n";
+    return t;
+  };
+  TiniGenere g;
+  g.texte = bruit();
+  const int sections = 1 + de(5);
+  for (int s = 0; s < sections; ++s) {
+    const std::string nom = "S" + std::to_string(s) + (de(3) == 0 ? "é" : "");
+    g.texte += (de(4) == 0 ? "[ " + nom + " ]" : "[" + nom + "]") + "\n";
+    const int cles = de(6);
+    for (int k = 0; k < cles; ++k) {
+      g.texte += bruit();
+      std::string cle, cleUtf8, valeur;
+      switch (de(3)) {
+        case 0: cle = "Cl\xE9" + std::to_string(k), cleUtf8 = "Clé" + std::to_string(k), valeur = "\xE9t\xE9 " + std::to_string(de(100)); break;
+        case 1: cle = cleUtf8 = "Clé" + std::to_string(k), valeur = "/d/été/" + std::to_string(de(100)) + ".kw3"; break;
+        default: cle = cleUtf8 = "K" + std::to_string(k), valeur = std::to_string(de(1000)); break;
+      }
+      valeur += "_" + std::to_string(s);  // each line its own
+      const std::string ligne = (de(4) == 0 ? "  " : "") + cle + (de(3) == 0 ? " = " : "=") + valeur + (de(4) == 0 ? "  " : "");
+      g.texte += ligne + "\n";
+      g.entrees.push_back({nom, cleUtf8, ligne});
+    }
+  }
+  g.texte += bruit();
+  return g;
+}
+
+std::vector<std::string> Lignes(const std::string& t) {
+  std::vector<std::string> r;
+  for (std::size_t d = 0, f; d < t.size(); d = f + 1) {
+    f = t.find('\n', d);
+    if (f == std::string::npos) f = t.size();
+    r.push_back(t.substr(d, f - d));
+  }
+  return r;
+}
+
+}  // namespace
+
+// A file edited by hand comes back as it was: written again unchanged (from
+// LF, CRLF or UTF-16), every line the same bytes; a value changed rewrites
+// that line alone; a key added or deleted leaves the other lines, comments
+// included.
+TEST(IniMemoire, FichierEditeALaMainGardeSesLignes) {
+  for (unsigned graine = 1; graine <= 200; ++graine) {
+    SCOPED_TRACE("graine " + std::to_string(graine));
+    const TiniGenere g = GenereIni(graine);
+    std::string crlf;
+    for (char c : g.texte) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const std::string& forme : {g.texte, crlf, "\xEF\xBB\xBF" + g.texte}) {
+      TiniMemoire ini;
+      ini.ChargeTexte(forme);
+      ASSERT_EQ(ini.LignesIncomprises(), 0u);
+      EXPECT_EQ(ini.Texte(), g.texte);
+    }
+    if (g.entrees.empty()) continue;
+    const auto& e = g.entrees[graine % g.entrees.size()];
+    // The same value written again: nothing changes.
+    TiniMemoire ini;
+    ini.ChargeTexte(g.texte);
+    ini.WriteString(e.section, e.cle, ini.ReadString(e.section, e.cle, ""));
+    EXPECT_EQ(ini.Texte(), g.texte);
+    // A value changed: its line alone, in its place.
+    ini.WriteString(e.section, e.cle, "neuve");
+    std::vector<std::string> attendu = Lignes(g.texte);
+    for (std::string& l : attendu)
+      if (l == e.ligne) l = e.cle + "=neuve";
+    EXPECT_EQ(Lignes(ini.Texte()), attendu);
+    // A key added to the section and another deleted: the other lines stay.
+    ini.WriteString(e.section, "Ajoutée", "1");
+    ini.DeleteKey(e.section, e.cle);
+    const std::vector<std::string> apres = Lignes(ini.Texte());
+    std::size_t i = 0;
+    for (const std::string& l : Lignes(g.texte)) {
+      if (l == e.ligne) continue;
+      while (i < apres.size() && apres[i] != l) ++i;
+      ASSERT_LT(i, apres.size()) << "ligne perdue : " << l;
+      ++i;
+    }
+    EXPECT_NE(std::find(apres.begin(), apres.end(), "Ajoutée=1"), apres.end());
+  }
 }

@@ -12,34 +12,35 @@
 TEST(Relais, RouteDesCodes) {
   struct Cas {
     int code;
-    bool page, sauve, menus, donnees, autres, constantes;
+    bool page, sauve, apres, menus, donnees, autres, constantes;
   };
   const Cas cas[] = {
-      {MajModele, false, false, true, true, true, false},
-      {MajGrandeur, true, false, true, true, true, false},
-      {MajFichier, true, false, false, true, false, false},
-      {MajPage, true, false, true, true, true, false},
-      {MajAjoutPage, true, true, true, true, true, false},
-      {MajSupprPage, true, true, true, true, true, false},
-      {MajNouveau, false, false, false, false, false, false},
-      {MajTri, false, true, true, true, true, false},
-      {MajPointCourant, false, false, false, true, false, false},
-      {MajSelectPage, true, false, true, true, true, false},
-      {MajCalculPage, true, false, true, true, true, false},
-      {MajOptionsGraphe, false, false, false, false, false, false},
-      {MajValeurConst, false, false, true, true, true, true},
-      {MajValeur, false, false, true, true, true, true},
-      {MajOrigine, false, false, true, true, true, true},
-      {MajLissage, false, false, true, true, true, false},
-      {13, false, false, true, true, true, false},
-      {32, false, false, false, false, false, false},
-      {-1, false, false, false, false, false, false},
+      {MajModele, false, false, true, true, true, true, false},
+      {MajGrandeur, true, false, true, true, true, true, false},
+      {MajFichier, true, false, false, false, true, false, false},
+      {MajPage, true, false, false, true, true, true, false},
+      {MajAjoutPage, true, true, true, true, true, true, false},
+      {MajSupprPage, true, true, true, true, true, true, false},
+      {MajNouveau, false, false, false, false, false, false, false},
+      {MajTri, false, true, true, true, true, true, false},
+      {MajPointCourant, false, false, false, false, true, false, false},
+      {MajSelectPage, true, false, false, true, true, true, false},
+      {MajCalculPage, true, false, true, true, true, true, false},
+      {MajOptionsGraphe, false, false, false, false, false, false, false},
+      {MajValeurConst, false, false, true, true, true, true, true},
+      {MajValeur, false, false, true, true, true, true, true},
+      {MajOrigine, false, false, true, true, true, true, true},
+      {MajLissage, false, false, true, true, true, true, false},
+      {13, false, false, false, true, true, true, false},
+      {32, false, false, false, false, false, false, false},
+      {-1, false, false, false, false, false, false, false},
   };
   for (const Cas& c : cas) {
     const TrouteMaj r = RouteMaj(c.code);
     SCOPED_TRACE(c.code);
     EXPECT_EQ(r.affichePage, c.page);
     EXPECT_EQ(r.sauveEtat, c.sauve);
+    EXPECT_EQ(r.sauveApres, c.apres);
     EXPECT_EQ(r.majMenus, c.menus);
     EXPECT_EQ(r.versDonnees, c.donnees);
     EXPECT_EQ(r.versAutres, c.autres);

@@ -139,6 +139,8 @@ std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vect
                     const std::vector<std::string>& questions, std::string& recue, std::size_t c) {
   const Tcolonne& col = t.colonnes[c];
   const bool nomme = t.entete != generateur::Tentete::aucune;
+  const bool horlogeNouvelle =
+      !dansDocument && (col.genre == Tgenre::date || col.genre == Tgenre::heure || col.genre == Tgenre::dateHeure);
   int q = GrandeurInconnue;
   if (nomme) {
     q = IndexNom(col.nom);
@@ -153,7 +155,7 @@ std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vect
       if (q == GrandeurInconnue) return "colonne " + col.nom + " ni sous son nom ni annoncée";
     }
     if (q == GrandeurInconnue) return "pas de grandeur " + col.nom;
-    if ((!dansDocument || !duDocument) && IndexNom(col.nom) == q) {
+    if ((!dansDocument || !duDocument) && IndexNom(col.nom) == q && !horlogeNouvelle) {
       const std::string u = grandeurs[q]->nomUnite();
       if (u != col.unite) return col.nom + " : unité « " + u + " » au lieu de « " + col.unite + " »";
     }
@@ -166,6 +168,10 @@ std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vect
   const Tpage& page = *pages[p];
   const int n = std::min(t.lignes, MaxPoints);
   if (page.nmes() != n) return "page de " + std::to_string(page.nmes()) + " points au lieu de " + std::to_string(n);
+  // A new document reads a clock column by the clock rules (t in seconds
+  // from the first row, the date kept as text: docfiles/horloge.h, tested
+  // there); its column is there.
+  if (horlogeNouvelle) return {};
   const TVecteur& v = page.ValeurVar[q];
   for (int i = 0; i < n; ++i) {
     const double lu = static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : std::nan("");

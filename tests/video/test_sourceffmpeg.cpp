@@ -613,3 +613,88 @@ TEST(ExtensionsVideo, Reconnues) {
   EXPECT_TRUE(EstFichierImage("y.JPEG"));
   EXPECT_FALSE(EstFichierImage("y.avi"));
 }
+
+// Every picture kind, whole, then empty, a few bytes that are no picture,
+// cut at several points, and truly too large (more pixels than allowed,
+// or a side beyond the largest): only the last are refused as too large;
+// each other failure says the picture cannot be read. The same through the
+// series of pictures the video window opens.
+TEST_F(SourceVideo, ImageIllisibleDitIllisible) {
+  using aideclips::Cite;
+  const std::vector<std::string> genres = {"png", "jpg", "bmp", "gif", "tif"};
+  std::string sorties, longues;
+  for (const std::string& g : genres) {
+    sorties += " -frames:v 1 " + Cite(dossier / ("mire." + g));
+    longues += " -frames:v 1 " + Cite(dossier / ("longue." + g));
+  }
+  ASSERT_TRUE(aideclips::Fabrique("testsrc=size=320x240:rate=25:duration=1", sorties));
+  ASSERT_TRUE(aideclips::Fabrique("color=c=gray:size=16400x8:rate=1:duration=1", longues));
+  std::mt19937 graine(1234);
+  auto lit = [](const std::string& nom) {
+    std::ifstream f(nom, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  auto ecrit = [](const std::string& nom, const std::string& octets) {
+    std::ofstream(nom, std::ios::binary | std::ios::trunc) << octets;
+  };
+  for (const std::string& g : genres) {
+    SCOPED_TRACE(g);
+    const std::string bon = chemin("mire." + g);
+    TimageRGB im;
+    std::string erreur;
+    ASSERT_TRUE(LitImageFichier(bon, im, erreur)) << erreur;
+    EXPECT_EQ(im.largeur, 320);
+    EXPECT_EQ(im.hauteur, 240);
+    const std::string octets = lit(bon);
+    std::string hasard(78, '\0');
+    for (char& c : hasard) c = static_cast<char>(graine() & 0xFF);
+    std::vector<std::pair<std::string, std::string>> cas = {
+        {"vide", ""}, {"hasard78", hasard}, {"texte", "Ceci n'est pas une image\n"}};
+    for (const std::size_t coupe : {std::size_t{8}, std::size_t{30}, octets.size() / 3, octets.size() * 2 / 3,
+                                    octets.size() - 1})
+      cas.emplace_back("coupe" + std::to_string(coupe), octets.substr(0, coupe));
+    for (const auto& [quoi, contenu] : cas) {
+      SCOPED_TRACE(quoi);
+      const std::string nom = chemin(quoi + "." + g);
+      ecrit(nom, contenu);
+      erreur.clear();
+      TimageRGB lue;
+      if (LitImageFichier(nom, lue, erreur)) {
+        // A picture cut after its last needed byte may still decode whole.
+        EXPECT_EQ(lue.largeur, 320);
+        continue;
+      }
+      EXPECT_EQ(erreur.find("trop grande"), std::string::npos) << erreur;
+      EXPECT_NE(erreur.find("illisible"), std::string::npos) << erreur;
+      EXPECT_NE(erreur.find(nom), std::string::npos) << erreur;
+      EXPECT_EQ(OuvreSerieImages({nom, bon, bon}, erreur), nullptr);
+      EXPECT_EQ(erreur.find("trop grande"), std::string::npos) << erreur;
+      EXPECT_NE(erreur.find("illisible"), std::string::npos) << erreur;
+    }
+    // Truly too large: a side of 16400 pixels; 8200 x 8200 pixels in a
+    // BMP's header (such a file would weigh 200 MB).
+    std::vector<std::string> geantes = {chemin("longue." + g)};
+    if (g == "bmp") {
+      std::string geante = octets;
+      for (int k = 0; k < 8; ++k) geante[18 + static_cast<std::size_t>(k)] = "\x08\x20\x00\x00\x08\x20\x00\x00"[k];
+      ecrit(chemin("geante.bmp"), geante);
+      geantes.push_back(chemin("geante.bmp"));
+    }
+    for (const std::string& nom : geantes) {
+      SCOPED_TRACE(nom);
+      erreur.clear();
+      TimageRGB lue;
+      EXPECT_FALSE(LitImageFichier(nom, lue, erreur));
+      EXPECT_EQ(erreur, "Image trop grande : " + nom);
+      EXPECT_EQ(OuvreSerieImages({nom, bon, bon}, erreur), nullptr);
+      EXPECT_EQ(erreur, "Image trop grande : " + nom);
+    }
+  }
+  // A PNG header declaring 9000 x 9000 pixels, its data cut short.
+  const std::string geante = chemin("geante9000.png");
+  ecrit(geante, pngTronque(9000, 9000, 8));
+  TimageRGB lue;
+  std::string erreur;
+  EXPECT_FALSE(LitImageFichier(geante, lue, erreur));
+  EXPECT_EQ(erreur, "Image trop grande : " + geante);
+}

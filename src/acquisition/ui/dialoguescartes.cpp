@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -30,6 +29,7 @@
 #include "numeric/inimemoire.h"
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
+#include "numeric/ui/boitemessage.h"
 #include "numeric/ui/chaineqt.h"
 
 namespace {
@@ -106,8 +106,12 @@ QString NomExeArduino() {
 }
 
 void OuvreExemple(const QString& fichier) {
-  if (!QFileInfo::exists(fichier) || !QDesktopServices::openUrl(QUrl::fromLocalFile(fichier)))
-    AfficheErreur("Effectuer l'installation de Korvanel pour accéder à " + DossierExemplesArduino().toStdString());
+  const std::string message = "Effectuer l'installation de Korvanel pour accéder à " + DossierExemplesArduino().toStdString();
+  if (!QFileInfo::exists(fichier) ||
+      !OuvreAvecBureau(QUrl::fromLocalFile(fichier), [message](const std::string& pourquoi) {
+        AfficheErreur(message + " (" + pourquoi + ")");
+      }))
+    AfficheErreur(message);
 }
 
 void LanceIdeArduino() {

@@ -1,6 +1,5 @@
 #include "exports/ui/aproposdlg.h"
 
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -9,9 +8,16 @@
 #include <QVBoxLayout>
 
 #include "numeric/hooks.h"
+#include "numeric/ui/boitemessage.h"
 #include "numeric/ui/dateconstruction.h"
 
-std::function<bool(const QUrl&)> ouvreAdresseWeb = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
+std::function<bool(const QUrl&)> ouvreAdresseWeb = [](const QUrl& u) {
+  // A failure found at once is told by the caller; a later one here.
+  const std::string adresse = u.toString().toStdString();
+  return OuvreAvecBureau(u, [adresse](const std::string& pourquoi) {
+    AfficheErreur("Aucun programme n'a pu ouvrir " + adresse + " (" + pourquoi + ")");
+  });
+};
 
 TAboutBox::TAboutBox(const QString& site, const QString& liste, QWidget* parent) : QDialog(parent), site_(site) {
   setObjectName("AboutBox");

@@ -9,9 +9,12 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QUrl>
@@ -53,7 +56,8 @@ QAbstractButton* execAvecAide(QMessageBox* boite, int contexteAide) {
 }
 
 void messageCentre(const std::string& message) {
-  QMessageBox boite(QMessageBox::NoIcon, QStringLiteral("Korvanel"), enQt(message), QMessageBox::NoButton);
+  QMessageBox boite(QMessageBox::NoIcon, QStringLiteral("Korvanel"), enQt(message), QMessageBox::NoButton,
+                    ParentDialogue());
   boite.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole)->setObjectName(QStringLiteral("ok"));
   FlecheTemporaire fleche;
   boite.exec();
@@ -69,14 +73,75 @@ std::string messageAideNonAffichee(const std::string& chemin, bool present) {
 
 void ouvreAide(const QString& fragment) { OuvreDocumentAide(enQt(NomFichierAide), fragment); }
 
+// Openers started by OuvreAvecBureau that have not ended yet.
+int ouverturesEnCours = 0;
+
 }  // namespace
+
+int OuverturesBureauEnCours() { return ouverturesEnCours; }
+
+QWidget* ParentDialogue() {
+  if (QWidget* m = QApplication::activeModalWidget()) return m;
+  if (QWidget* a = QApplication::activeWindow()) return a;
+  // No window active (no window manager gives the focus): the main window.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
+  return nullptr;
+}
+
+void RameneDialogueModal() {
+  QWidget* m = QApplication::activeModalWidget();
+  if (!m || !m->isVisible()) return;
+  m->raise();
+  m->activateWindow();
+}
+
+bool OuvreAvecBureau(const QUrl& url, const std::function<void(const std::string&)>& echec) {
+  const QString xdg = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  // No xdg-open: Qt's own ways (the desktop's opener, or none).
+  if (xdg.isEmpty()) return QDesktopServices::openUrl(url);
+  // Not detached: xdg-open reports on its exit code that no program could
+  // open the address (3) or that the one it chose failed (4), which
+  // QDesktopServices never tells. It may wait while the browser it started
+  // runs: its end is awaited, never the program held. The process is never
+  // destroyed while it runs (that would kill the browser with the program).
+  auto* p = new QProcess;
+  p->setProgram(xdg);
+  p->setArguments({QString::fromUtf8(url.toEncoded())});
+  p->setStandardInputFile(QProcess::nullDevice());
+  p->setStandardOutputFile(QProcess::nullDevice());
+  p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  ++ouverturesEnCours;
+  QObject::connect(p, &QProcess::finished, p, [p, echec](int code, QProcess::ExitStatus statut) {
+    --ouverturesEnCours;
+    p->deleteLater();
+    if (statut != QProcess::NormalExit) echec("xdg-open s'est arrêté");
+    else if (code != 0) echec("xdg-open a fini avec le code " + std::to_string(code));
+  });
+  QObject::connect(p, &QProcess::errorOccurred, p, [p, echec](QProcess::ProcessError e) {
+    if (e != QProcess::FailedToStart) return;
+    --ouverturesEnCours;
+    p->deleteLater();
+    echec("xdg-open n'a pas pu être lancé");
+  });
+  p->start();
+  return true;
+}
 
 bool OuvreDocumentAide(const QString& chemin, const QString& fragment) {
   const bool present = QFileInfo(chemin).isFile();
+  if (!present) {
+    messageCentre(messageAideNonAffichee(enStd(chemin), false));
+    return false;
+  }
   QUrl url = QUrl::fromLocalFile(chemin);
   if (!fragment.isEmpty()) url.setFragment(fragment);
-  if (present && QDesktopServices::openUrl(url)) return true;
-  messageCentre(messageAideNonAffichee(enStd(chemin), present));
+  const std::string nom = enStd(chemin);
+  if (OuvreAvecBureau(url, [nom](const std::string& pourquoi) {
+        messageCentre(messageAideNonAffichee(nom, true) + "\n(" + pourquoi + ")");
+      }))
+    return true;
+  messageCentre(messageAideNonAffichee(nom, true));
   return false;
 }
 
@@ -112,13 +177,13 @@ QMessageBox* CreeBoiteConfirmation(const QString& message, QWidget* parent) {
 
 void BoiteErreur(const QString& message, int contexteAide) {
   FlecheTemporaire fleche;
-  std::unique_ptr<QMessageBox> boite(CreeBoiteErreur(message, contexteAide, QApplication::activeWindow()));
+  std::unique_ptr<QMessageBox> boite(CreeBoiteErreur(message, contexteAide, ParentDialogue()));
   execAvecAide(boite.get(), contexteAide);
 }
 
 bool BoiteConfirmation(const QString& message, int contexteAide) {
   FlecheTemporaire fleche;
-  std::unique_ptr<QMessageBox> boite(CreeBoiteConfirmation(message, QApplication::activeWindow()));
+  std::unique_ptr<QMessageBox> boite(CreeBoiteConfirmation(message, ParentDialogue()));
   QAbstractButton* b = execAvecAide(boite.get(), contexteAide);
   return b && boite->buttonRole(b) == QMessageBox::YesRole;
 }

@@ -4,9 +4,13 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+#include <string>
+
 class QLabel;
 class QMessageBox;
 class QTextEdit;
+class QUrl;
 class QWidget;
 
 // Installs the Qt versions of the hooks of numeric/hooks.h (the update
@@ -21,7 +25,16 @@ QMessageBox* CreeBoiteErreur(const QString& message, int contexteAide, QWidget* 
 // "&Aide" when a help file is installed.
 QMessageBox* CreeBoiteConfirmation(const QString& message, QWidget* parent = nullptr);
 
-// Modal boxes. The current override cursor (the hourglass of a long
+// The window a question or dialog is made on: the open modal dialog, else
+// the active window, else the main window (none is active where no window
+// manager gives the focus); null before any window.
+QWidget* ParentDialogue();
+// The open modal dialog raised and activated: after a window was brought
+// forward (a later start's request), the question stays in front of it,
+// else the program looks frozen behind it.
+void RameneDialogueModal();
+
+// Modal boxes, made on ParentDialogue(). The current override cursor (the hourglass of a long
 // operation) gives way to the arrow while the box is shown and comes back
 // after. The help button opens the help and leaves the box open.
 void BoiteErreur(const QString& message, int contexteAide);
@@ -29,8 +42,18 @@ bool BoiteConfirmation(const QString& message, int contexteAide);
 
 // Opens a local document of help (at the fragment when given) with the
 // desktop's browser or viewer. When it cannot (the file is gone, no program
-// opened it), the user is told why and where the file lies; false then.
+// opened it, now or when xdg-open ends with an error), the user is told why
+// and where the file lies; false when that is known at once.
 bool OuvreDocumentAide(const QString& chemin, const QString& fragment = QString());
+
+// The one way to hand a file or an address to the desktop's browser or
+// viewer: through xdg-open when installed, whose end is awaited without
+// holding the program; else Qt's. False when it failed at once (no opener);
+// echec gets why (French) when it fails later: xdg-open could not start,
+// ended with a code other than 0 (3: no program for it) or was killed.
+bool OuvreAvecBureau(const QUrl& url, const std::function<void(const std::string&)>& echec);
+// Openers started that have not ended yet (tests wait on it).
+int OuverturesBureauEnCours();
 
 // Status panel: " texte " and a width of length(texte) × font height × 2 / 3
 // pixels.

@@ -2,6 +2,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
@@ -35,4 +36,14 @@ void PlaceCadreLu(QWidget& fenetre, int etat, int gauche, int haut, int largeur,
     cadre->showMinimized();
   else if (etat == 2)
     cadre->showMaximized();
+}
+
+void MontreMaximisee(QWidget* f) {
+  if (!f) return;
+  if (f->isMinimized()) f->setWindowState(f->windowState() & ~Qt::WindowMinimized);
+  if (!f->isMaximized())
+    if (const QScreen* e = f->screen()) f->setGeometry(e->availableGeometry());
+  f->showMaximized();
+  f->raise();
+  f->activateWindow();
 }

@@ -23,3 +23,10 @@ void OuvreCadre(QMdiSubWindow* s, const QSize& taille, const QPoint* coin = null
 // on; then etat 1 minimised, 2 maximised.
 void PlaceCadreLu(QWidget& fenetre, int etat, int gauche, int haut, int largeur, int hauteur, int largeurMin,
                   int hauteurMin);
+
+// A window of its own (picture, sound, video, board windows) shown
+// maximised, raised and focused: the one way every command shows such a
+// window maximised. Without a window manager to maximise it, it takes the
+// screen's area itself (else it stays at its made size, over the main
+// window's menus).
+void MontreMaximisee(QWidget* fenetre);

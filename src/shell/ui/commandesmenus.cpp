@@ -3,7 +3,6 @@
 // Edition, Fenêtre, Options and Aide commands.
 #include <QAction>
 #include <QActionGroup>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -33,6 +32,7 @@
 #include "numeric/hooks.h"
 #include "numeric/options.h"
 #include "numeric/ui/boitemessage.h"
+#include "numeric/ui/cadrefenetre.h"
 #include "numeric/ui/chaineqt.h"
 #include "shell/commandespages.h"
 #include "shell/disposition.h"
@@ -174,8 +174,12 @@ void TFKorvanelMain::creeCommandes() {
 bool TFKorvanelMain::LanceDocument(const QString& chemin) {
   const bool web = chemin.startsWith("http://") || chemin.startsWith("https://");
   if (web) {
-    if (QDesktopServices::openUrl(QUrl(chemin))) return true;
-    AfficheErreur("Aucun navigateur n'a pu ouvrir l'adresse " + enStd(chemin));
+    const std::string message = "Aucun navigateur n'a pu ouvrir l'adresse " + enStd(chemin);
+    if (OuvreAvecBureau(QUrl(chemin), [message](const std::string& pourquoi) {
+          AfficheErreur(message + " (" + pourquoi + ")");
+        }))
+      return true;
+    AfficheErreur(message);
     return false;
   }
   if (QFileInfo::exists(chemin)) return OuvreDocumentAide(chemin);
@@ -205,10 +209,11 @@ void TFKorvanelMain::rameneFenetre(QWidget* w, bool maximise, bool restaure) {
     mdi_->setActiveSubWindow(s);
   } else {
     // A window of its own (the board, picture, video and sound windows).
-    if (maximise)
-      w->showMaximized();
-    else if (restaure && w->isMinimized())
-      w->showNormal();
+    if (maximise) {
+      MontreMaximisee(w);
+      return;
+    }
+    if (restaure && w->isMinimized()) w->showNormal();
     w->show();
     w->raise();
     w->activateWindow();

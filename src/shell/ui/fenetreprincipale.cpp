@@ -44,6 +44,7 @@
 #include "numeric/hooks.h"
 #include "numeric/instanceunique.h"
 #include "numeric/options.h"
+#include "numeric/ui/gardeinstance.h"
 #include "shell/disposition.h"
 #include "shell/menus.h"
 #include "shell/reglages.h"
@@ -57,7 +58,9 @@
 #include "shell/ui/cartes.h"
 #include "numeric/ui/chaineqt.h"
 #include "numeric/ui/dialoguefichier.h"
+#include "numeric/ui/boitemessage.h"
 #include "numeric/ui/cadrefenetre.h"
+#include "numeric/ui/gardeinstance.h"
 
 TFKorvanelMain* FKorvanelMain = nullptr;
 
@@ -425,6 +428,7 @@ void TFKorvanelMain::RelaisMaj(int code, std::intptr_t argument) {
   if (route.affichePage) AffichePage();
   else if (route.afficheConstantes) AffValeurParametre();
   if (route.sauveEtat) commandes_.SauveEtatCourant();
+  if (route.sauveApres) PlanifieSauvegardeAuto();
   if (route.majMenus) UpdateMenuItems();
   // A deletion, or its undoing, is announced: the undo button follows.
   else majAnnulerSuppression(EtatMenuEdition(TfocusEdition::aucun, false, false, actions_.restaurer->text().toStdString()));
@@ -472,7 +476,7 @@ void TFKorvanelMain::ouvreFichiersEnAttente() {
   if (ouverturesEnAttente_.isEmpty()) return;
   // A file handed over inside a dialog's event loop or a reading would be
   // read into the middle of it (two documents mixed): it waits.
-  if (QApplication::activeModalWidget() || commandes_.Occupe() || MacroEnCours() || DocumentOccupe()) {
+  if (enFermeture_ || QApplication::activeModalWidget() || commandes_.Occupe() || MacroEnCours() || DocumentOccupe()) {
     QTimer::singleShot(50, this, &TFKorvanelMain::ouvreFichiersEnAttente);
     return;
   }
@@ -518,6 +522,15 @@ void TFKorvanelMain::AuPremierPlan() {
     }
   raise();
   activateWindow();
+  RameneDialogueModal();
+}
+
+void TFKorvanelMain::EcouteInstance(TgardeInstance& garde) {
+  connect(&garde, &TgardeInstance::fichierDemande, this, [this](const QString& nom) {
+    PosteOuvreFichier(nom);
+    AuPremierPlan();
+  });
+  connect(&garde, &TgardeInstance::activationDemandee, this, [this] { AuPremierPlan(); });
 }
 
 void TFKorvanelMain::UpdateMenuItems() {
@@ -621,8 +634,23 @@ bool TFKorvanelMain::event(QEvent* e) {
 
 void TFKorvanelMain::closeEvent(QCloseEvent* e) {
   if (!fermetureAccordee_) {
-    if (!commandes_.VerifSauve()) {
+    enFermeture_ = true;
+    const bool accordee = commandes_.VerifSauve();
+    // The hand-overs posted before the answer was taken join the waiting ones.
+    QCoreApplication::sendPostedEvents(this, TevenementOuvre::genre());
+    enFermeture_ = false;
+    if (!accordee) {
       e->ignore();
+      return;
+    }
+    // A file handed over while the save question was up (its sender has
+    // ended, counting on this copy): the copy stays and opens it. The
+    // document was saved or given up by the answer: it is not asked about
+    // again.
+    if (!ouverturesEnAttente_.isEmpty()) {
+      FixeModifFichier(false);
+      e->ignore();
+      QTimer::singleShot(0, this, &TFKorvanelMain::ouvreFichiersEnAttente);
       return;
     }
     fermetureAccordee_ = true;
@@ -672,13 +700,17 @@ void TFKorvanelMain::ouvrir() {
 
 void TFKorvanelMain::fusionner() {
   if (!DocumentLibre()) return;
+  const QStringList filtres = listeFiltres(FiltresFusion());
   QFileDialog d(this, "Fusionner", dossierInitial());
-  d.setNameFilters(listeFiltres(FiltresFusion()));
+  d.setNameFilters(filtres);
+  d.selectNameFilter(filtres.value(filtreFusion_ - 1));
   ListeTypesStable(d);
   d.setFileMode(QFileDialog::ExistingFiles);
   std::vector<std::string> noms;
-  if (d.exec() == QDialog::Accepted)
+  if (d.exec() == QDialog::Accepted) {
+    filtreFusion_ = std::max(static_cast<int>(filtres.indexOf(d.selectedNameFilter())) + 1, 1);
     for (const QString& f : d.selectedFiles()) noms.push_back(enStd(f));
+  }
   commandes_.AjouteFichiers(noms);
 }
 

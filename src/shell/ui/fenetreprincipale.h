@@ -3,6 +3,7 @@
 // update codes to its children and runs the File commands of the core
 // (shell/fichiers.h) with its dialogs.
 #pragma once
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
@@ -29,6 +30,7 @@ class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 class QToolButton;
+class TgardeInstance;
 class TserveurMacros;
 
 class TWaveForm;
@@ -38,6 +40,8 @@ class TfenetresOptique;
 class TffmpegForm;
 class TCourbesForm;
 class TChronoForm;
+
+class TgardeInstance;
 
 class TFKorvanelMain : public QMainWindow, public TinterfaceFichiers {
   Q_OBJECT
@@ -87,9 +91,20 @@ public:
   // table), no reading, no macro, no computation. Files handed over
   // meanwhile wait their turn, in order.
   // Brought to the front for a hand-over or a macro: back from the task
-  // bar in the state it had (maximised stays maximised), on the screen.
+  // bar in the state it had (maximised stays maximised), on the screen; an
+  // open question stays in front of it (RameneDialogueModal).
   void AuPremierPlan();
   void PosteOuvreFichier(const QString& nom);
+  // The auto-save of a changed document, once the command that changed it
+  // is over (no dialog, reading, macro or computation at work); a burst of
+  // changes is written at most once per interval, ten times the last
+  // write's duration and at least a quarter of a second (etatdocumentfenetre.cpp).
+  void PlanifieSauvegardeAuto();
+  bool SauvegardeAutoEnAttente() const { return sauvegardeAutoPlanifiee_; }
+  // A later start's requests through the single-instance guard: its file
+  // posted (PosteOuvreFichier: it waits while a question is open), the
+  // window brought forward.
+  void EcouteInstance(TgardeInstance& garde);
   // How many files handed over wait for their turn.
   int OuverturesEnAttente() const { return static_cast<int>(ouverturesEnAttente_.size()); }
   // The start reading of the settings file and the command line.
@@ -297,7 +312,14 @@ private:
   QLineEdit* commentaire_ = nullptr;
   Texemples exemples_;
   int filtreOuverture_ = 1;
+  // The kind the merge dialog opens on: the one last used (from 1).
+  int filtreFusion_ = 1;
   bool fermetureAccordee_ = false;
+  bool enFermeture_ = false;  // the close's save question is up
+  bool sauvegardeAutoPlanifiee_ = false;
+  QElapsedTimer derniereSauvegardeAuto_;
+  qint64 intervalleSauvegardeAuto_ = 0;
+  void sauvegardeAutoPlanifiee();
   bool verifRepTempAFaire_ = true;
   TserveurMacros* serveurMacros_ = nullptr;  // child of the window
   // Files handed over, waiting until nothing else is at work.

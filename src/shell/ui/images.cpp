@@ -3,7 +3,6 @@
 // Chronophotographie"), each made at first use and kept for the run; after
 // a transfer the document is shown as after a clipboard import, or the new
 // page as after any added page.
-#include <QScreen>
 #include <QToolBar>
 
 #include "docfiles/configfenetres.h"
@@ -13,6 +12,7 @@
 #include "numeric/enumerations.h"
 #include "numeric/etatdocument.h"
 #include "numeric/options.h"
+#include "numeric/ui/cadrefenetre.h"
 #include "shell/ui/fenetreprincipale.h"
 #include "video/ui/fenetrechrono.h"
 #include "video/ui/fenetrecourbes.h"
@@ -47,24 +47,14 @@ void TFKorvanelMain::apresTransfertImage(bool nouveauDocument) {
   UpdateMenuItems();
 }
 
-namespace {
-// Maximised; without a window manager to do it, the screen's size.
-void montreGrande(QWidget* f) {
-  if (const QScreen* e = f->screen()) f->resize(e->availableGeometry().size());
-  f->showMaximized();
-  f->raise();
-  f->activateWindow();
-}
-}  // namespace
-
 void TFKorvanelMain::nouvellesCourbes() {
   if (!commandes_.VerifSauve(true)) return;
   FixeModeAcquisition(acqCourbes);
-  montreGrande(fenetreCourbes());
+  MontreMaximisee(fenetreCourbes());
 }
 
 void TFKorvanelMain::nouvelleChrono() {
   if (!commandes_.VerifSauve(true)) return;
   FixeModeAcquisition(acqChronophoto);
-  montreGrande(fenetreChrono());
+  MontreMaximisee(fenetreChrono());
 }

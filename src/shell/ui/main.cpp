@@ -118,11 +118,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Korvanel : services de fenêtre non installés : %s\n", manque.toUtf8().constData());
     return 1;
   }
-  QObject::connect(&garde, &TgardeInstance::fichierDemande, &fenetre, [&fenetre](const QString& nom) {
-    fenetre.PosteOuvreFichier(nom);
-    fenetre.AuPremierPlan();
-  });
-  QObject::connect(&garde, &TgardeInstance::activationDemandee, &fenetre, [&fenetre] { fenetre.AuPremierPlan(); });
+  fenetre.EcouteInstance(garde);
   installeFinPropre(fenetre);
   fenetre.Demarre(parametres);
   fenetre.DemarreServeurMacros();

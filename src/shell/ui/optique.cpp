@@ -13,6 +13,7 @@
 #include "numeric/enumerations.h"
 #include "numeric/etatdocument.h"
 #include "numeric/options.h"
+#include "numeric/ui/cadrefenetre.h"
 #include "shell/ui/fenetreprincipale.h"
 #include "video/camerav4l2.h"
 #include "video/ui/fenetrecapturecamera.h"
@@ -100,9 +101,7 @@ void TFKorvanelMain::montreEnregistrementCamera() {
 
 bool TFKorvanelMain::ouvreImage(const std::string& nom) {
   TOptiqueForm* f = fenetreOptique();
-  f->showMaximized();
-  f->raise();
-  f->activateWindow();
+  MontreMaximisee(f);
   return f->OuvreFichier(QString::fromStdString(nom));
 }
 
@@ -110,10 +109,7 @@ void TFKorvanelMain::nouvelleIntensite() {
   if (!commandes_.VerifSauve(true)) return;
   nomFichierDocument.clear();
   FixeModeAcquisition(acqOptique);
-  TOptiqueForm* f = fenetreOptique();
-  f->showMaximized();
-  f->raise();
-  f->activateWindow();
+  MontreMaximisee(fenetreOptique());
 }
 
 void TFKorvanelMain::apresTransfertOptique(bool nouveauDocument) {

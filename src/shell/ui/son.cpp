@@ -11,6 +11,7 @@
 #include "numeric/enumerations.h"
 #include "numeric/etatdocument.h"
 #include "numeric/options.h"
+#include "numeric/ui/cadrefenetre.h"
 #include "shell/ui/fenetreprincipale.h"
 
 TWaveForm* TFKorvanelMain::fenetreSon() {
@@ -38,8 +39,7 @@ bool TFKorvanelMain::chargeSon(const std::string& nom) {
 
 void TFKorvanelMain::montreSon() {
   TWaveForm* f = fenetreSon();
-  f->showMaximized();
-  f->raise();
+  MontreMaximisee(f);
   dansOuvreSon_ = true;
   f->Montre();
   dansOuvreSon_ = false;
@@ -49,8 +49,5 @@ void TFKorvanelMain::nouveauSon() {
   if (!DocumentLibre()) return;
   if (!commandes_.VerifSauve(true)) return;
   FixeModeAcquisition(acqSon);
-  TWaveForm* f = fenetreSon();
-  f->showMaximized();
-  f->raise();
-  f->activateWindow();
+  MontreMaximisee(fenetreSon());
 }

@@ -6,6 +6,7 @@
 #include "graphwindow/ui/commandesgraphe.h"
 #include "numeric/etatdocument.h"
 #include "numeric/options.h"
+#include "numeric/ui/cadrefenetre.h"
 #include "shell/ui/fenetreprincipale.h"
 #include "video/ouvresource.h"
 #include "video/ui/imageqt.h"
@@ -42,10 +43,7 @@ bool TFKorvanelMain::chargeVideo(const std::string& nom) {
 
 void TFKorvanelMain::montreVideo() {
   FixeModeAcquisition(acqVideo);
-  TffmpegForm* f = fenetreVideo();
-  f->showMaximized();
-  f->raise();
-  f->activateWindow();
+  MontreMaximisee(fenetreVideo());
 }
 
 void TFKorvanelMain::nouveauVideo() { montreVideo(); }

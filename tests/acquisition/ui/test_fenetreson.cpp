@@ -131,10 +131,12 @@ private slots:
       QCOMPARE(yMin, ligne(haut));
       QCOMPARE(yMax, ligne(bas));
       if (std::string(nom) == "PaintBox") {
+        // From the left edge of the plot to its right edge, as the line
+        // through every sample goes (the last sample on the right edge).
         QCOMPARE(xMin, 2);
-        QCOMPARE(xMax, w - 4);
+        QCOMPARE(xMax, w - 2);
         // Every column a full stroke, under the extract's band too.
-        for (const int x : {2, f.selection().debutPB() + 1, w / 2, w - 4})
+        for (const int x : {2, f.selection().debutPB() + 1, w / 2, w - 4, w - 2})
           for (int y = ligne(haut); y <= ligne(bas); ++y)
             QVERIFY2(bleu(im, x, y), qPrintable(QString("%1, %2").arg(x).arg(y)));
       } else {

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "../../graphwindow/ui/aide_fenetre.h"
@@ -488,6 +489,62 @@ private slots:
              static_cast<std::ptrdiff_t>(n));
     const std::string erreur = compile(dossier_, "grand");
     QVERIFY2(erreur.empty(), erreur.c_str());
+  }
+
+  // "Exporter Latex" with the dialog's boxes as made, of pages of 10 to
+  // 10⁶ rows (a sound record: a 440 Hz tone with noise, seeded): pdflatex
+  // compiles the graph at every length, its side files holding no more
+  // points than one axis may.
+  void exportLatexGrapheDeToutesLongueurs_data() {
+    QTest::addColumn<int>("n");
+    for (int n : {10, 100, 1000, 20000, 100000, 1000000}) QTest::newRow(qPrintable(QString::number(n))) << n;
+  }
+  void exportLatexGrapheDeToutesLongueurs() {
+    if (!present("pdflatex")) QSKIP("pdflatex absent");
+    QFETCH(int, n);
+    std::mt19937 graine(static_cast<unsigned>(n));
+    std::normal_distribution<double> bruit(0, 0.02);
+    for (int p : {1, 2}) {
+      pages[p]->setNmes(n);
+      for (int k = 0; k < n; ++k) {
+        const double t = k / 44100.0;
+        pages[p]->ValeurVar[0][static_cast<std::size_t>(k)] = t;
+        pages[p]->ValeurVar[1][static_cast<std::size_t>(k)] = 0.8 * std::sin(2 * M_PI * 440 * t) + bruit(graine);
+      }
+    }
+    pageCourante = 1;
+    valeurs_->MajBtnClick();
+    TWMKorMessage m;
+    m.TypeMaJ = MajValeur;
+    graphe_->WMKorMaj(m);
+    QCoreApplication::processEvents();
+    graphe_->coeur().WMCalcul(TcodeCalcul::valide);
+    QCoreApplication::processEvents();
+    const TgrapheKor& g = graphe_->coeur().G(1);
+    QVERIFY(!g.courbes.empty());
+    QCOMPARE(g.courbes[0]->finC - g.courbes[0]->DebutC + 1, n);
+    TLatexDlg& d = LatexDlg(nullptr);
+    d.choix()->lit(TchoixParties{});
+    d.show();
+    QCoreApplication::processEvents();
+    d.lanceEditeur()->setChecked(false);
+    const std::string nom = "long" + std::to_string(n);
+    QVERIFY(d.ExporteLatex(QString::fromStdString(JoinChemin(dossier_, nom + ".tex"))));
+    d.hide();
+    const std::string erreur = compile(dossier_, nom);
+    QVERIFY2(erreur.empty(), erreur.c_str());
+    QVERIFY(std::filesystem::exists(JoinChemin(dossier_, nom + ".pdf")));
+    // Every side file of the first axis together.
+    std::size_t points = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dossier_)) {
+      const std::string f = e.path().filename().string();
+      if (f.rfind(nom, 0) == 0 && f.size() > 4 && f.substr(f.size() - 4) == ".txt") {
+        const std::string t = lit(e.path().string());
+        points += static_cast<std::size_t>(std::count(t.begin(), t.end(), '\n'));
+      }
+    }
+    QVERIFY2(points > 0, "aucun point écrit");
+    QVERIFY2(points <= static_cast<std::size_t>(std::max(n, NbrePointsAxeLatex)), qPrintable(QString::number(points)));
   }
 
   // Fitted or not, with a displayed constant of 1 kΩ and values of 10⁻⁶ in

@@ -58,6 +58,16 @@ void pressePlusTard(const QString& bouton, std::function<void(QMessageBox*)> ver
   presseQuand(bouton, {}, std::move(verifie));
 }
 
+// A help file written at fichier and chosen as the program's.
+void ecritFichierAide(const QString& fichier) {
+  QFile f(fichier);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write("<html><body>Aide</body></html>");
+  f.close();
+  ChoisitFichierAide(fichier.toStdString());
+  QVERIFY(AideDisponible());
+}
+
 QStringList textesBoutons(QMessageBox* boite) {
   QStringList l;
   for (QAbstractButton* b : boite->buttons()) l << b->text();
@@ -144,12 +154,8 @@ private slots:
     qunsetenv("DEFAULT_BROWSER");
     const QString fichier = dossier.filePath("Korvanel.html");
     for (const bool present : {true, false}) {
-      QFile f(fichier);
-      QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write("<html><body>Aide</body></html>");
-      f.close();
-      ChoisitFichierAide(fichier.toStdString());
-      QVERIFY(AideDisponible());
+      ecritFichierAide(fichier);
+      if (QTest::currentTestFailed()) return;
       if (!present) QVERIFY(QFile::remove(fichier));
       QString vu;
       pressePlusTard(QStringLiteral("aide"));
@@ -159,6 +165,64 @@ private slots:
       QVERIFY2(vu.contains(fichier), qPrintable(vu));
       QVERIFY2(vu.contains(present ? QStringLiteral("aucun navigateur") : QStringLiteral("introuvable")), qPrintable(vu));
     }
+  }
+
+  // xdg-open installed but failing (3: no browser; 1, 2, 4: its other
+  // failures, and killed): "Aide" in a question box tells why and where the
+  // help lies, as when xdg-open is missing, then the question comes back;
+  // an xdg-open that opens the file (0) says nothing.
+  void aideXdgOpenEnEchecLeDit_data() {
+    QTest::addColumn<QString>("fin");
+    QTest::addColumn<QString>("raison");
+    QTest::newRow("3 sans navigateur") << "exit 3" << "code 3";
+    QTest::newRow("1 syntaxe") << "exit 1" << "code 1";
+    QTest::newRow("2 fichier absent") << "exit 2" << "code 2";
+    QTest::newRow("4 échec de l'action") << "exit 4" << "code 4";
+    QTest::newRow("tué") << "kill -9 $$" << "arrêté";
+    QTest::newRow("0 ouvert") << "exit 0" << "";
+  }
+  void aideXdgOpenEnEchecLeDit() {
+    QFETCH(QString, fin);
+    QFETCH(QString, raison);
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    const QString bin = dossier.filePath("bin");
+    QVERIFY(QDir().mkpath(bin));
+    const QString trace = dossier.filePath("appel");
+    {
+      QFile x(bin + "/xdg-open");
+      QVERIFY(x.open(QIODevice::WriteOnly));
+      x.write(("#!/bin/sh\necho \"$1\" > '" + trace + "'\n" + fin + "\n").toUtf8());
+      x.close();
+      QVERIFY(x.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    const auto remet = qScopeGuard([path] { qputenv("PATH", path); });
+    qputenv("PATH", QFile::encodeName(bin) + ":/usr/bin:/bin");
+    const QString fichier = dossier.filePath("Korvanel.html");
+    ecritFichierAide(fichier);
+    if (QTest::currentTestFailed()) return;
+    QString vu;
+    pressePlusTard(QStringLiteral("aide"));
+    if (!raison.isEmpty()) pressePlusTard(QStringLiteral("ok"), [&vu](QMessageBox* boite) { vu = boite->text(); });
+    // The question is answered once xdg-open has ended and said what it had to.
+    presseQuand(QStringLiteral("oui"), [&] {
+      return QFile::exists(trace) && OuverturesBureauEnCours() == 0 && (raison.isEmpty() || !vu.isEmpty());
+    });
+    QVERIFY(Confirmation("Continuer ?", 12));
+    QFile t(trace);
+    QVERIFY(t.open(QIODevice::ReadOnly));
+    QVERIFY2(t.readAll().startsWith("file://"), "xdg-open reçoit l'adresse du fichier");
+    QTRY_COMPARE_WITH_TIMEOUT(OuverturesBureauEnCours(), 0, 20000);
+    QCoreApplication::processEvents();
+    if (raison.isEmpty()) {
+      QVERIFY2(vu.isEmpty(), qPrintable(vu));
+      QVERIFY(!QApplication::activeModalWidget());
+      return;
+    }
+    QVERIFY2(vu.contains(fichier), qPrintable(vu));
+    QVERIFY2(vu.contains(QStringLiteral("aucun navigateur")), qPrintable(vu));
+    QVERIFY2(vu.contains(raison), qPrintable(vu));
   }
 
   // The box tells its help and yes buttons by their roles, whatever their

@@ -21,7 +21,9 @@
 #include <QCheckBox>
 #include <QSocketNotifier>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTest>
@@ -30,7 +32,11 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <random>
+#include <sstream>
 #include <string>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -40,8 +46,11 @@
 #include "cheminsessai.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "datawindow/ui/newclavierdlg.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/panneaumodele.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
@@ -90,6 +99,84 @@ bool compileFormule(const char* formule) {
   QTest::keyClicks(memo, formule);
   QTest::keyClick(memo, Qt::Key_F2);
   return true;
+}
+
+// The calculation sheet replaced by these lines and compiled with F2.
+bool remplaceFeuille(const char* lignes) {
+  auto* memo = FValeurs ? FValeurs->findChild<QTextEdit*>("Memo") : nullptr;
+  if (!memo) {
+    dit("pas de fenetre de donnees");
+    return false;
+  }
+  FValeurs->findChild<QTabWidget*>("Feuillets")->setCurrentWidget(FValeurs->findChild<QWidget*>("ExpSheet"));
+  memo->setFocus();
+  memo->selectAll();
+  const QStringList l = QString::fromUtf8(lignes).split('\n');
+  for (qsizetype i = 0; i < l.size(); ++i) {
+    if (i > 0) QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, l[i]);
+  }
+  QTest::keyClick(memo, Qt::Key_F2);
+  return true;
+}
+
+// A value typed in a cell of the value table as the user does: the first key
+// opens the editor, Return validates.
+void tapeCellule(int ligne, int colonne, const QString& texte) {
+  auto* feuillets = FValeurs->findChild<QTabWidget*>("Feuillets");
+  auto* v = FValeurs->findChild<QTableView*>("gridVariab");
+  feuillets->setCurrentWidget(v->parentWidget());
+  v->setFocus();
+  v->setCurrentIndex(v->model()->index(ligne, colonne));
+  QTest::keyClicks(v, texte.left(1));
+  for (QLineEdit* e : v->findChildren<QLineEdit*>())
+    if (e->isVisible()) {
+      QTest::keyClicks(e, texte.mid(1));
+      QTest::keyClick(e, Qt::Key_Return);
+    }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+
+// The document as the windows show it, on one line: each quantity's name,
+// kind and formula, the model text, and each page's point count and values
+// (columns, constants) and its fitted parameters.
+std::string etatDocument() {
+  std::ostringstream e;
+  e << NbreGrandeurs << " grandeurs";
+  for (int q = 0; q < NbreGrandeurs; ++q) {
+    const Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
+    e << " [" << g->nom << " " << static_cast<int>(g->genreG) << " " << g->fonct.expression << "]";
+  }
+  e << " modele";
+  for (int k = 0; k < TexteModele.Count(); ++k) e << " " << TexteModele[k];
+  e << " " << NbrePages << " pages";
+  char t[40];
+  for (int p = 1; p <= NbrePages; ++p) {
+    const Tpage* page = pages[static_cast<std::size_t>(p)];
+    e << " | " << page->nmes() << " :";
+    for (int q = 0; q < NbreGrandeurs; ++q) {
+      const Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
+      if (g->genreG == Variable) {
+        for (int i = 0; i < page->nmes(); ++i) {
+          std::snprintf(t, sizeof t, " %.9g", page->ValeurVar[static_cast<std::size_t>(q)][static_cast<std::size_t>(i)]);
+          e << t;
+        }
+      } else {
+        std::snprintf(t, sizeof t, " %.9g", page->ValeurConst[static_cast<std::size_t>(q)]);
+        e << t;
+      }
+      e << ";";
+    }
+    // The fitted parameters (whether a reopened page shows its fit computed
+    // is the reopening's own matter).
+    e << " parametres :";
+    for (int k = 1; k <= NbreParametres[ParamNormal]; ++k) {
+      std::snprintf(t, sizeof t, " %.9g", page->ValeurParam[ParamNormal][static_cast<std::size_t>(k)]);
+      e << t;
+    }
+  }
+  return e.str();
 }
 
 // The role's commands on the started window; true when the copy then waits
@@ -198,6 +285,121 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
     ModifFichier = false;
     return true;
   }
+  if (role.starts_with("edite:")) {
+    // One kind of change of the document through its window, once the
+    // auto-saves of what prepared it are written; then what the document is.
+    // "edite:<genre>" on the table of the command line; "edite:<genre>/clavier"
+    // on a document typed at the keyboard (Nouveau > Clavier: c, A; 3 rows).
+    std::string genre = role.substr(6);
+    const bool clavier = genre.ends_with("/clavier");
+    if (clavier) genre.resize(genre.size() - 8);
+    const auto ecrite = [&f] {
+      if (!QTest::qWaitFor([&f] { return !f.SauvegardeAutoEnAttente() && !QApplication::activeModalWidget(); }, 60000))
+        dit("sauvegarde automatique en attente");
+    };
+    QTimer reponses;  // the page dialogs accepted as they come
+    QObject::connect(&reponses, &QTimer::timeout, [] {
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) RepondNouveauDocument(d);
+    });
+    reponses.start(20);
+    if (clavier) {
+      f.action("NewClavierItem")->trigger();
+      if (!QTest::qWaitFor([] { return NbrePages > 0 && !QApplication::activeModalWidget(); }, 60000))
+        dit("document non cree");
+      f.GrandeursOpen(true);
+      for (int r = 0; r < 3; ++r) {
+        tapeCellule(r, 0, QString::number(r + 1));
+        tapeCellule(r, 1, QString::number(2 * r + 5));
+      }
+    } else if (!QTest::qWaitFor([] { return NbrePages > 0; }, 10000)) {
+      dit("document non ouvert");
+    }
+    f.GrandeursOpen(true);
+    const std::string x = NbreGrandeurs > 1 ? grandeurs[1]->nom : "a1";  // the second column
+    if (genre == "ajout") {
+      compileFormule(("y=2*" + x).c_str());
+    } else if (genre == "change") {
+      compileFormule(("y=2*" + x).c_str());
+      ecrite();
+      remplaceFeuille(("y=3*" + x).c_str());
+    } else if (genre == "retire") {
+      remplaceFeuille(("y=2*" + x + "\nz=" + x + "+1").c_str());
+      ecrite();
+      remplaceFeuille(("y=2*" + x).c_str());
+    } else if (genre == "point") {
+      // A point typed in the entry row, every column.
+      const int n = pages[1]->nmes();
+      for (int c = 0; c < NbreVariabExp; ++c) tapeCellule(n, c, QString::number(7 + c) + ",5");
+    } else if (genre == "valeur") {
+      tapeCellule(1, 1, "42,25");
+    } else if (genre == "pageplus" || genre == "pagemoins") {
+      f.action("PageCopyItem")->trigger();
+      if (genre == "pagemoins") {
+        ecrite();
+        pageCourante = 1;
+        f.action("PageDelItem")->trigger();
+      }
+    } else if (genre == "ajuste") {
+      f.GrapheOpen();
+      auto* g = f.findChild<TFgrapheVariab*>();
+      if (!g) {
+        dit("pas de graphe");
+        return false;
+      }
+      g->AffichePanelModele(true);
+      g->panneau().memoModele()->setPlainText(QString::fromStdString(x + "=p*" + grandeurs[0]->nom + "+q"));
+      g->AjusteBtnClick();
+    } else {
+      dit("genre inconnu");
+    }
+    ecrite();
+    reponses.stop();
+    dit("etat " + etatDocument());
+    return true;
+  }
+  if (role == "recupere") {
+    f.action("RecupItem")->trigger();
+    dit("etat " + etatDocument());
+    ModifFichier = false;
+    return false;
+  }
+  if (role == "quitte") {
+    // The document changed, then "&Quitter": once the save question shows,
+    // the copy says so and takes its answer ("oui", "non") from its input,
+    // serving its socket meanwhile. Then what became of the copy.
+    if (!QTest::qWaitFor([] { return NbrePages > 0; }, 10000)) dit("document non ouvert");
+    const std::string avant = nomFichierDocument;
+    FixeModifFichier(true);
+    QTimer veille;
+    QObject::connect(&veille, &QTimer::timeout, [&veille] {
+      if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return;
+      veille.stop();
+      dit("question");
+    });
+    veille.start(20);
+    QSocketNotifier entree(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&entree, &QSocketNotifier::activated, [&entree] {
+      char c[64];
+      const auto n = ::read(STDIN_FILENO, c, sizeof c);
+      auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (n <= 0 || !b) return;
+      entree.setEnabled(false);
+      const QString reponse = QString::fromLatin1(c, static_cast<int>(n)).trimmed();
+      if (auto* bouton = b->findChild<QPushButton*>(reponse)) bouton->click();
+    });
+    f.action("FileExitItem")->trigger();
+    if (!f.isVisible()) {
+      dit("fermee");
+      return false;
+    }
+    // Kept open by the file handed over meanwhile: it opens, unasked.
+    const auto ouvert = [&avant] {
+      return !nomFichierDocument.empty() && nomFichierDocument != avant && !QApplication::activeModalWidget();
+    };
+    if (!QTest::qWaitFor(ouvert, 60000)) dit("rien d'ouvert");
+    dit("ouvert " + nomFichierDocument + " " + std::to_string(NbrePages) + " " + std::to_string(ModifFichier));
+    return true;
+  }
   if (role == "options") {
     plusTard([](QWidget* options) {
       enfant<QCheckBox>(options, "GrilleCB")->setChecked(false);
@@ -239,13 +441,20 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
     dit("memoire " + std::to_string(u.ru_maxrss / 1024));
     return false;
   }
-  if (role == "interrompu" || role == "interrompuxml") {
+  if (role == "interrompu" || role == "interrompuxml" || role == "interrompuplein") {
     // Save As of a large document without a clip, stopped in the middle of
     // its write as a program killed then would be: past a megabyte the
     // file-size limit stops the copy itself there (SIGXFSZ), and the test
     // kills it.
     if (!QTest::qWaitFor([] { return NbrePages > 0; }, 60000)) dit("document non ouvert");
     const bool xml = role == "interrompuxml";
+    // The private folder's disk full: a full file system mounted over it
+    // (the copy runs in a mount space of its own).
+    if (role == "interrompuplein" &&
+        ::mount("tmpfs", RepertoireTempPrive().c_str(), "tmpfs", 0, "nr_inodes=1,size=64k") != 0) {
+      dit("pas de montage");
+      return false;
+    }
     const std::string cible = QFileInfo(QString::fromStdString(nomFichierDocument)).absolutePath().toStdString() +
                               (xml ? "/grand.kxml" : "/grand.kw3");
     struct sigaction a {};
@@ -324,6 +533,7 @@ int copie(int argc, char** argv) {
   InstalleFenetresSansFenetre();
   NoteHooksParDefaut();
   TFKorvanelMain fenetre;
+  fenetre.EcouteInstance(garde);
   fenetre.Demarre(parametres);
   fenetre.show();
   int code = 0;
@@ -369,14 +579,19 @@ private:
   QString ini() const { return chemin("Documents/Korvanel/Korvanel.ini"); }
 
   // limiteFichier: the copy's file-size limit in bytes (ulimit -f), 0 for none.
+  // montage: the copy runs in a mount space of its own (when it may).
   std::unique_ptr<QProcess> lance(const QString& role, const QStringList& arguments = {},
-                                  rlim_t limiteFichier = 0) {
+                                  rlim_t limiteFichier = 0, bool montage = false) {
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(env_);
-    if (limiteFichier > 0)
-      p->setChildProcessModifier([limiteFichier] {
-        const rlimit r{limiteFichier, limiteFichier};
-        ::setrlimit(RLIMIT_FSIZE, &r);
+    if (limiteFichier > 0 || montage)
+      p->setChildProcessModifier([limiteFichier, montage] {
+        if (limiteFichier > 0) {
+          const rlimit r{limiteFichier, limiteFichier};
+          ::setrlimit(RLIMIT_FSIZE, &r);
+        }
+        if (montage && ::unshare(CLONE_NEWNS) == 0)
+          (void)::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
       });
     p->setProcessChannelMode(QProcess::SeparateChannels);
     p->setReadChannel(QProcess::StandardOutput);
@@ -619,6 +834,25 @@ private slots:
     fin(*d);
   }
 
+  // A symbolic link planted under the auto-save's name in the private
+  // folder: the auto-save replaces it, and the document it leads to stays.
+  void autoSauvegardeRemplaceUnLien() {
+    QDir().mkpath(prive());
+    {
+      QFile f(chemin("lie.kw3"));
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write("document de l'utilisateur");
+    }
+    QVERIFY(QFile::link(chemin("lie.kw3"), prive() + "Korvanel.kw3"));
+    auto a = lance("session", {chemin("mesures.kw3")});
+    QCOMPARE(ligne(*a), QString("pages 1"));
+    QCOMPARE(ligne(*a), QString("pret"));
+    QCOMPARE(contenu(chemin("lie.kw3")), QByteArray("document de l'utilisateur"));
+    QVERIFY(!QFileInfo(prive() + "Korvanel.kw3").isSymLink());
+    QVERIFY(contenu(prive() + "Korvanel.kw3").contains("KORVANEL"));
+    fin(*a);
+  }
+
   // Sixteen places held by running copies: a further copy runs without an
   // auto-save and writes into none of theirs. A FIFO under the name of an
   // auto-save's lock never stops "Récupération".
@@ -664,6 +898,83 @@ private slots:
     QVERIFY(ligne(*b).startsWith("recupere "));
     QVERIFY(b->waitForFinished(20000));
     QCOMPARE(contenu(prive() + "Korvanel-2.kw3"), QByteArray("piege"));
+  }
+
+  // A copy quitting shows its save question; meanwhile a start hands it a
+  // document and ends. Whatever the answer ("Non": the document given up;
+  // "Oui": saved), the file handed over is not lost: the copy stays and
+  // opens it, without asking again.
+  // After each kind of change (a formula added, changed, removed; a point
+  // typed, a value changed; a page added, removed; a fit), on tables of
+  // every shape (seeded: 1 to 6 measured columns, 3 to 40 rows; typed at the
+  // keyboard), the copy is
+  // killed (SIGKILL): the next start's "Récupération sauvegarde auto."
+  // gives the document the copy showed.
+  void changementPuisRecuperation_data() {
+    QTest::addColumn<QString>("genre");
+    QTest::addColumn<int>("graine");
+    for (const char* g : {"ajout", "change", "retire", "point", "valeur", "pageplus", "pagemoins", "ajuste"})
+      for (int graine : {1, 2})
+        QTest::newRow(qPrintable(QString("%1 %2").arg(g).arg(graine))) << QString(g) << graine;
+    // A document typed at the keyboard (graine 0).
+    for (const char* g : {"ajout", "change", "retire", "point", "valeur", "ajuste"})
+      QTest::newRow(qPrintable(QString("%1 clavier").arg(g))) << QString(g) + "/clavier" << 0;
+  }
+  void changementPuisRecuperation() {
+    QFETCH(QString, genre);
+    QFETCH(int, graine);
+    std::mt19937 h(static_cast<unsigned>(graine * 7919 + genre.size()));
+    const int colonnes = 1 + static_cast<int>(h() % 6), lignes = 3 + static_cast<int>(h() % 38);
+    QByteArray table = "t";
+    for (int c = 1; c <= colonnes; ++c) table += "\ta" + QByteArray::number(c);
+    table += "\n";
+    for (int i = 0; i < lignes; ++i) {
+      table += QByteArray::number(i * 0.5);
+      for (int c = 1; c <= colonnes; ++c)
+        table += "\t" + QByteArray::number(c * i * 0.5 + c + static_cast<double>(h() % 100) / 1000, 'g', 9);
+      table += "\n";
+    }
+    QFile f(chemin("edite.txt"));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(table);
+    f.close();
+    auto a = lance("edite:" + genre, graine > 0 ? QStringList{chemin("edite.txt")} : QStringList{});
+    const QString montre = ligne(*a);
+    QVERIFY2(montre.startsWith("etat "), qPrintable(montre));
+    QCOMPARE(ligne(*a), QString("pret"));
+    ::kill(static_cast<pid_t>(a->processId()), SIGKILL);
+    QVERIFY(a->waitForFinished(20000));
+    auto b = lance("recupere");
+    const QString recupere = ligne(*b);
+    QVERIFY(b->waitForFinished(20000));
+    QCOMPARE(recupere, montre);
+  }
+
+  void fichierTransmisPendantLaFermeture_data() {
+    QTest::addColumn<QString>("reponse");
+    QTest::addColumn<QString>("remis");
+    for (const char* r : {"non", "oui"})
+      for (const char* d : {"docfiles/sansincertitude.kxml", "docfiles/mesures.kw3"})
+        QTest::newRow(qPrintable(QString(r) + " " + d)) << QString(r) << QString(d);
+  }
+  void fichierTransmisPendantLaFermeture() {
+    QFETCH(QString, reponse);
+    QFETCH(QString, remis);
+    const QString doc = chemin("remis." + QFileInfo(remis).suffix());
+    QFile::remove(doc);
+    QFile::remove(chemin("quitte.kw3"));
+    QVERIFY(QFile::copy(QString(KORVANEL_TEST_DATA) + "/" + remis, doc));
+    QVERIFY(QFile::copy(chemin("mesures.kw3"), chemin("quitte.kw3")));
+    auto a = lance("quitte", {chemin("quitte.kw3")});
+    QCOMPARE(ligne(*a), QString("question"));
+    auto b = lance("transmet", {doc});
+    QCOMPARE(ligne(*b), QString("transmis"));
+    QVERIFY(b->waitForFinished(20000));
+    a->write(reponse.toLatin1() + "\n");
+    const QString ouvert = ligne(*a);
+    QVERIFY2(ouvert.startsWith("ouvert " + doc + " ") && ouvert.endsWith(" 0"), qPrintable(ouvert));
+    QCOMPARE(ligne(*a), QString("pret"));
+    fin(*a);
   }
 
   // Under a file-size limit, Save As of a larger document fails as on a
@@ -733,9 +1044,11 @@ private slots:
 
   // A copy killed (SIGKILL, or SIGHUP as at the end of a session) in the
   // middle of Save As of a large document without a clip, as .kw3 and as
-  // .kxml, leaves the hidden part of the document beside the target; the
-  // next start removes it, and nothing else: the older file and the user's
-  // files that look alike stay.
+  // .kxml, and with the private folder's disk full, leaves the hidden part
+  // of the document beside the target; the next start removes it, and
+  // nothing else: neither the save nor the start touches the older file or
+  // the user's files that look alike (a copy ".grand.kw3.ancien", a name
+  // the program itself makes).
   void enregistrementTuePuisNettoye() {
     const QString d = chemin("interrompu");
     QDir(d).removeRecursively();
@@ -750,14 +1063,17 @@ private slots:
       table.write(t);
     }
     const QStringList siens = {".grand.kw3.tmp", ".korvanel-notes.tmp", "korvanel-1-AbCdEf.tmp",
-                               ".korvanel-1-AbCdEf.tmp.bak"};
+                               ".korvanel-1-AbCdEf.tmp.bak", ".grand.kw3.ancien", ".grand.kw3.AbC123",
+                               ".grand.kxml.backup", ".korvanel-1-AbCdEf.tmp", ".korvanel-1-XXXXXX.tmp"};
     for (const QString& n : siens) {
       QFile f(d + "/" + n);
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write("a l'utilisateur");
     }
-    const auto caches = [d] {
-      return QDir(d).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.korvanel-\\d+-\\w{6}\\.tmp$"));
+    const auto caches = [d, siens] {
+      QStringList c = QDir(d).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.korvanel-\\d+-\\w{6}\\.tmp$"));
+      for (const QString& n : siens) c.removeAll(n);
+      return c;
     };
     const auto etat = [](qint64 pid) {
       QFile f(QString("/proc/%1/stat").arg(pid));
@@ -771,14 +1087,17 @@ private slots:
       const char* cible;
       int signal;
     };
-    for (const Tcas& c : {Tcas{"interrompu", "grand.kw3", SIGKILL}, Tcas{"interrompuxml", "grand.kxml", SIGHUP}}) {
+    for (const Tcas& c : {Tcas{"interrompu", "grand.kw3", SIGKILL}, Tcas{"interrompuxml", "grand.kxml", SIGHUP},
+                          Tcas{"interrompuplein", "grand.kw3", SIGKILL}}) {
       {
         QFile ancien(d + "/" + c.cible);
         QVERIFY(ancien.open(QIODevice::WriteOnly));
         ancien.write("ancien\n");
       }
-      auto a = lance(c.role, {d + "/table.txt"});
-      QCOMPARE(ligne(*a), QString("enregistre"));
+      auto a = lance(c.role, {d + "/table.txt"}, 0, true);
+      const QString debut = ligne(*a);
+      if (debut == "pas de montage") QSKIP("pas de droit de monter un système de fichiers plein");
+      QCOMPARE(debut, QString("enregistre"));
       const qint64 pid = a->processId();
       QVERIFY(QTest::qWaitFor([&] { return etat(pid) == 'T'; }, 120000));
       const QStringList laisses = caches();
@@ -924,6 +1243,67 @@ private slots:
       QCOMPARE(cle("Autre", "Cle"), std::string("gardée"));
       QCOMPARE(cle("Sauvegarde", "Arecuperer"), std::string("0"));
       if (c.lien) QCOMPARE(contenu(ailleurs), contenu(ini()));
+    }
+    QFile::remove(ini());
+  }
+
+  // Settings files edited by hand (seeded): comments (';', '#', indented)
+  // and blank lines in every place, sections of other programs, lines in
+  // Latin-1 (key and value) and in UTF-8, blanks around '='. Through a start
+  // and a close of the program, the settings are read, and every line comes
+  // back as its bytes, in its order: the close only adds what it writes anew.
+  void reglagesEditesALaMainGardes() {
+    const QByteArray commentaires[] = {"; réglages de la salle 12", "# à ne pas changer", "   ; décalé",
+                                       "\t# tabulation", ";", "; \xE9t\xE9 en Latin-1", "#[Faux]", "; Cle=valeur"};
+    for (unsigned graine = 1; graine <= 4; ++graine) {
+      std::mt19937 h(graine);
+      const auto de = [&h](int n) { return static_cast<int>(h() % static_cast<unsigned>(n)); };
+      const auto bruit = [&] {
+        QByteArray t;
+        for (int n = de(3); n > 0; --n) t += de(3) == 0 ? QByteArray("\n") : commentaires[de(8)] + "\n";
+        return t;
+      };
+      QByteArray texte = bruit();
+      QList<QByteArray> sections;
+      sections << "[Fichier]\n" + bruit() + "MRU0=" + chemin("mesures.kw3").toUtf8() + "\n" + bruit();
+      sections << "[Korvanel]\n" + bruit() + "DataTrie=1\n" + bruit();
+      for (int s = 0; s < 1 + de(3); ++s) {
+        QByteArray sec = (de(2) ? "[Autre" : "[Programme \xE9t\xE9 ") + QByteArray::number(s) + "]\n";
+        for (int k = 0; k < 1 + de(4); ++k) {
+          sec += bruit();
+          switch (de(3)) {
+            case 0: sec += "Cl\xE9" + QByteArray::number(k) + "=\xE9t\xE9 " + QByteArray::number(de(100)) + "\n"; break;
+            case 1: sec += "  Clé" + QByteArray::number(k) + " = /d/été/" + QByteArray::number(de(100)) + ".kw3  \n"; break;
+            default: sec += "K" + QByteArray::number(k) + "=" + QByteArray::number(de(1000)) + "\n"; break;
+          }
+        }
+        sections.insert(de(static_cast<int>(sections.size()) + 1), sec + bruit());
+      }
+      for (const QByteArray& sec : sections) texte += sec;
+      QDir().mkpath(chemin("Documents/Korvanel"));
+      {
+        QFile f(ini());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(texte);
+      }
+      auto a = lance("reglages");
+      QCOMPARE(ligne(*a), "mru0 " + chemin("mesures.kw3"));
+      QCOMPARE(ligne(*a), QString("trie 1"));
+      QCOMPARE(ligne(*a), QString("pret"));
+      fin(*a);
+      const QByteArray ecrit = contenu(ini());
+      QVERIFY2(ecrit != texte, "le fichier n'a pas été écrit à la fermeture");
+      const QList<QByteArray> apres = ecrit.split('\n');
+      qsizetype i = 0;
+      for (const QByteArray& l : texte.split('\n')) {
+        while (i < apres.size() && apres[i] != l) ++i;
+        QVERIFY2(i < apres.size(), qPrintable(QString("graine %1 : ligne perdue « %2 »\n%3")
+                                                  .arg(graine)
+                                                  .arg(QString::fromLatin1(l))
+                                                  .arg(QString::fromLatin1(ecrit))));
+        ++i;
+      }
+      QCOMPARE(cle("Sauvegarde", "Arecuperer"), std::string("0"));
     }
     QFile::remove(ini());
   }

@@ -5,10 +5,13 @@
 // group folder with a planted link, and the acquisition program a document
 // names.
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QMessageBox>
@@ -26,6 +29,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <string_view>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -36,6 +40,7 @@
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
+#include "docfiles/formats.h"
 #include "docfiles/litkw3.h"
 #include "docfiles/macros.h"
 #include "docfiles/ui/serveurmacros.h"
@@ -360,15 +365,17 @@ private slots:
   }
 
   // Whatever the kind of a file and wherever its reading stops (empty, cut
-  // in its header, cut in its body), a file refused by File > Open or by
-  // "Fusionner" leaves the open document's whole saved form (every option:
-  // Save As compared byte for byte), the program's settings and the
-  // modified flag as they were. The document is in radians, with settings
-  // that differ from the settings file's.
+  // in its header, cut in its body), a file refused by File > Open, by
+  // "Fusionner" or by "Importer traitements" (which takes only a document's
+  // calculations: a table or another format whole is refused too) leaves
+  // the open document's whole saved form (every option: Save As compared
+  // byte for byte), the program's settings and the modified flag as they
+  // were. The document is in radians, with settings that differ from the
+  // settings file's.
   void refusNeChangeRien_data() {
     QTest::addColumn<QString>("nom");
     QTest::addColumn<QByteArray>("octets");
-    QTest::addColumn<bool>("fusion");
+    QTest::addColumn<QString>("voie");  // "ouvre", "fusion", "importe"
     QTest::addColumn<bool>("modifie");
     auto donnee = [](const char* n) { return contenu(QString(KORVANEL_TEST_DATA) + "/" + n); };
     const QByteArray kvd = "KORVANEL DOS 2.0\r\nChute\r\nt x\r\ntemps\r\n\r\n";
@@ -417,11 +424,15 @@ private slots:
           coupes.emplace_back("corps2", g.valide.left(g.valide.size() * 2 / 3));
         }
       }
-      for (const bool fusion : {false, true}) {
-        if (fusion && !g.fusion) continue;
-        for (const auto& [coupe, octets] : coupes) {
-          const QString nom = QString("%1-%2.%3").arg(coupe).arg(fusion ? "fusion" : "ouvre").arg(g.extension);
-          QTest::newRow(qPrintable(nom)) << nom << octets << fusion << (++k % 2 == 0);
+      for (const char* voie : {"ouvre", "fusion", "importe"}) {
+        if (voie == std::string_view("fusion") && !g.fusion) continue;
+        auto refuses = coupes;
+        // The calculations are imported from a program's document only.
+        if (voie == std::string_view("importe") && !g.valide.isEmpty() && g.extension != std::string_view("kw3"))
+          refuses.emplace_back("entier", g.valide);
+        for (const auto& [coupe, octets] : refuses) {
+          const QString nom = QString("%1-%2.%3").arg(coupe).arg(voie).arg(g.extension);
+          QTest::newRow(qPrintable(nom)) << nom << octets << QString(voie) << (++k % 2 == 0);
         }
       }
     }
@@ -429,8 +440,9 @@ private slots:
   void refusNeChangeRien() {
     QFETCH(QString, nom);
     QFETCH(QByteArray, octets);
-    QFETCH(bool, fusion);
+    QFETCH(QString, voie);
     QFETCH(bool, modifie);
+    const bool fusion = voie == "fusion";
     QVERIFY(ouvreMesures());
     AngleEnDegre = false;
     OrdreFiltrage = 5;
@@ -453,9 +465,9 @@ private slots:
       r.dialogue = [](QWidget* w) {  // the columns' choice of a table's merge: given up
         if (auto* d = qobject_cast<QDialog*>(w); d && !qobject_cast<QFileDialog*>(w)) d->reject();
       };
-      if (fusion) {
+      if (voie != "ouvre") {
         TenregistrementImage choix(chemin(nom));
-        fenetre_->action("FileAddItem")->trigger();
+        fenetre_->action(fusion ? "FileAddItem" : "FileCalcItem")->trigger();
       } else {
         QVERIFY(OuvreParMenu(*fenetre_, chemin(nom)));
       }
@@ -1309,6 +1321,84 @@ private slots:
     QCOMPARE(texte(etat()), texte(avant));
     QVERIFY(etat() == avant);
     QCOMPARE(IndexNom("w"), GrandeurInconnue);
+  }
+
+  // File > Fusionner: a table's name typed in the dialog, as it opens,
+  // enables its "Ouvrir" button whatever the kind, and the file is merged;
+  // the dialog opens again on the kind the user chose last.
+  void fusionnerNomTape_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QByteArray>("octets");
+    QTest::newRow("csv") << "ajout.csv" << QByteArray("x;y\n1;2\n3;4\n");
+    QTest::newRow("txt") << "ajout.txt" << QByteArray("x\ty\n1\t2\n3\t4\n");
+  }
+  void fusionnerNomTape() {
+    QFETCH(QString, nom);
+    QFETCH(QByteArray, octets);
+    QVERIFY(ouvreMesures());
+    ecrit(chemin(nom), octets);
+    // Typed once; "Ouvrir" clicked once enabled (given up after a bound:
+    // the button stays grey).
+    auto fusionne = [this](const QString& nom, const QString& filtre) {
+      // What the merged document's sheet says; a table's columns taken as
+      // a new page.
+      Trepondeur boites;
+      boites.dialogue = [](QWidget* w) {
+        if (auto* ok = w->findChild<QPushButton*>(QStringLiteral("OKbtn"))) ok->click();
+      };
+      // The folder shown, then (once listed, as the user sees it) the
+      // name typed; "Ouvrir" clicked once enabled, the dialog given up
+      // after a bound (the button stayed grey).
+      int etape = 0;
+      bool active = false;
+      QString ouvertSur;
+      QElapsedTimer duree;
+      TreponseDialogue<QFileDialog> reponse([&](QFileDialog* d) {
+        auto* boite = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        auto* ligne = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* modele = d->findChild<QFileSystemModel*>();
+        QPushButton* ouvrir = boite ? boite->button(QDialogButtonBox::Open) : nullptr;
+        if (!ouvrir || !ligne || !modele) {
+          d->reject();
+          return;
+        }
+        if (etape == 0) {
+          etape = 1;
+          ouvertSur = d->selectedNameFilter();
+          if (!filtre.isEmpty()) d->selectNameFilter(filtre);
+          duree.start();
+          d->setDirectory(dossier_.path());
+          return;
+        }
+        if (duree.elapsed() > 10000) {
+          d->reject();
+          return;
+        }
+        if (etape == 1) {
+          const QModelIndex dossier = modele->index(dossier_.path());
+          if (modele->canFetchMore(dossier) || modele->rowCount(dossier) == 0) return;
+          etape = 2;
+          ligne->setText(nom);
+          return;
+        }
+        if (ouvrir->isEnabled()) {
+          active = true;
+          ouvrir->click();
+        }
+      });
+      const int avant = NbrePages;
+      fenetre_->action("FileAddItem")->trigger();
+      const bool ferme = QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 30000);
+      return std::tuple{active && ferme, NbrePages - avant, ouvertSur};
+    };
+    const auto [active, pagesAjoutees, ouvertSur] = fusionne(nom, {});
+    QVERIFY2(active, qPrintable(nom + " : « Ouvrir » reste grisé sur " + ouvertSur));
+    QCOMPARE(pagesAjoutees, 1);
+    // The kind chosen is the one the dialog opens on next.
+    const QString tableur = QString::fromStdString(TexteFiltre(FiltresOuverture()[1]));
+    ecrit(chemin("encore.csv"), "x;y\n5;6\n");
+    QCOMPARE(std::get<0>(fusionne("encore.csv", tableur)), true);
+    QCOMPARE(std::get<2>(fusionne("encore.csv", {})), tableur);
   }
 
   // "Fusionner" of a CSV table whose column no quantity names: before the

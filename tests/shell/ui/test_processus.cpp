@@ -2,11 +2,17 @@
 // ends, "/N" starts a second copy, a killed copy leaves the recovery flag,
 // a quit writes the recently-used list; the macro server answers in the
 // user's runtime folder; both sockets outlive a flood of idle connections;
-// a start whose hand-over gets no answer opens its own window.
+// a start whose hand-over gets no answer opens its own window; a question
+// open in the running copy stays in front while a second start hands its
+// file over.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,7 +30,21 @@
 #include <unistd.h>
 
 #include "cheminsessai.h"
+#include "docfiles/configfenetres.h"
+#include "docfiles/ecritkw3.h"
+#include "document/tables.h"
+#include "editing/moteur.h"
+#include "modelling/modelisation.h"
+#include "numeric/dossiers.h"
+#include "numeric/hooks.h"
 #include "numeric/inimemoire.h"
+#include "numeric/modules.h"
+#include "numeric/options.h"
+#include "numeric/ui/aide_modale.h"
+#include "numeric/ui/boitemessage.h"
+#include "numeric/ui/gardeinstance.h"
+#include "shell/reglages.h"
+#include "shell/ui/fenetreprincipale.h"
 
 class TestProcessus : public QObject {
   Q_OBJECT
@@ -355,6 +375,71 @@ private slots:
     QCOMPARE(recents().at(0), chemin("mesures.kw3"));
   }
 
+  // "Modification du graphe selon modèle ?" open in the running copy (this
+  // process: its main window and its guard wired as the program wires
+  // them) when a second start, a real process, hands a file over: the
+  // question stays the modal and active window, raised again after the main
+  // window was brought forward; the file waits for the answer, then opens.
+  void questionDevantPendantUneRemise() {
+    const QString run = chemin("run-question");
+    QVERIFY(QDir().mkpath(run));
+    QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(QDir().mkpath(chemin("ini-question")));
+    // This process starts as the program does, in the test's folders.
+    for (const char* v : {"HOME", "XDG_DOCUMENTS_DIR", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "TMPDIR"})
+      qputenv(v, env_.value(v).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", run.toLocal8Bit());
+    DemarreCoeur();
+    InitDossiers();
+    FixeNomsFichiersTemporaires();
+    InstalleFenetresSansFenetre();
+    InstalleHooksQt();
+    FichierIniUtilisateur = chemin("ini-question/Korvanel.ini").toStdString();
+    FichierIniGeneral = chemin("absent/Korvanel.ini").toStdString();
+    {
+      TFKorvanelMain fenetre;
+      fenetre.Demarre({});
+      fenetre.show();
+      TgardeInstance garde;
+      QCOMPARE(garde.demarre({}, run + "/korvanel-instance"), TgardeInstance::Resultat::premiere);
+      fenetre.EcouteInstance(garde);
+      int demandes = 0;
+      connect(&garde, &TgardeInstance::fichierDemande, this, [&demandes] { ++demandes; });
+      bool fait = false;
+      plusTard<QMessageBox>([&](QMessageBox* boite) {
+        // Answered "Non" whatever is found.
+        const auto reponse = qScopeGuard([boite] {
+          if (auto* non = boite->findChild<QPushButton*>("non")) non->click();
+        });
+        QCOMPARE(boite->text(), QString::fromUtf8(messageModificationGraphe));
+        QVERIFY2(boite->parentWidget() == &fenetre, "la question est faite sur la fenêtre principale");
+        QProcessEnvironment env = env_;
+        env.insert("XDG_RUNTIME_DIR", run);
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.setProcessChannelMode(QProcess::ForwardedChannels);
+        second.start(KORVANEL_PROGRAMME, {chemin("mesures.kw3")});
+        // The waits turn the event loop: the copy answers the hand-over.
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 60000);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(demandes, 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == boite, 20000);
+        QCOMPARE(QApplication::activeModalWidget(), boite);
+        QVERIFY(boite->isVisible());
+        QCOMPARE(NbrePages, 0);
+        QCOMPARE(fenetre.OuverturesEnAttente(), 1);
+        fait = true;
+      });
+      QVERIFY(!Confirmation(messageModificationGraphe, 0));
+      QVERIFY(fait);
+      QTRY_VERIFY_WITH_TIMEOUT(NbrePages > 0, 20000);
+      QCOMPARE(QString::fromStdString(nomFichierDocument), chemin("mesures.kw3"));
+      ModifFichier = false;
+    }
+    RazCoeur();
+  }
+
   // Something that is not a copy of the program answers on the socket: a
   // start never takes its answer for a hand-over; it opens its file in its
   // own window, says why, and leaves the socket alone.
@@ -394,5 +479,5 @@ private slots:
   }
 };
 
-QTEST_GUILESS_MAIN(TestProcessus)
+QTEST_MAIN(TestProcessus)
 #include "test_processus.moc"

@@ -1,0 +1,302 @@
+// A logger's table (a date and a time of day, a date with time, or a time
+// alone, then its readings) through every way in: File > Open as .csv and
+// as .txt, Edition > Coller document, and merged into a document opened
+// from such a table by "Fusionner" (the table's "Fusionner un fichier" is
+// the same command), FILE|ADD and Coller page. Tables made from a seed:
+// number of rows, start, step, midnight passed, column order, separator,
+// decimal mark, encoding. Each way in gives t in seconds from the page's
+// first row, the clock kept as text, every reading under its quantity, no
+// question and no line of the calculation sheet that cannot compile.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "docfiles/aide_fusion_xml.h"
+#include "docfiles/echange.h"
+#include "docfiles/horloge.h"
+#include "docfiles/macros.h"
+#include "numeric/formatregional.h"
+#include "numeric/utf8.h"
+#include "shell/fichiers.h"
+#include "shell/reglages.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Tforme { dateEtHeure, dateHeure, heure };
+
+// One table and its truth.
+struct Tjournal {
+  Tforme forme = Tforme::dateEtHeure;
+  int lignes = 1;
+  int jour0 = 0;      // day of the first row (from 30 December 1899)
+  long long sec0 = 0; // its time of day, in seconds
+  int pas = 30;       // seconds between rows
+  bool temperatureDAbord = false;
+  char separateur = ';';
+  char decimale = ',';
+  std::string codage = "UTF-8";
+  std::vector<int> dixiemes;  // the readings, in tenths of a degree
+
+  long long secondes(int j) const { return sec0 + static_cast<long long>(j) * pas; }
+  double jour(int j) const { return jour0 + static_cast<double>(secondes(j) / 86400); }
+  double fraction(int j) const { return static_cast<double>(secondes(j) % 86400) / 86400.0; }
+  std::string nomHorloge() const {
+    return forme == Tforme::dateEtHeure ? "Date" : forme == Tforme::dateHeure ? "Horodatage" : "Heure";
+  }
+  // The text the clock keeps.
+  std::string texteHorloge(int j) const {
+    if (forme == Tforme::dateEtHeure) return FormatDateTimeFS("dd mmm yyyy", jour(j));
+    if (forme == Tforme::dateHeure) return FormatDateTimeFS("dd mmm yyyy hh:nn:ss", jour(j) + fraction(j));
+    return FormatDateTimeFS("hh:nn:ss", fraction(j));
+  }
+
+  std::string texte() const {
+    const char s = separateur;
+    auto cellule = [&](std::string c) {
+      return c.find(s) != std::string::npos ? "\"" + c + "\"" : c;
+    };
+    std::vector<std::string> titres;
+    if (forme == Tforme::dateEtHeure) titres = {"Date", "Heure"};
+    else titres = {nomHorloge()};
+    const std::string titreT = "Temp\u00E9rature (\u00B0C)";
+    if (temperatureDAbord) titres.insert(titres.begin(), titreT);
+    else titres.push_back(titreT);
+    std::string r;
+    for (std::size_t k = 0; k < titres.size(); ++k) r += (k ? std::string(1, s) : "") + titres[k];
+    r += "\r\n";
+    for (int j = 0; j < lignes; ++j) {
+      const double jr = jour(j), f = fraction(j);
+      std::vector<std::string> c;
+      if (forme == Tforme::dateEtHeure) c = {FormatDateTimeFS("dd/mm/yyyy", jr), FormatDateTimeFS("hh:nn:ss", f)};
+      else if (forme == Tforme::dateHeure) c = {FormatDateTimeFS("dd/mm/yyyy hh:nn:ss", jr + f)};
+      else c = {FormatDateTimeFS("hh:nn:ss", f)};
+      const int d = dixiemes[static_cast<std::size_t>(j)];
+      std::string t = (d < 0 ? "-" : "") + std::to_string(std::abs(d) / 10) + decimale + std::to_string(std::abs(d) % 10);
+      if (temperatureDAbord) c.insert(c.begin(), t);
+      else c.push_back(t);
+      for (std::size_t k = 0; k < c.size(); ++k) r += (k ? std::string(1, s) : "") + cellule(c[k]);
+      r += "\r\n";
+    }
+    return r;
+  }
+  std::string octets() const {
+    const std::string t = texte();
+    if (codage == "UTF-8 avec marque") return "\xEF\xBB\xBF" + t;
+    if (codage == "Windows-1252") return Utf8VersCp1252(t);
+    if (codage == "UTF-16") {
+      std::string r = "\xFF\xFE";
+      for (char32_t c : utf8::decode(t)) {
+        r += static_cast<char>(c & 0xFF);
+        r += static_cast<char>(c >> 8);
+      }
+      return r;
+    }
+    return t;
+  }
+};
+
+// A table of the seed: the shapes in turn, midnight passed by one seed in
+// two (by a time alone too: its rows then span less than a day).
+Tjournal journal(unsigned graine, Tforme forme) {
+  std::mt19937 g(graine);
+  auto entre = [&g](int a, int b) { return std::uniform_int_distribution<int>(a, b)(g); };
+  Tjournal j;
+  j.forme = forme;
+  j.lignes = entre(1, 6) == 1 ? 1 : entre(2, 300);
+  const int pas[] = {1, 2, 5, 10, 30, 60, 600, 3600};
+  j.pas = pas[entre(0, 7)];
+  if (forme == Tforme::heure) j.pas = std::min<int>(j.pas, 86399 / std::max(j.lignes, 1));
+  j.pas = std::max(j.pas, 1);
+  j.jour0 = static_cast<int>(JoursDepuis1899(entre(2000, 2040), entre(1, 12), entre(1, 28)));
+  const long long duree = static_cast<long long>(j.lignes - 1) * j.pas;
+  j.sec0 = graine % 2 ? ((86400 - duree / 2 - 1) % 86400 + 86400) % 86400 : entre(0, 86399);
+  if (forme == Tforme::heure && graine % 2 == 0) j.sec0 = std::min<long long>(j.sec0, 86399 - duree);
+  j.temperatureDAbord = entre(0, 3) == 0;
+  const char separateurs[] = {';', '\t', ','};
+  j.separateur = separateurs[entre(0, 2)];
+  j.decimale = entre(0, 1) ? ',' : '.';
+  const char* codages[] = {"UTF-8", "UTF-8 avec marque", "Windows-1252", "UTF-16"};
+  j.codage = codages[entre(0, 3)];
+  for (int k = 0; k < j.lignes; ++k) j.dixiemes.push_back(entre(-200, 1200));
+  return j;
+}
+
+// The table import of a .txt takes no quoted cell: a comma table with
+// decimal commas is a .csv.
+bool lisibleEnTxt(const Tjournal& j, std::string_view extension) {
+  return extension != ".txt" || j.separateur != ',' || j.decimale != ',';
+}
+
+const Tforme formes[] = {Tforme::dateEtHeure, Tforme::dateHeure, Tforme::heure};
+
+class TablesHorloge : public ::testing::Test {
+protected:
+  void SetUp() override {
+    aide::demarreSansFenetre();
+    dossier = aide::dossierTest("horloge");
+    FichierIniUtilisateur = chemin("Korvanel.ini");
+    FichierIniGeneral = chemin("absent/Korvanel.ini");
+    FixeNomsFichiersTemporaires();
+    dialogueAjoutPage = [this](const std::vector<std::string>&, const std::vector<std::string>&) {
+      ++questions;
+      return 1;
+    };
+  }
+  void TearDown() override {
+    std::error_code e;
+    if (!nomFichierAutoSauvegarde.empty()) fs::remove(nomFichierAutoSauvegarde, e);
+    fs::remove_all(dossier, e);
+    RazCoeur();
+  }
+  std::string chemin(const std::string& nom) const { return (dossier / nom).string(); }
+  std::size_t demandes() const {
+    return questions + journalHooks().compte(TJournalHooks::Genre::confirmation) +
+           journalHooks().compte(TJournalHooks::Genre::erreur);
+  }
+
+  // Page n holds the table's truth under the quantities of its opening.
+  static void verifiePage(int n, const Tjournal& j, const std::string& voie) {
+    SCOPED_TRACE(voie + " page " + std::to_string(n));
+    ASSERT_GE(NbrePages, n);
+    const Tpage& p = *pages[static_cast<std::size_t>(n)];
+    ASSERT_EQ(p.nmes(), j.lignes);
+    const TcodeGrandeur t = IndexNom("t");
+    ASSERT_NE(t, GrandeurInconnue);
+    EXPECT_EQ(grandeurs[t]->nomUnite(), "s");
+    EXPECT_EQ(grandeurs[t]->fonct.genreC, g_experimentale);
+    EXPECT_EQ(grandeurs[t]->FormatU, fDefaut);
+    const TcodeGrandeur h = IndexNom(j.nomHorloge());
+    ASSERT_NE(h, GrandeurInconnue);
+    EXPECT_EQ(grandeurs[h]->fonct.genreC, g_texte);
+    TcodeGrandeur temperature = GrandeurInconnue, heure = GrandeurInconnue;
+    for (int q = 0; q < NbreGrandeurs; ++q) {
+      if (grandeurs[q]->nomUnite() == "\u00B0C") temperature = q;
+      if (j.forme == Tforme::dateEtHeure && grandeurs[q]->nom == "Heure") heure = q;
+    }
+    ASSERT_NE(temperature, GrandeurInconnue);
+    EXPECT_EQ(NbreVariabExp, j.forme == Tforme::dateEtHeure ? 3 : 2);
+    for (int r = 0; r < j.lignes; ++r) {
+      const auto k = static_cast<std::size_t>(r);
+      ASSERT_EQ(p.ValeurVar[t][k], static_cast<double>(j.secondes(r) - j.secondes(0))) << r;
+      ASSERT_EQ(p.getTexteVar(h, r), j.texteHorloge(r)) << r;
+      ASSERT_EQ(p.ValeurVar[temperature][k], j.dixiemes[k] / 10.0) << r;
+      if (heure != GrandeurInconnue) {
+        ASSERT_NEAR(p.ValeurVar[heure][k], j.fraction(r), 1e-9) << r;
+      }
+    }
+    if (j.forme == Tforme::dateEtHeure) {
+      ASSERT_NE(heure, GrandeurInconnue);
+      EXPECT_EQ(grandeurs[heure]->FormatU, fTime);
+    }
+    // No line of the sheet defines t again.
+    for (const std::string& l : fenetresDocument.valeurs->Memo()) EXPECT_NE(l.rfind("t=", 0), 0u) << l;
+  }
+
+  fs::path dossier;
+  std::size_t questions = 0;
+  TinterfaceFichiersMuette ui;
+  TcommandesFichier commandes{ui};
+};
+
+}  // namespace
+
+// Opened as .csv, as .txt, pasted as a new document.
+TEST_F(TablesHorloge, OuvertureDonneLeTempsDeLHorloge) {
+  for (unsigned graine = 1; graine <= 24; ++graine)
+    for (const Tforme forme : formes) {
+      const Tjournal j = journal(graine, forme);
+      const std::string cas = "graine " + std::to_string(graine) + " forme " +
+                              std::to_string(static_cast<int>(forme)) + " sep '" + j.separateur + "' " + j.codage;
+      for (const char* extension : {".csv", ".txt"}) {
+        if (!lisibleEnTxt(j, extension)) continue;
+        const std::string nom = chemin(std::string("journal") + extension);
+        aide::ecrit(nom, j.octets());
+        const std::size_t avant = demandes();
+        ASSERT_TRUE(commandes.LitFichier(nom, false)) << cas << extension << " " << journalHooks().dernier(TJournalHooks::Genre::erreur);
+        EXPECT_EQ(demandes(), avant) << cas << extension;
+        verifiePage(1, j, cas + " Ouvrir " + extension);
+        if (HasFatalFailure()) return;
+      }
+      if (j.separateur != '\t') continue;  // the clipboard holds what a spreadsheet copies
+      journalHooks().pressePapier = j.texte();
+      ASSERT_TRUE(FormDDE.ImportePressePapier()) << cas;
+      verifiePage(1, j, cas + " Coller document");
+      if (HasFatalFailure()) return;
+    }
+}
+
+// A second table merged into a document opened from the first lands as
+// the first did: its t from its own first row, its clock text, its
+// readings, under the same quantities, nothing asked.
+TEST_F(TablesHorloge, FusionCommeALOuverture) {
+  enum class Tvoie { fusionner, fileAdd, collerPage };
+  for (unsigned graine = 1; graine <= 12; ++graine)
+    for (const Tforme forme : formes)
+      for (const Tvoie voie : {Tvoie::fusionner, Tvoie::fileAdd, Tvoie::collerPage})
+        for (const char* extension : {".csv", ".txt"}) {
+          Tjournal premier = journal(graine, forme);
+          Tjournal second = journal(graine + 1000, forme);
+          premier.temperatureDAbord = false;
+          if (voie == Tvoie::collerPage) second.separateur = '\t';
+          if (!lisibleEnTxt(premier, extension) || !lisibleEnTxt(second, extension)) continue;
+          // The clipboard is read as a .txt is: its names are those of a
+          // document opened from a .txt ("Température", where a .csv
+          // makes "Temperature").
+          if (voie == Tvoie::collerPage && std::string_view(extension) == ".csv") continue;
+          const std::string cas = "graine " + std::to_string(graine) + " forme " +
+                                  std::to_string(static_cast<int>(forme)) + " voie " +
+                                  std::to_string(static_cast<int>(voie)) + extension + " sep '" + second.separateur +
+                                  "' " + second.codage;
+          aide::ecrit(chemin(std::string("premier") + extension), premier.octets());
+          aide::ecrit(chemin(std::string("second") + extension), second.octets());
+          ASSERT_TRUE(commandes.LitFichier(chemin(std::string("premier") + extension), false)) << cas;
+          const int grandeursAvant = NbreGrandeurs;
+          const std::size_t avant = demandes();
+          switch (voie) {
+            case Tvoie::fusionner: commandes.AjouteFichiers({chemin(std::string("second") + extension)}); break;
+            case Tvoie::fileAdd:
+              EXPECT_EQ(ExecuteMacro("FILE|ADD(" + chemin(std::string("second") + extension) + ")"), "OK") << cas;
+              break;
+            case Tvoie::collerPage:
+              journalHooks().pressePapier = second.texte();
+              FormDDE.AjoutePressePapier();
+              break;
+          }
+          EXPECT_EQ(demandes(), avant) << cas << " " << journalHooks().dernier(TJournalHooks::Genre::erreur);
+          EXPECT_EQ(NbreGrandeurs, grandeursAvant) << cas;
+          ASSERT_EQ(NbrePages, 2) << cas;
+          verifiePage(1, premier, cas);
+          verifiePage(2, second, cas);
+          if (HasFatalFailure()) return;
+        }
+}
+
+// The clock's t is the document's once saved: a merge into the document
+// read back from its .kw3 fills it alike.
+TEST_F(TablesHorloge, FusionApresEnregistrement) {
+  const Tjournal premier = journal(7, Tforme::dateEtHeure), second = journal(8, Tforme::dateEtHeure);
+  aide::ecrit(chemin("premier.csv"), premier.octets());
+  aide::ecrit(chemin("second.csv"), second.octets());
+  ASSERT_TRUE(commandes.LitFichier(chemin("premier.csv"), false));
+  std::string erreur;
+  ASSERT_TRUE(EcritDocumentKw3(chemin("journal.kw3"), erreur)) << erreur;
+  ASSERT_TRUE(commandes.LitFichier(chemin("journal.kw3"), false));
+  EXPECT_EQ(aide::Q("t")->fonct.expression, significationTempsHorloge);
+  commandes.AjouteFichiers({chemin("second.csv")});
+  ASSERT_EQ(NbrePages, 2);
+  verifiePage(1, premier, "relu");
+  verifiePage(2, second, "relu");
+}
+
+// A table with a t of its own keeps it: the clock's columns stay as read,
+// and the sheet gets no second t.
+TEST_F(TablesHorloge, TableAvecSonPropreTemps) {
+  aide::ecrit(chemin("t.csv"), "t (s);Date;Heure;T\n0;17/12/2026;23:59:30;1,5\n30;18/12/2026;00:00:00;1,6\n");
+  ASSERT_TRUE(commandes.LitFichier(chemin("t.csv"), false));
+  EXPECT_EQ(aide::val(1, "t", 1), 30);
+  EXPECT_EQ(aide::Q("Date")->FormatU, fDate);
+  EXPECT_EQ(aide::Q("Heure")->FormatU, fTime);
+  for (const std::string& l : fenetresDocument.valeurs->Memo()) EXPECT_NE(l.rfind("t=", 0), 0u) << l;
+}
