@@ -22,6 +22,7 @@
 #include "numeric/hooks.h"
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
+#include "numeric/reels.h"
 #include "numeric/utf8.h"
 
 namespace {
@@ -105,38 +106,17 @@ void TFormDDE::AssocieColonnes(int& nbCol) {
   NbreVariabAlire = NbreVariabExp + NbreVariabTexte;
   nbCol = 0;
   DecodeVariab.fill(GrandeurInconnue);
-  const int n = std::min<int>(static_cast<int>(noms_.size()), TailleCarteColonnes);
-  for (int c = 0; c < n; ++c) {
-    const int q = IndexNom(noms_[static_cast<std::size_t>(c)]);
-    if (q != GrandeurInconnue) {
-      DecodeVariab[static_cast<std::size_t>(c)] = q;
-      ++nbCol;
-    } else if (noms_[static_cast<std::size_t>(c)].rfind("sigma_", 0) != 0) {
-      ++nbCol;
-    }
-  }
-  for (int c = 0; c < n; ++c) {
-    const std::string& nom = noms_[static_cast<std::size_t>(c)];
-    if (IndexNom(nom) != GrandeurInconnue) continue;
-    if (nom.rfind("sigma_", 0) == 0) {
-      const int q = IndexNom(nom.substr(6));
-      if (q != GrandeurInconnue) {
-        DecodeVariab[static_cast<std::size_t>(c)] = q;
-        isPrecVariab[static_cast<std::size_t>(c)] = true;
-        ++NbrePrecVariab;
-      }
-      continue;
-    }
-    for (int q = 0; q < NbreGrandeurs; ++q) {
-      if (!estExperimentale(q)) continue;
-      bool prise = false;
-      for (int a = 0; a < nbCol && a < TailleCarteColonnes; ++a)
-        if (DecodeVariab[static_cast<std::size_t>(a)] == q) prise = true;
-      if (!prise) {
-        DecodeVariab[static_cast<std::size_t>(c)] = q;
-        break;
-      }
-    }
+  const std::size_t n = std::min<std::size_t>(noms_.size(), TailleCarteColonnes);
+  std::vector<std::string> noms(noms_.begin(), noms_.begin() + static_cast<std::ptrdiff_t>(n)), titres(n);
+  for (std::size_t c = 0; c < n; ++c)
+    titres[c] = c < unites_.size() && !unites_[c].empty() ? noms[c] + " (" + unites_[c] + ")" : noms[c];
+  const std::vector<TcolonneFusion> place = PlaceColonnesFusion(noms, titres, placees_);
+  for (std::size_t c = 0; c < n; ++c) {
+    DecodeVariab[c] = place[c].grandeur;
+    isPrecVariab[c] = place[c].incertitude;
+    if (place[c].incertitude) ++NbrePrecVariab;
+    else ++nbCol;
+    colonneCreee_[c] = place[c].nouvelle;
   }
 }
 
@@ -187,6 +167,86 @@ bool ColonneHomonyme(int q) {
   return IndexGrandeurValide(q) && grandeurs[static_cast<std::size_t>(q)]->genreG == Variable &&
          (grandeurs[static_cast<std::size_t>(q)]->fonct.genreC == g_experimentale ||
           grandeurs[static_cast<std::size_t>(q)]->fonct.genreC == g_texte);
+}
+
+// ---- Columns of a merged table ---------------------------------------------------------
+
+bool ConfirmeColonnesPlacees(const std::vector<TcolonnePlacee>& colonnes) {
+  if (colonnes.empty()) return true;
+  std::string message = messageColonnesPlacees;
+  for (const TcolonnePlacee& c : colonnes) message += "\n" + c.titre + " \u2192 " + c.grandeur;
+  message += "\n";
+  message += questionColonnesPlacees;
+  if (Confirmation(message)) return true;
+  erreurLecture.clear();
+  return false;
+}
+
+std::vector<TcolonneFusion> PlaceColonnesFusion(const std::vector<std::string>& noms,
+                                                const std::vector<std::string>& titres,
+                                                std::vector<TcolonnePlacee>& placees) {
+  placees.clear();
+  const std::size_t n = noms.size();
+  std::vector<TcolonneFusion> r(n);
+  std::vector<bool> prise(static_cast<std::size_t>(MaxGrandeurs) + 1, false);
+  const auto libre = [&](int q) { return ColonneHomonyme(q) && !prise[static_cast<std::size_t>(q)]; };
+  // First the namesakes, wherever the columns stand.
+  for (std::size_t c = 0; c < n; ++c) {
+    const std::string& nom = noms[c];
+    if (nom.empty()) continue;
+    int q = IndexNom(nom);
+    if (!libre(q)) q = IndexNom(nom + std::to_string(c));
+    if (libre(q)) {
+      r[c].grandeur = q;
+      prise[static_cast<std::size_t>(q)] = true;
+    }
+  }
+  // The uncertainties of the quantities named.
+  for (std::size_t c = 0; c < n; ++c) {
+    const std::string& nom = noms[c];
+    if (r[c].grandeur != GrandeurInconnue || nom.rfind("sigma_", 0) != 0) continue;
+    const int q = IndexNom(nom.substr(6));
+    if (estExperimentale(q)) r[c] = {q, true, false};
+  }
+  // A column without a name by its place; then the others under the
+  // experimental variables left, in order, and told.
+  for (std::size_t c = 0; c < n; ++c)
+    if (noms[c].empty() && c < static_cast<std::size_t>(NbreVariabExp) && libre(indexVariabExp[c])) {
+      r[c].grandeur = indexVariabExp[c];
+      prise[static_cast<std::size_t>(r[c].grandeur)] = true;
+    }
+  int suivante = 0;
+  for (std::size_t c = 0; c < n; ++c) {
+    if (r[c].grandeur != GrandeurInconnue) continue;
+    while (suivante < NbreVariabExp && !libre(indexVariabExp[static_cast<std::size_t>(suivante)])) ++suivante;
+    if (suivante < NbreVariabExp) {
+      const int q = indexVariabExp[static_cast<std::size_t>(suivante)];
+      r[c].grandeur = q;
+      prise[static_cast<std::size_t>(q)] = true;
+      if (!noms[c].empty())
+        placees.push_back({c < titres.size() && !titres[c].empty() ? titres[c] : noms[c],
+                           grandeurs[static_cast<std::size_t>(q)]->nom});
+    } else {
+      r[c].nouvelle = true;
+    }
+  }
+  return r;
+}
+
+int NouvelleColonneFusion(const std::string& demande, const std::string& unite) {
+  std::string nom = demande.empty() ? "var1" : demande;
+  for (int k = 2; IndexNom(nom) != GrandeurInconnue && k < 1000; ++k)
+    nom = (demande.empty() ? "var" : demande) + std::to_string(k);
+  const int q = AjouteExperimentale(nom, Variable);
+  if (!IndexGrandeurValide(q)) return GrandeurInconnue;
+  grandeurs[static_cast<std::size_t>(q)]->setNomUnite(unite);
+  // The pages already there have no value of it (never invented ones).
+  for (int j = 1; j <= NbrePages; ++j) {
+    TVecteur& v = pages[static_cast<std::size_t>(j)]->ValeurVar[static_cast<std::size_t>(q)];
+    const std::size_t m = std::min(v.size(), static_cast<std::size_t>(pages[static_cast<std::size_t>(j)]->nmes()));
+    for (std::size_t i = 0; i < m; ++i) v[i] = NaN;
+  }
+  return q;
 }
 
 std::vector<std::string> NomsVariablesDocument() {
@@ -272,8 +332,9 @@ int TFormDDE::ajoutePagesDonnees() {
 
   int i = 0;
   std::string commentaire;
-  if (avecTab == sTab) {
-    for (; i < taille && donnees[static_cast<std::size_t>(i)].find('\t') == std::string::npos; ++i) {
+  {
+    // The title lines as File > Open passes them: the page's comment.
+    for (; i < taille && ligneTitre(i, donnees[static_cast<std::size_t>(i)]); ++i) {
       const std::string l(donnees[static_cast<std::size_t>(i)]);
       std::string fin = l.size() >= 4 ? l.substr(l.size() - 4) : std::string();
       for (char& c : fin) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -291,24 +352,17 @@ int TFormDDE::ajoutePagesDonnees() {
       numerique = true;
       break;
     }
-    if (entete || utf8::longueur(l) <= 2) continue;
+    if (entete || LigneVide(l)) continue;
     entete = true;
     DecodeEntete(l, noms_, unites_, false);
     if (isOrphy && !noms_.empty() && noms_[0].empty()) {
       noms_.erase(noms_.begin());
       noms_.push_back("numero");
     }
-    bool accord = true;
-    for (int c = 0; c < TailleCarteColonnes; ++c) {
-      const int q = indexVariabExp[static_cast<std::size_t>(c)];
-      if (q >= NbreGrandeurs) continue;
-      if (c >= static_cast<int>(noms_.size()) || noms_[static_cast<std::size_t>(c)] != grandeurs[static_cast<std::size_t>(q)]->nom)
-        accord = false;
-    }
+    placees_.clear();
+    colonneCreee_.fill(false);
     if (colonnesParNom) {
       if (!ColonnesParNom(nbCol)) return 2;
-    } else if (accord) {
-      nbCol = static_cast<int>(noms_.size());
     } else {
       AssocieColonnes(nbCol);
     }
@@ -332,48 +386,60 @@ int TFormDDE::ajoutePagesDonnees() {
     }
     if (colonnesParNom) {
       CreeColonnesParNom();
-      // The units and meanings lines follow the names: the quantities made
-      // take theirs, the others keep their own.
-      const auto carte = DecodeVariab;
-      for (std::size_t c = 0; c < TailleCarteColonnes; ++c)
-        if (!colonneCreee_[c]) DecodeVariab[c] = GrandeurInconnue;
-      auto texte = [&](int k) {
-        return k < taille && !donnees[static_cast<std::size_t>(k)].empty() &&
-               donnees[static_cast<std::size_t>(k)][0] != '&' && !isLigneNumerique(donnees[static_cast<std::size_t>(k)]);
-      };
-      if (texte(i + 1)) LitUnites(false, donnees[static_cast<std::size_t>(i + 1)]);
-      if (texte(i + 1) && texte(i + 2)) LitSignifications(false, donnees[static_cast<std::size_t>(i + 2)]);
-      DecodeVariab = carte;
-    } else if (nbCol > NbreVariabAlire) {
-      for (std::size_t c = 0; c < noms_.size() && c < TailleCarteColonnes; ++c) {
-        if (DecodeVariab[c] != GrandeurInconnue) continue;
-        const std::string& nom = noms_[c];
-        const int q = nom.rfind("sigma_", 0) == 0 ? IndexNom(nom.substr(6)) : GrandeurInconnue;
-        if (q != GrandeurInconnue) {
-          DecodeVariab[c] = q;
-          isPrecVariab[c] = true;
-          ++NbrePrecVariab;
-        } else if (!nom.empty()) {
-          DecodeVariab[c] = AjouteExperimentale(nom, Variable);
+    } else {
+      // A column stored under a quantity of another name is told, and the
+      // user may give the merge up (as every reader asks it); a column
+      // with no quantity left gets its own.
+      if (!ConfirmeColonnesPlacees(placees_)) return 2;
+      for (std::size_t c = 0; c < noms_.size() && c < TailleCarteColonnes; ++c)
+        if (colonneCreee_[c]) {
+          DecodeVariab[c] = NouvelleColonneFusion(noms_[c], c < unites_.size() ? unites_[c] : std::string());
+          if (DecodeVariab[c] == GrandeurInconnue) {
+            erreurLecture = messageFormatFichierIncorrect;
+            return 2;
+          }
         }
-      }
-      NbreVariabAlire = NbreVariabExp + NbreVariabTexte;
-      for (int c = 0; c < NbreVariabExp && c < TailleCarteColonnes; ++c)
-        if (DecodeVariab[static_cast<std::size_t>(c)] == GrandeurInconnue)
-          DecodeVariab[static_cast<std::size_t>(c)] = indexVariabExp[static_cast<std::size_t>(c)];
+      NbreVariabAlire = std::max(NbreVariabExp + NbreVariabTexte, static_cast<int>(std::min<std::size_t>(noms_.size(), TailleCarteColonnes)) - NbrePrecVariab);
     }
+    // The units and meanings lines follow the names: the quantities made
+    // take theirs, the others keep their own.
+    const auto carte = DecodeVariab;
+    for (std::size_t c = 0; c < TailleCarteColonnes; ++c)
+      if (!colonneCreee_[c]) DecodeVariab[c] = GrandeurInconnue;
+    auto texte = [&](int k) {
+      return k < taille && !donnees[static_cast<std::size_t>(k)].empty() &&
+             donnees[static_cast<std::size_t>(k)][0] != '&' && !isLigneNumerique(donnees[static_cast<std::size_t>(k)]);
+    };
+    if (texte(i + 1)) LitUnites(false, donnees[static_cast<std::size_t>(i + 1)]);
+    if (texte(i + 1) && texte(i + 2)) LitSignifications(false, donnees[static_cast<std::size_t>(i + 2)]);
+    DecodeVariab = carte;
   }
   if (!numerique) {
     for (i = 0; i < taille && !isLigneNumerique(donnees[static_cast<std::size_t>(i)]); ++i) {
     }
     if (i >= taille) {
       erreurLecture = messageSansTableau;
-      return r;
+      return 2;  // nothing added: what was made is taken back
     }
+  }
+  if (!entete && !colonnesParNom) {
+    // Columns without names go by their place; those beyond the
+    // document's variables get their own, none is left out.
+    noms_.assign(static_cast<std::size_t>(std::clamp(ColonnesDeLigne(donnees[static_cast<std::size_t>(i)]), 0, TailleCarteColonnes)), std::string());
+    unites_.assign(noms_.size(), std::string());
+    placees_.clear();
+    colonneCreee_.fill(false);
+    AssocieColonnes(nbCol);
+    for (std::size_t c = 0; c < noms_.size(); ++c)
+      if (colonneCreee_[c] && (DecodeVariab[c] = NouvelleColonneFusion({}, {})) == GrandeurInconnue) {
+        erreurLecture = messageFormatFichierIncorrect;
+        return 2;
+      }
+    NbreVariabAlire = std::max(NbreVariabExp + NbreVariabTexte, static_cast<int>(noms_.size()));
   }
   if (!AjoutePage()) {
     erreurLecture = messagePagesIgnorees;
-    return r;
+    return 2;  // nothing added: what was made is taken back
   }
   RelieePageCourante();
   Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
@@ -383,7 +449,7 @@ int TFormDDE::ajoutePagesDonnees() {
   if (p.nmes() == 0) {
     SupprimePage(pageCourante, false);
     erreurLecture = messageSansTableau;
-    return r;
+    return 2;  // nothing added: what was made is taken back
   }
   RecalculP(p);
   ajoutFichier = false;

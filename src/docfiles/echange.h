@@ -157,17 +157,40 @@ inline constexpr const char* messageVirgulesColonnes =
     "Les virgules de ce tableau séparent-elles deux colonnes ?\n"
     "(Non : ce sont des virgules décimales d'une seule colonne)";
 enum class TvirgulesTableau { sansObjet, colonnes, decimales };
-// The reading of the commas of a table's lines (lines that hold no digit,
-// headings, and blank lines passed). sansObjet unless every other line is
-// one number with at most one comma and no other separator, and one line at
-// least holds a comma. A comma before a part that is no whole number
-// (1,5E3): decimales. Every line two whole numbers around a comma:
-// colonnes (the reading that loses no column). Some lines without a comma
-// beside them: both readings hold, and the user is asked
-// (messageVirgulesColonnes: yes colonnes, no decimales). One routine for
-// every reader of text tables (file, clipboard, merge, .csv).
+// The reading of the commas of a table's lines, fed a line at a time (the
+// text readers and the .csv reader alike, so that no two entries read one
+// table two ways). Blank lines pass; the lines above the first number
+// that are not numbers are its headings. sansObjet unless every other line
+// is one number with at most one comma and no other separator, and one
+// line at least holds a comma. A comma before a part that is no whole
+// number (1,5E3): decimales. A heading that names one quantity with its
+// unit ("T (s)", "m [g]") says the table is one column: decimales. Every
+// line two whole numbers around a comma under at most one heading line:
+// colonnes (the reading that loses no column; the heading is the title).
+// Else both readings hold, and the user is asked (messageVirgulesColonnes:
+// yes colonnes, no decimales): lines without a comma beside the pairs, or
+// two heading lines (a name and its units row, or a title and a name).
+class TvirgulesLignes {
+public:
+  // False once the lines cannot be a table of one number a line.
+  bool note(std::string_view ligne);
+  TvirgulesTableau lecture() const;
+  // Index, among the lines noted, of the heading that names the one
+  // quantity with its unit (the lines above it are the title); -1 when none.
+  int ligneNom() const { return nom_; }
+
+private:
+  int lignes_ = 0, nom_ = -1, entetes_ = 0;
+  bool paires_ = false, simples_ = false, decimales_ = false, autre_ = false, separateurs_ = false;
+};
+// A heading "name (unit)" or "name [unit]" of one column (no separator).
+bool EnteteNomUnite(std::string_view ligne);
+// Above a table of one column, a line of several words (its unit aside) is
+// its title, not the column's name ("Mesures du 5 mai" over "F (N)").
+bool TitreDUneColonne(std::string_view ligne);
+// The same reading over lines held in memory.
 template <class Lignes>
-TvirgulesTableau LectureVirgules(const Lignes& lignes);
+TvirgulesTableau LectureVirgules(const Lignes& lignes, int* ligneNom = nullptr);
 TvirgulesTableau LectureVirgulesChoisie(bool paires, bool simples, bool decimales);
 // One line's part in it: 0 nothing to say (blank, heading), 1 a number
 // without comma, 2 two whole numbers around a comma, 3 a number with a
@@ -175,17 +198,56 @@ TvirgulesTableau LectureVirgulesChoisie(bool paires, bool simples, bool decimale
 int GenreLigneVirgule(std::string_view ligne);
 
 template <class Lignes>
-TvirgulesTableau LectureVirgules(const Lignes& lignes) {
-  bool paires = false, simples = false, decimales = false;
-  for (std::size_t i = 0; i < lignes.size(); ++i) {
-    const int g = GenreLigneVirgule(std::string_view(lignes[i]));
-    if (g < 0) return TvirgulesTableau::sansObjet;
-    simples = simples || g == 1;
-    paires = paires || g == 2;
-    decimales = decimales || g == 3;
-  }
-  return LectureVirgulesChoisie(paires, simples, decimales);
+TvirgulesTableau LectureVirgules(const Lignes& lignes, int* ligneNom) {
+  TvirgulesLignes v;
+  for (std::size_t i = 0; i < lignes.size(); ++i)
+    if (!v.note(std::string_view(lignes[i]))) break;
+  if (ligneNom) *ligneNom = v.ligneNom();
+  return v.lecture();
 }
+
+// ---- Columns of a table merged as a new page -----------------------------------------
+
+// A column of a merged table that no quantity of the document names, stored
+// under another quantity: its title as the file writes it, and that
+// quantity's name.
+struct TcolonnePlacee {
+  std::string titre;
+  std::string grandeur;
+};
+inline constexpr const char* messageColonnesPlacees =
+    "Colonnes sans grandeur du même nom dans le document, rangées sous une autre grandeur "
+    "(leur nom et leur unité ne sont pas repris) :";
+inline constexpr const char* questionColonnesPlacees = "Fusionner quand même ?";
+// Before a merge is final: the columns stored under another quantity, one
+// line each ("σ (mS/cm) → pH"), and the question whether to merge. True
+// when there is none or the user says yes; on No the reader gives up
+// with erreurLecture empty (the user has said it, nothing more is told).
+bool ConfirmeColonnesPlacees(const std::vector<TcolonnePlacee>& colonnes);
+
+// Where each column of a table merged as a new page goes, decided once for
+// every reader (.txt and .csv, the menus, the data table's button, the
+// macro command, the clipboard):
+// - a column goes under the experimental or text variable of its name
+//   (x; the second column titled x under x1), wherever it stands;
+// - "sigma_x" is the uncertainty of x;
+// - a column with no namesake goes under the first experimental variable
+//   that no column takes, told in placees (the user is asked once,
+//   ConfirmeColonnesPlacees);
+// - when none is left, a new experimental variable of its name (nouvelle).
+// A column without a name (a table without heading) goes by its place.
+struct TcolonneFusion {
+  int grandeur = GrandeurInconnue;
+  bool incertitude = false;
+  bool nouvelle = false;  // no quantity left: a new one of its name
+};
+std::vector<TcolonneFusion> PlaceColonnesFusion(const std::vector<std::string>& noms,
+                                                const std::vector<std::string>& titres,
+                                                std::vector<TcolonnePlacee>& placees);
+// The experimental variable nom (unit unite) made for a merged column: the
+// pages already there have no value of it (NaN). GrandeurInconnue when the
+// table of quantities is full.
+int NouvelleColonneFusion(const std::string& nom, const std::string& unite);
 
 class TFormDDE {
 public:
@@ -271,8 +333,24 @@ private:
   // Numbers alone on their lines read as pairs around a comma (two columns,
   // LectureVirgules): a line without one above them is the table's title.
   bool virgulesEnColonnes_ = false;
+  // One number a line with decimal commas under a heading "name (unit)":
+  // that heading's line (the lines above it are the title), else -1.
+  int ligneNom_ = -1;
+  // The separator the data lines hold (0: none, one column or blanks).
+  char separateurDonnees_ = 0;
+  // The data lines hold one number each.
+  bool uneColonne_ = false;
+  // The line i is one of the title lines above the names of a table (a
+  // line without the separator of the tab and comma-pair tables, a line
+  // above the named heading of one column).
+  bool ligneTitre(int i, std::string_view ligne) const;
+  // Numbers alone on their lines, some with a comma: two columns of whole
+  // numbers or one of decimals (LectureVirgules), read alike by every reader.
+  void lisVirgules();
   bool LitEntete(int& i);
   bool SansEntete(int& i);
+  // The columns of a data line, counted as they will be read.
+  int ColonnesDeLigne(std::string_view ligne) const;
   bool LitEnteteVellman();
   void LitDonneesVellman();
   bool EstFormatMinMax() const;
@@ -290,6 +368,7 @@ private:
   // The variables named by the columns ColonnesParNom left unmatched.
   void CreeColonnesParNom();
   std::array<bool, TailleCarteColonnes> colonneCreee_{};
+  std::vector<TcolonnePlacee> placees_;
   void cartesExperimentales();
   void stockeValeurs(bool constantes, const double* valeurs, int k);
 };

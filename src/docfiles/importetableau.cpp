@@ -113,6 +113,9 @@ void TFormDDE::raz() {
   ZeroVellman = 0;
   pageComplete = false;
   colonnesParNom = questionPosee = virgulesEnColonnes_ = false;
+  ligneNom_ = -1;
+  separateurDonnees_ = 0;
+  uneColonne_ = false;
   colonneCreee_.fill(false);
   noms_.clear();
   unites_.clear();
@@ -763,7 +766,7 @@ bool TFormDDE::CreeDocumentDonnees() {
   i = 0;
   if (!SansEntete(i)) return false;
   if (!ajoutePageCourante()) return false;
-  if (virgulesEnColonnes_) pages[static_cast<std::size_t>(NbrePages)]->CommentaireP = titre_;
+  pages[static_cast<std::size_t>(NbrePages)]->CommentaireP = titre_;
   lieePage1();
   LitDonnees(i, NbreVariab + NbrePrecVariab);
   return true;
@@ -818,8 +821,7 @@ bool TFormDDE::LitEntete(int& i) {
     if (l.find("Pointages") != std::string::npos && separateurCSV == ';') {
       AjouteCommentaire(l);
       titre_ = l;
-    } else if ((avecTab == sTab && l.find('\t') == std::string::npos) ||
-               (virgulesEnColonnes_ && l.find(',') == std::string::npos)) {
+    } else if (ligneTitre(i, l)) {
       if (ext == ".EXE") {
         EnregistreAcquisition(l);
       } else {
@@ -843,34 +845,55 @@ bool TFormDDE::LitEntete(int& i) {
   return NbreGrandeurs >= 1;
 }
 
+bool TFormDDE::ligneTitre(int i, std::string_view l) const {
+  return (avecTab == sTab && l.find('\t') == std::string_view::npos) ||
+         (virgulesEnColonnes_ && l.find(',') == std::string_view::npos && !isLigneNumerique(l)) ||
+         (separateurDonnees_ && !l.empty() && l.find(separateurDonnees_) == std::string_view::npos && !isLigneNumerique(l)) ||
+         (uneColonne_ && TitreDUneColonne(l) && !isLigneNumerique(l)) || (!l.empty() && i < ligneNom_);
+}
+
+int TFormDDE::ColonnesDeLigne(std::string_view l) const {
+  int colonnes = 0;
+  if (avecTab != sBlanc || separateurDonnees_ == ';') {
+    std::vector<std::string_view> champs;
+    DecoupeChamps(l, avecTab == sTab ? '\t' : avecTab == sBlanc ? ';' : separateurCSV, champs);
+    return static_cast<int>(champs.size());
+  }
+  bool dansNombre = false;
+  for (char c : l) {
+    const bool nombre = isCaracNombre(static_cast<unsigned char>(c)) ||
+                        (dansNombre && isCaracPrefixe(static_cast<unsigned char>(c)));
+    if (nombre && !dansNombre) ++colonnes;
+    dansNombre = nombre;
+  }
+  return colonnes;
+}
+
 bool TFormDDE::SansEntete(int& i) {
   const int n = static_cast<int>(donnees.size());
   // Comma pairs under a title: the title passed (it is the page's comment).
   for (i = 0; i < n && (donnees[static_cast<std::size_t>(i)].empty() ||
-                        (virgulesEnColonnes_ && !isLigneNumerique(donnees[static_cast<std::size_t>(i)])));
+                        (virgulesEnColonnes_ && !isLigneNumerique(donnees[static_cast<std::size_t>(i)])) ||
+                        ligneTitre(i, donnees[static_cast<std::size_t>(i)]));
        ++i) {
   }
   if (i >= n) return false;
   const std::string l(donnees[static_cast<std::size_t>(i)]);
-  avecTab = virgulesEnColonnes_ ? sComma : l.find('\t') != std::string::npos ? sTab : sBlanc;
-  separateurCSV = avecTab == sTab ? '\t' : avecTab == sComma ? ',' : ' ';
-  if (!isLigneNumerique(l)) return false;
-  // Columns counted as the data lines will be read.
-  int colonnes = 0;
-  if (avecTab != sBlanc) {
-    std::vector<std::string_view> champs;
-    DecoupeChamps(l, separateurCSV, champs);
-    colonnes = static_cast<int>(champs.size());
+  // The separator the data lines hold, as DetecteSeparateur found it.
+  if (virgulesEnColonnes_) {
+    avecTab = sComma;
+    separateurCSV = ',';
+  } else if (l.find('\t') != std::string::npos) {
+    avecTab = sTab;
+    separateurCSV = '\t';
+  } else if (separateurDonnees_ == ';' || separateurDonnees_ == ',') {
+    separateurCSV = separateurDonnees_;
   } else {
-    bool dansNombre = false;
-    for (char c : l) {
-      const bool nombre = isCaracNombre(static_cast<unsigned char>(c)) ||
-                          (dansNombre && isCaracPrefixe(static_cast<unsigned char>(c)));
-      if (nombre && !dansNombre) ++colonnes;
-      dansNombre = nombre;
-    }
+    avecTab = sBlanc;
+    separateurCSV = ' ';
   }
-  colonnes = std::min(colonnes, MaxGrandeurs);
+  if (!isLigneNumerique(l)) return false;
+  const int colonnes = std::min(ColonnesDeLigne(l), MaxGrandeurs);
   for (int c = 0; c < colonnes; ++c) AjouteExperimentale("var" + std::to_string(c + 1), Variable);
   for (int c = 0; c < TailleCarteColonnes; ++c)
     DecodeVariab[static_cast<std::size_t>(c)] = indexVariabExp[static_cast<std::size_t>(c)];

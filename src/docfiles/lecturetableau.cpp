@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -150,6 +151,60 @@ int GenreLigneVirgule(std::string_view l) {
   return TexteReel(l, ',', x) ? 3 : -1;
 }
 
+bool EnteteNomUnite(std::string_view l) {
+  l = RogneBlancs(l);
+  if (l.size() < 4 || l.find_first_of(",;\t") != std::string_view::npos) return false;
+  const char fin = l.back();
+  if (fin != ')' && fin != ']') return false;
+  const std::size_t ouvre = l.rfind(fin == ')' ? '(' : '[');
+  return ouvre != std::string_view::npos && ouvre > 0 && ouvre + 2 < l.size() &&
+         !RogneBlancs(l.substr(0, ouvre)).empty();
+}
+
+bool TitreDUneColonne(std::string_view l) {
+  l = RogneBlancs(l);
+  if (!l.empty() && (l.back() == ')' || l.back() == ']'))
+    if (const std::size_t p = l.rfind(l.back() == ')' ? '(' : '['); p != std::string_view::npos) l = RogneBlancs(l.substr(0, p));
+  return l.find_first_of(" \t") != std::string_view::npos;
+}
+
+bool TvirgulesLignes::note(std::string_view l) {
+  const int i = lignes_++;
+  if (autre_) return false;
+  if (LigneBlanche(l)) return true;
+  int g = GenreLigneVirgule(l);
+  const bool nombres = paires_ || simples_ || decimales_;
+  if (!nombres && g < 0) {
+    // A heading whose unit holds a digit ("V (cm3)") is a heading still.
+    const auto c = static_cast<unsigned char>(RogneBlancs(l).front());
+    if (c >= 0x80 || std::isalpha(c) || c == '(' || c == '[') g = 0;
+  }
+  if (g < 0) {
+    autre_ = true;
+    return false;
+  }
+  if (g == 0) {
+    if (!nombres) {
+      ++entetes_;
+      separateurs_ = separateurs_ || l.find_first_of(",;\t") != std::string_view::npos;
+      if (nom_ < 0 && EnteteNomUnite(l)) nom_ = i;
+    }
+    return true;
+  }
+  simples_ = simples_ || g == 1;
+  paires_ = paires_ || g == 2;
+  decimales_ = decimales_ || g == 3;
+  return true;
+}
+
+TvirgulesTableau TvirgulesLignes::lecture() const {
+  if (autre_ || (!decimales_ && !paires_)) return TvirgulesTableau::sansObjet;
+  if (decimales_ || (nom_ >= 0 && !separateurs_)) return TvirgulesTableau::decimales;
+  // Two headings without separator above the pairs: one column named and
+  // its units, or two columns under a title of two lines.
+  return LectureVirgulesChoisie(paires_, simples_ || (entetes_ >= 2 && !separateurs_), false);
+}
+
 TvirgulesTableau LectureVirgulesChoisie(bool paires, bool simples, bool decimales) {
   if (decimales) return TvirgulesTableau::decimales;
   if (!paires) return TvirgulesTableau::sansObjet;
@@ -157,18 +212,74 @@ TvirgulesTableau LectureVirgulesChoisie(bool paires, bool simples, bool decimale
   return Confirmation(messageVirgulesColonnes, 0) ? TvirgulesTableau::colonnes : TvirgulesTableau::decimales;
 }
 
+namespace {
+
+// A line whose commas separate its fields: one of its words (between
+// blanks) holds two commas, or a comma beside a date or a time, which no
+// decimal comma does.
+bool tableauAVirgules(std::string_view l) {
+  std::size_t debut = 0;
+  while (debut < l.size()) {
+    std::size_t fin = l.find_first_of(" \t", debut);
+    if (fin == std::string_view::npos) fin = l.size();
+    const std::string_view mot = l.substr(debut, fin - debut);
+    const auto virgules = std::count(mot.begin(), mot.end(), ',');
+    if (virgules >= 2 || (virgules == 1 && mot.find_first_of("/:") != std::string_view::npos)) return true;
+    debut = fin + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TFormDDE::lisVirgules() {
+  int nom = -1;
+  const TvirgulesTableau v = LectureVirgules(donnees, &nom);
+  virgulesEnColonnes_ = v == TvirgulesTableau::colonnes;
+  if (v == TvirgulesTableau::decimales) ligneNom_ = nom;
+  if (virgulesEnColonnes_) {
+    avecTab = sComma;
+    separateurCSV = ',';
+  }
+}
+
 void TFormDDE::DetecteSeparateur() {
   avecTab = sBlanc;
   separateurCSV = '\t';
-  // A names line and one row are a table too: its separator is found.
-  if (donnees.size() < 2) return;
+  virgulesEnColonnes_ = false;
+  ligneNom_ = -1;
+  separateurDonnees_ = 0;
+  uneColonne_ = false;
+  if (donnees.size() < 2) {
+    // One line of values: the separator it holds, or the reading of its
+    // comma as every reader makes it.
+    if (!donnees.empty() && isLigneNumerique(donnees[0])) {
+      const std::string_view l = donnees[0];
+      if (l.find('\t') != std::string_view::npos) {
+        separateurDonnees_ = '\t';
+        avecTab = sTab;
+      } else if (l.find(';') != std::string_view::npos) {
+        separateurDonnees_ = separateurCSV = ';';
+        avecTab = sSemiColon;
+      } else if (l.find(',') != std::string_view::npos && (l.find('.') != std::string_view::npos || tableauAVirgules(l))) {
+        separateurDonnees_ = separateurCSV = ',';
+        avecTab = sComma;
+      }
+    }
+    if (avecTab == sBlanc && separateurDonnees_ == 0) {
+      separateurCSV = ' ';
+      lisVirgules();
+      if (!virgulesEnColonnes_) separateurCSV = '\t';
+    }
+    return;
+  }
   for (std::size_t i = 0; i < 5 && i < donnees.size(); ++i)
     if (donnees[i].find('\t') != std::string::npos) {
       avecTab = sTab;
       return;
     }
   separateurCSV = ' ';
-  for (std::size_t i = 1; i <= 3 && i < donnees.size(); ++i) {
+  for (std::size_t i = 1; i < 16 && i < donnees.size(); ++i) {
     const std::string l(donnees[i]);
     if (!isLigneNumerique(l)) continue;
     const bool virgule = l.find(',') != std::string::npos;
@@ -181,16 +292,31 @@ void TFormDDE::DetecteSeparateur() {
     } else if (l.find('.') != std::string::npos) {
       separateurCSV = ',';
       if (virgule) avecTab = sComma;
+    } else if (tableauAVirgules(l)) {
+      // Whole numbers between commas: a comma table (a decimal comma
+      // comes once in a number).
+      separateurCSV = ',';
+      avecTab = sComma;
     }
     break;
   }
+  // The separator the data lines hold: a line above them without it is a
+  // title, not the names of the columns.
+  for (std::size_t i = 0; i < donnees.size() && i < 16; ++i)
+    if (isLigneNumerique(donnees[i])) {
+      const char sep = avecTab == sTab ? '\t' : separateurCSV;
+      if ((sep == ';' || sep == ',' || sep == '\t') && donnees[i].find(sep) != std::string_view::npos)
+        separateurDonnees_ = sep;
+      break;
+    }
   // Numbers alone on their lines, some with a comma: two columns of whole
   // numbers or one of decimals, read alike by every reader.
-  virgulesEnColonnes_ = avecTab == sBlanc && separateurCSV == ' ' && LectureVirgules(donnees) == TvirgulesTableau::colonnes;
-  if (virgulesEnColonnes_) {
-    avecTab = sComma;
-    separateurCSV = ',';
-  }
+  if (avecTab == sBlanc && separateurCSV == ' ') lisVirgules();
+  for (std::size_t i = 0; i < donnees.size() && i < 16; ++i)
+    if (isLigneNumerique(donnees[i])) {
+      uneColonne_ = !virgulesEnColonnes_ && avecTab == sBlanc && separateurDonnees_ == 0 && ColonnesDeLigne(donnees[i]) == 1;
+      break;
+    }
 }
 
 // ---- Heading lines --------------------------------------------------------------------
@@ -437,7 +563,9 @@ bool TFormDDE::LitLigneValeurs(bool constantes, std::string_view ligne, int nomb
     return v;
   };
 
-  if (avecTab == sBlanc) {
+  // Blanks separate the numbers, unless the data lines hold semicolons
+  // (a date with its time holds a blank).
+  if (avecTab == sBlanc && separateurDonnees_ != ';') {
     const std::size_t n = ligne.size();
     std::size_t pos = 0;
     // isCaracNombre of a byte, looked up: 1 for a number character, 2 for

@@ -10,6 +10,7 @@
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "editing/moteur.h"
+#include "numeric/caracteres.h"
 #include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/formatregional.h"
@@ -84,17 +85,6 @@ bool FusionneFichierEtranger(const std::function<bool()>& lecteur) {
 
 // ---- Messages ---------------------------------------------------------------------
 
-bool ConfirmeColonnesPlacees(const std::vector<TcolonnePlacee>& colonnes) {
-  if (colonnes.empty()) return true;
-  std::string message = messageColonnesPlacees;
-  for (const TcolonnePlacee& c : colonnes) message += "\n" + c.titre + " \u2192 " + c.grandeur;
-  message += "\n";
-  message += questionColonnesPlacees;
-  if (Confirmation(message)) return true;
-  erreurLecture.clear();
-  return false;
-}
-
 void BoiteErreurLecteur(const std::string& message) {
   AfficheErreur(message);
   erreurLecture.clear();
@@ -119,6 +109,7 @@ std::string NomAlphaNum(std::string_view s) {
     else if (c == U'ù' || c == U'ü') r += 'u';
     else if (c == U'ï') r += 'i';
     else if (c == U'ô') r += 'o';
+    else if (isLettre(c)) r += utf8::encode(c);  // σ, θ: names as the text tables keep them
   }
   return r;
 }

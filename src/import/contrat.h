@@ -38,22 +38,8 @@ bool OuvreFichierEtranger(const std::string& nom, const std::function<bool()>& l
 // current are computed.
 bool FusionneFichierEtranger(const std::function<bool()>& lecteur);
 
-// A column of a merged file that no quantity of the document names, stored
-// under another quantity: its title as the file writes it, and that
-// quantity's name.
-struct TcolonnePlacee {
-  std::string titre;
-  std::string grandeur;
-};
-inline constexpr const char* messageColonnesPlacees =
-    "Colonnes sans grandeur du même nom dans le document, rangées sous une autre grandeur "
-    "(leur nom et leur unité ne sont pas repris) :";
-inline constexpr const char* questionColonnesPlacees = "Fusionner quand même ?";
-// Before a merge is final: the columns stored under another quantity, one
-// line each ("σ (mS/cm) → pH"), and the question whether to merge. True
-// when there is none or the user says yes; on No the reader gives up
-// with erreurLecture empty (the user has said it, nothing more is told).
-bool ConfirmeColonnesPlacees(const std::vector<TcolonnePlacee>& colonnes);
+// TcolonnePlacee, ConfirmeColonnesPlacees, PlaceColonnesFusion: docfiles/echange.h (one
+// placement of a merged table's columns for every reader).
 
 // ---- Text files -------------------------------------------------------------------
 
@@ -69,7 +55,7 @@ inline bool Contient(std::string_view s, std::string_view sub) { return s.find(s
 
 // ---- Names -------------------------------------------------------------------------
 
-// Column title cleanup: ASCII letters and digits kept; é è ê ë -> e, à â -> a,
+// Column title cleanup: ASCII and Greek letters and digits kept; é è ê ë -> e, à â -> a,
 // ù ü -> u, ï -> i, ô -> o; every other character dropped.
 std::string NomAlphaNum(std::string_view s);
 

@@ -56,9 +56,10 @@ bool TlecteurCSV::litLigneBrute(std::string& ligne) {
 }
 
 void TlecteurCSV::choisitDelimiteur(std::string_view ligne) {
+  // A tab table may write its decimals with commas.
   if (Contient(ligne, ";")) delimiteur = ';';
-  else if (Contient(ligne, ",")) delimiteur = ',';
   else if (Contient(ligne, "\t")) delimiteur = '\t';
+  else if (Contient(ligne, ",")) delimiteur = ',';
 }
 
 void TlecteurCSV::decoupe(std::string_view ligne, std::vector<std::string>& c) const {
@@ -367,7 +368,8 @@ void lectureDonnees(TlecteurCSV& L) {
       if (L.colonnesTexte.test(static_cast<std::size_t>(i)) || !IndexGrandeurValide(q)) continue;
       double v;
       if (!valeurCellule(L, i, q, v)) ++mauvaises;
-      EcritValeurCourante(p, q, v);
+      if (L.colonnesIncertitude.test(static_cast<std::size_t>(i))) p.setIncertPoint(q, p.nmes(), v);
+      else EcritValeurCourante(p, q, v);
     }
     if (mauvaises < 2 && !PointSuivant(p)) {
       // The row just read did not fit.
@@ -417,6 +419,30 @@ void lectureVirguleDecimale(TlecteurCSV& L) {
   }
 }
 
+// The line at hand holds words only (a units or meanings row under the
+// names, a units row of separators alone), however many columns it has.
+bool ligneDeMots(const TlecteurCSV& L) {
+  bool mot = L.nbreCellules > 0;
+  for (int i = 0; i < L.nbreCellules; ++i) {
+    const std::string& c = L.cellules[static_cast<std::size_t>(i)];
+    if (c.empty()) continue;
+    // A unit such as "°" is marked like an angle, yet holds no digit.
+    const bool sansChiffre = c.find_first_of("0123456789") == std::string::npos;
+    if ((GenreCellule(c) != TgenreCellule::texte && !sansChiffre) || nanOuInf(c)) return false;
+    mot = true;
+  }
+  return mot;
+}
+
+// The next line under the heading, blank lines passed.
+void litLigneSousEntete(TlecteurCSV& L) {
+  L.litLigne();
+  while (L.finDonnees && L.nbreCellules == 0 && !L.fichier.fin()) {
+    L.finDonnees = false;
+    L.litLigne();
+  }
+}
+
 bool commeEnTete(const TlecteurCSV& L) {
   if (L.nbreCellules < (L.uneColonne ? 1 : 2)) return false;
   bool nonVide = false;
@@ -455,8 +481,8 @@ bool nouveauDocument(TlecteurCSV& L) {
     }
     L.colonnesTexte.reset();
     L.aSupprimer.clear();
-    L.litLigne();
-    if (!L.uniteTrouvee && !L.ligneDonnees && !L.finDonnees) {
+    litLigneSousEntete(L);
+    if (!L.uniteTrouvee && !L.finDonnees && (!L.ligneDonnees || ligneDeMots(L))) {
       for (int i = 0; i < L.nbreCellules; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
         std::string u = L.cellules[k];
@@ -477,15 +503,15 @@ bool nouveauDocument(TlecteurCSV& L) {
       }
       L.colonnesTexte.reset();
       L.aSupprimer.clear();
-      L.litLigne();
+      litLigneSousEntete(L);
     }
-    if (!L.ligneDonnees && !L.finDonnees) {
+    if (!L.finDonnees && (!L.ligneDonnees || ligneDeMots(L))) {
       for (int i = 0; i < L.nbreCellules; ++i)
         FixeSignification(L.colonne[static_cast<std::size_t>(i)], L.cellules[static_cast<std::size_t>(i)]);
       // The words of the meanings line do not make text columns either.
       L.colonnesTexte.reset();
       L.aSupprimer.clear();
-      L.litLigne();
+      litLigneSousEntete(L);
     }
   } else {
     for (int i = 0; i <= MaxColonnesCSV; ++i) L.colonne[static_cast<std::size_t>(i)] = i;
@@ -504,55 +530,47 @@ bool nouveauDocument(TlecteurCSV& L) {
 
 bool ajoutPage(TlecteurCSV& L) {
   for (int i = 0; i <= MaxColonnesCSV; ++i) L.colonne[static_cast<std::size_t>(i)] = GrandeurInconnue;
+  L.colonnesIncertitude.reset();
   ConstruitListes();
-  std::set<int> prises;
-  if (L.avecEnTete) {
-    L.litLigne();
-    if (L.nbreCellules > NbreVariabExp) {
-      BoiteErreurLecteur(messagePasMemeNombre);
-      return false;
+  // The columns placed as every reader places them (PlaceColonnesFusion):
+  // by name wherever they stand, the others under the quantities left
+  // (the user told and asked), or new quantities of their names.
+  std::vector<std::string> noms, titres;
+  L.litLigne();
+  for (int i = 0; i < L.nbreCellules; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    if (!L.avecEnTete) {
+      noms.emplace_back();
+      titres.emplace_back();
+      continue;
     }
-    // A column no quantity names goes under the first one not taken; the
-    // user is told which, and may give the merge up.
-    std::vector<TcolonnePlacee> placees;
-    for (int i = 0; i < L.nbreCellules; ++i) {
-      const std::size_t k = static_cast<std::size_t>(i);
-      const std::string titre = k < L.cellules.size() ? L.cellules[k] : std::string();
-      L.champsEnTete(i);
-      int q = IndexNom(L.noms[k]);
-      if (prises.count(q)) q = IndexNom(L.noms[k] + std::to_string(i));
-      if (!ColonneHomonyme(q) || prises.count(q)) {
-        q = GrandeurInconnue;
-        for (int j = 0; j < NbreVariabExp; ++j)
-          if (!prises.count(indexVariabExp[static_cast<std::size_t>(j)])) {
-            q = indexVariabExp[static_cast<std::size_t>(j)];
-            break;
-          }
-      }
-      if (q == GrandeurInconnue) {
-        BoiteErreurLecteur(messageFichiersIncompatibles);
-        return false;
-      }
-      prises.insert(q);
-      L.colonne[k] = q;
-      // A repeated title goes to the quantity its opening names (x, x1).
-      const std::string& nom = grandeurs[static_cast<std::size_t>(q)]->nom;
-      if (nom != L.noms[k] && nom != L.noms[k] + std::to_string(i))
-        placees.push_back({titre.empty() ? L.noms[k] : titre, nom});
-    }
-    if (!ConfirmeColonnesPlacees(placees)) return false;
-    for (int n = 0; n < 3; ++n) {
-      L.litLigne();
-      if (L.ligneDonnees || L.finDonnees) break;
-    }
-  } else {
-    L.litLigne();
-    if (L.nbreCellules > NbreVariabExp) {
+    const std::string titre = k < L.cellules.size() ? L.cellules[k] : std::string();
+    L.champsEnTete(i);
+    noms.push_back(L.noms[k]);
+    titres.push_back(titre.empty() ? L.noms[k] : titre);
+  }
+  std::vector<TcolonnePlacee> placees;
+  const std::vector<TcolonneFusion> place = PlaceColonnesFusion(noms, titres, placees);
+  if (!ConfirmeColonnesPlacees(placees)) return false;
+  for (std::size_t k = 0; k < place.size(); ++k) {
+    int q = place[k].grandeur;
+    if (place[k].nouvelle) q = NouvelleColonneFusion(noms[k], L.avecEnTete ? L.unites[k] : std::string());
+    if (q == GrandeurInconnue) {
       BoiteErreurLecteur(messageFichiersIncompatibles);
       return false;
     }
-    for (int i = 0; i < L.nbreCellules; ++i) L.colonne[static_cast<std::size_t>(i)] = indexVariabExp[static_cast<std::size_t>(i)];
+    L.colonne[k] = q;
+    L.colonnesIncertitude.set(k, place[k].incertitude);
   }
+  if (L.avecEnTete)
+    for (int n = 0; n < 3; ++n) {
+      litLigneSousEntete(L);
+      if ((L.ligneDonnees && !ligneDeMots(L)) || L.finDonnees) break;
+      // A units row under the names: the quantities made take theirs.
+      if (n == 0 && !L.uniteTrouvee)
+        for (std::size_t k = 0; k < place.size() && k < L.cellules.size(); ++k)
+          if (place[k].nouvelle) FixeUnite(L.colonne[k], std::string(RogneBlancs(L.cellules[k])));
+    }
   L.colonnesTexte.reset();
   L.aSupprimer.clear();
   if (!AjoutePage()) return false;
@@ -564,38 +582,6 @@ bool ajoutPage(TlecteurCSV& L) {
 
 enum class Tdisposition { generique, multiSeries, recordLength, cameraIR, memoryLength, description,
                           conductimetre, spectro };
-
-// A number as a one-column table writes it: no separator but at most one
-// decimal comma, and no decimal point beside it.
-bool NombreDUneColonne(std::string_view ligne) {
-  if (ligne.find_first_of(";\t. ") != std::string_view::npos) return false;
-  const std::size_t v = ligne.find(',');
-  if (v != std::string_view::npos && ligne.find(',', v + 1) != std::string_view::npos) return false;
-  return !ligne.empty() && isLigneNumerique(ligne) && ligne.find_first_of("0123456789") != std::string_view::npos;
-}
-
-// What the lines of one number each say of their commas (GenreLigneVirgule).
-struct TvirgulesVues {
-  bool simples = false, paires = false, decimales = false;
-  void note(std::string_view ligne) {
-    const int g = GenreLigneVirgule(ligne);
-    simples = simples || g == 1;
-    paires = paires || g == 2;
-    decimales = decimales || g == 3;
-  }
-};
-
-// The rest of the file (the reading then starts again from the top) holds
-// only such numbers, or blank lines, noted in vues.
-bool UneColonneJusquAuBout(TlecteurCSV& L, TvirgulesVues& vues) {
-  std::string ligne;
-  while (L.litLigneBrute(ligne)) {
-    if (ligne.find_first_not_of(" \t\r") == std::string::npos) continue;
-    if (!NombreDUneColonne(ligne)) return false;
-    vues.note(ligne);
-  }
-  return true;
-}
 
 Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   std::string ligne;
@@ -622,38 +608,45 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
     L.fichier.rembobine();
     L.litLigneBrute(ligne);
   }
+  // Numbers alone on their lines, some with a comma ("Comptages", "0,25",
+  // "10,31"; "T (s)", "1,25"): the reading every reader of text tables
+  // makes (TvirgulesLignes), over the whole file.
+  TvirgulesTableau virgules;
+  int ligneNom = -1;
+  {
+    L.fichier.rembobine();
+    TvirgulesLignes v;
+    std::string l;
+    while (L.litLigneBrute(l) && v.note(l)) {
+    }
+    virgules = v.lecture();
+    ligneNom = v.ligneNom();
+    L.fichier.rembobine();
+    L.litLigneBrute(ligne);
+    L.choisitDelimiteur(ligne);
+  }
   saut = 0;
-  // The lines passed over before the first separator: a heading (the first
-  // line, not a number) and plain numbers only say "one column".
-  bool colonneAvant = true;
-  TvirgulesVues vues;
-  while (ligne.find_first_of(";,\t") == std::string::npos && !L.fichier.fin()) {
-    colonneAvant = colonneAvant && (NombreDUneColonne(ligne) || (saut == 0 && !ligne.empty() && ligne[0] != '#'));
-    if (NombreDUneColonne(ligne)) vues.note(ligne);
+  while (virgules != TvirgulesTableau::decimales && ligne.find_first_of(";,\t") == std::string::npos &&
+         !L.fichier.fin()) {
     ++saut;
     L.litLigneBrute(ligne);
     L.choisitDelimiteur(ligne);
   }
-  // Numbers alone on their lines, some with a comma ("Comptages", "0,25",
-  // "10,31"): two columns of whole numbers, or one of decimals with a
-  // decimal comma ("m", "4", "4,5"). The reading is the one every reader
-  // of text tables makes (LectureVirgulesChoisie): two columns when every
-  // line is a pair, which loses none; the user asked when lines without a
-  // comma stand beside them.
-  bool virgulesDecimales = false;
-  if (saut > 0 && colonneAvant && NombreDUneColonne(ligne)) {
-    vues.note(ligne);
-    if (UneColonneJusquAuBout(L, vues))
-      virgulesDecimales = LectureVirgulesChoisie(vues.paires, vues.simples, vues.decimales) == TvirgulesTableau::decimales;
-  }
-  if (virgulesDecimales || ligne.find_first_of(";,\t") == std::string::npos) {
-    // No line holds a separator: a table of one column, read from its
-    // first line (its heading, when that is not a number).
+  if (virgules == TvirgulesTableau::decimales || ligne.find_first_of(";,\t") == std::string::npos) {
+    // No line holds a separator, or its commas are decimal ones: a table
+    // of one column, read from its heading (the lines above a heading
+    // "name (unit)" are its title).
     L.uneColonne = true;
-    if (virgulesDecimales) L.delimiteur = ';';  // held by no line
-    saut = 0;
+    if (virgules == TvirgulesTableau::decimales) L.delimiteur = ';';  // held by no line
+    saut = std::max(ligneNom, 0);
     L.fichier.rembobine();
-    L.litLigneBrute(ligne);
+    for (int n = 0; n <= saut; ++n) L.litLigneBrute(ligne);
+    // Title lines above the name, as every reader of text tables passes them.
+    while (ligneNom < 0 && (TitreDUneColonne(ligne) || LigneVide(ligne)) && !isLigneNumerique(ligne) &&
+           !L.fichier.fin()) {
+      ++saut;
+      L.litLigneBrute(ligne);
+    }
   }
   while (!ligne.empty() && ligne[0] == '#' && !L.fichier.fin()) {
     ++saut;

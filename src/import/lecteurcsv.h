@@ -30,6 +30,8 @@ struct TlecteurCSV {
   std::array<std::string, MaxColonnesCSV + 1> noms, unites;
   std::array<int, MaxColonnesCSV + 1> colonne{};
   std::bitset<256> colonnesTexte;
+  // Columns of a merged table that hold the uncertainties of their quantity.
+  std::bitset<256> colonnesIncertitude;
   std::set<std::string> aSupprimer;
   bool uniteTrouvee = false;
   TFormatSettings reglagesIso = FormatSettings;

@@ -82,7 +82,8 @@ bool isCarNom(std::string_view ch) { return !ch.empty() && isCarNom(premier(ch))
 bool isCarUnite(std::string_view ch) { return !ch.empty() && isCarUnite(premier(ch)); }
 
 bool isLigneNumerique(std::string_view ligne) {
-  bool numerique = false;
+  // A digit at least: "E" alone is a name (an energy), not an exponent.
+  bool numerique = false, chiffre = false;
   char32_t precedent = 0;
   std::size_t i = 0;
   bool premierCar = true;
@@ -93,10 +94,11 @@ bool isLigneNumerique(std::string_view ligne) {
       numerique = true;
     else if (!isSeparateurNumerique(c))
       return false;
+    chiffre = chiffre || isChiffre(c);
     precedent = c;
     premierCar = false;
   }
-  return numerique;
+  return numerique && chiffre;
 }
 
 bool isCommentaire(std::string_view ligne) {

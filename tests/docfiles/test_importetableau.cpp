@@ -246,15 +246,15 @@ TEST_F(EchangeTest, SansEnteteDialogueEtDictionnaire) {
   EXPECT_DOUBLE_EQ(val(1, "var3", 1), 6);
 }
 
-TEST_F(EchangeTest, TitreSansTabulationEchoue) {
-  // The tab-separated table whose only heading is a title without TAB.
+TEST_F(EchangeTest, TitreSansTabulationCommentaire) {
+  // The tab-separated table whose only heading is a title without TAB: its
+  // columns without names, the title the page's comment (as the .csv
+  // reader reads it).
   documentType();
-  const int avant = NbreGrandeurs;
-  EXPECT_FALSE(importe({"Mesures du jour", "1\t2", "3\t4"}));
-  EXPECT_EQ(erreurLecture, messageFormatFichierIncorrect);
-  // The open document came back.
-  EXPECT_EQ(NbreGrandeurs, avant);
-  EXPECT_EQ(NbrePages, 2);
+  EXPECT_TRUE(importe({"Mesures du jour", "1\t2", "3\t4"}));
+  ASSERT_EQ(NbreVariabExp, 2);
+  EXPECT_EQ(pages[1]->CommentaireP, "Mesures du jour");
+  EXPECT_DOUBLE_EQ(val(1, "var2", 1), 4);
 }
 
 // ---- Sections ------------------------------------------------------------------------
@@ -414,9 +414,9 @@ TEST_F(EchangeTest, FichierSpectrometreEnMemoire) {
 
 TEST_F(EchangeTest, FichierIncorrectGardeLeDocument) {
   documentType();
-  aide::ecrit(chemin("vide.txt"), "Mesures du jour\n1\t2\n3\t4\n");
+  aide::ecrit(chemin("vide.txt"), std::string("Mesures du jour\n1\t2\n3\t\0\n", 23));
   EXPECT_FALSE(LitFichier(chemin("vide.txt"), false));
-  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), messageFormatFichierIncorrect);
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), messageFichierBinaire);
   EXPECT_EQ(NbrePages, 2);
   EXPECT_TRUE(Q("k"));
 }

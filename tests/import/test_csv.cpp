@@ -224,7 +224,10 @@ TEST_F(CsvTest, UneColonneAVirgulesDecimales) {
       {"Comptages\n0,25\n10,31\n20,28\n30,22\n", {"t", "V2"}, "V2", {25, 31, 28, 22}},
       {"m\n4\n4,5\n5,25\n-0,5\n", {"m"}, "m", {4, 4.5, 5.25, -0.5}, true, false},
       {"m\n4,5\n5,25\n6\n", {"m"}, "m", {4.5, 5.25, 6}, true, false},
-      {"m (kg)\n4\n4,5\n\n", {"m"}, "m", {4, 4.5}, true, false},
+      // A heading with its unit names one quantity: decimal commas, nothing asked.
+      {"m (kg)\n4\n4,5\n\n", {"m"}, "m", {4, 4.5}, false, true},
+      {"m (kg)\n4,5\n5,25\n", {"m"}, "m", {4.5, 5.25}, false, true},
+      {"Masses\nm (kg)\n4,5\n5,25\n", {"m"}, "m", {4.5, 5.25}, false, true},
       {"4\n4,5\n1e-3\n", {"t"}, "t", {4, 4.5, 1e-3}, true, false},
       {"Comptages\n0,25\n10,31\n7\n20,28\n", {"Comptages"}, "Comptages", {0.25, 10.31, 7, 20.28}, true, false},
       {"Comptages\n0,25\n10,31\n7\n20,28\n", {"t", "V2"}, "t", {0, 10, 7, 20}, true, true},
@@ -302,23 +305,31 @@ TEST_F(CsvFusionTest, ColonnesSansEnTeteDansLOrdreDesVariablesExperimentales) {
   EXPECT_DOUBLE_EQ(V("v", 1, 2), 22);
 }
 
-TEST_F(CsvFusionTest, FichiersIncompatiblesLaissentLeDocument) {
-  struct Cas {
-    std::string contenu, message;
-  } cas[] = {
-      {"0;1;2;3\n1;2;3;4\n", "Fichiers incompatibles"},
-      {"a;b;c;d\n0;1;2;3\n", "Pas le même nombre de variables"},
-  };
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.contenu);
-    journalHooks().entrees.clear();
-    EXPECT_FALSE(FusionneFichierImport(ecrit("a.csv", c.contenu)));
-    EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), c.message);
-    EXPECT_EQ(erreurLecture, "");  // the box was the only message
-    EXPECT_EQ(NbrePages, 1);
-    EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x", "y", "v"}));
-    EXPECT_DOUBLE_EQ(V("v", 2, 1), 6);
-  }
+// More columns than the document's experimental variables: none is left
+// out. A column without a name goes by its place, then to a new quantity;
+// a named one goes under a quantity left (the user told and asked, "Non"
+// leaves the document as it was), then to a new quantity of its name.
+TEST_F(CsvFusionTest, ColonnesEnTropSousDeNouvellesGrandeurs) {
+  ASSERT_TRUE(FusionneFichierImport(ecrit("a.csv", "0;1;2;3\n1;2;3;4\n")));
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x", "y", "v", "var1"}));
+  EXPECT_DOUBLE_EQ(V("var1", 1, 2), 4);
+  EXPECT_TRUE(std::isnan(V("var1", 0, 1)));  // the page already there has no value of it
+  journalHooks().entrees.clear();
+  journalHooks().reponseConfirmation = false;
+  EXPECT_FALSE(FusionneFichierImport(ecrit("b.csv", "a;b;c;x\n0;1;2;3\n")));
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::confirmation),
+            std::string(messageColonnesPlacees) + "\na \u2192 t\nb \u2192 y\nc \u2192 var1\n" + questionColonnesPlacees);
+  EXPECT_EQ(NbrePages, 2);
+  EXPECT_EQ(erreurLecture, "");
+  journalHooks().reponseConfirmation = true;
+  ASSERT_TRUE(FusionneFichierImport(ecrit("b.csv", "a;b;c;x\n0;1;2;3\n")));
+  EXPECT_EQ(NbrePages, 3);
+  EXPECT_DOUBLE_EQ(V("x", 0, 3), 3);
+  EXPECT_DOUBLE_EQ(V("t", 0, 3), 0);
+  EXPECT_DOUBLE_EQ(V("y", 0, 3), 1);
+  EXPECT_DOUBLE_EQ(V("var1", 0, 3), 2);
+  ASSERT_TRUE(FusionneFichierImport(ecrit("c.csv", "a;b;c;d;x\n0;1;2;3;4\n")));
+  EXPECT_DOUBLE_EQ(V("d", 0, 4), 3);  // no quantity left: its own
 }
 
 TEST_F(CsvFusionTest, ExportMultiSeriesRefuseEnFusion) {

@@ -34,7 +34,7 @@ TEST(Caracteres, CaracteresUnite) {
 
 TEST(Caracteres, LignesNumeriquesEtCommentaires) {
   for (const char* l : {"12,5;3k", "1.5E-3\t2", "-3 4 5", "12:30", "1/2"}) EXPECT_TRUE(isLigneNumerique(l)) << l;
-  for (const char* l : {"k5", "t=2", "   ", "", "x 1", "2 é"}) EXPECT_FALSE(isLigneNumerique(l)) << l;
+  for (const char* l : {"k5", "t=2", "   ", "", "x 1", "2 é", "E", "e;E", "-"}) EXPECT_FALSE(isLigneNumerique(l)) << l;
   // The sheet's lines and the models' lines alike: tabs lead too.
   for (const char* l : {"", "   ", "'commentaire", "  ; note", "\t'x=2", " \t;", "\t", "\r"})
     EXPECT_TRUE(isCommentaire(l)) << l;

@@ -590,8 +590,8 @@ TEST_F(Fichiers, TablesTexteSelonLeurCodage) {
   const std::vector<std::string> unites = {"s", "\u00B5S/cm", "\u00B0"};
   const std::string utf8 = "t (s);k \u03C3 (\u00B5S/cm);a \u03B8 (\u00B0)";
   const Cas cas[] = {
-      {"UTF-8", utf8, {"t", "k", "a"}, {"t", "k\u03C3", "a\u03B8"}, unites},
-      {"UTF-8 avec marque", utf8, {"t", "k", "a"}, {"t", "k\u03C3", "a\u03B8"}, unites},
+      {"UTF-8", utf8, {"t", "k\u03C3", "a\u03B8"}, {"t", "k\u03C3", "a\u03B8"}, unites},
+      {"UTF-8 avec marque", utf8, {"t", "k\u03C3", "a\u03B8"}, {"t", "k\u03C3", "a\u03B8"}, unites},
       {"Windows-1252", "t (s);k\u00E9 (\u00B5S/cm);a (\u00B0)", {"t", "ke", "a"}, {"t", "k\u00E9", "a"}, unites},
       {"ASCII", "t (s);x (m);y (V)", {"t", "x", "y"}, {"t", "x", "y"}, {"s", "m", "V"}},
   };
@@ -677,16 +677,17 @@ TEST_F(Fichiers, TableCsvParLeLecteurDeTablesDelimitees) {
   EXPECT_EQ(aide::Q("x")->nomUnite(), "mm");
   EXPECT_DOUBLE_EQ(aide::val(1, "x", 0), 1.5);
 
-  // Merged: one page more; a table with more columns than the document is
-  // refused with the reader's message and nothing changes.
+  // Merged: one page more; a table with more columns than the document
+  // leaves none out: a and b under t and x once the user said yes, c and d
+  // under new quantities.
   aide::ecrit(chemin("large.csv"), "a;b;c;d\n1;2;3;4\n");
   const std::size_t avant = erreurs();
   commandes.AjouteFichiers({chemin("mesures.csv"), chemin("large.csv")});
-  ASSERT_EQ(NbrePages, 2);
+  ASSERT_EQ(NbrePages, 3);
   EXPECT_DOUBLE_EQ(aide::val(2, "x", 2), 2.5);
-  EXPECT_EQ(erreurs(), avant + 1);
-  EXPECT_EQ(derniereErreur(), "Pas le même nombre de variables");
-  EXPECT_EQ(NbreVariabExp, 2);
+  EXPECT_EQ(erreurs(), avant);
+  EXPECT_EQ(NbreVariabExp, 4);
+  EXPECT_DOUBLE_EQ(aide::val(3, "d", 0), 4);
 
   // The same bytes in a .txt file: the table import, which keeps no unit
   // after "en ".

@@ -454,6 +454,49 @@ private slots:
     QVERIFY(active && qobject_cast<TFgrapheVariab*>(active->widget()));
   }
 
+  // A single column copied from a class sheet is a table: its name and unit
+  // over decimal commas make one quantity, by Coller document and by Coller
+  // page alike, with no message and no question.
+  void colonneSeuleDuPressePapiers() {
+    const struct {
+      const char *texte, *nom, *unite;
+      std::vector<double> valeurs;
+    } cas[] = {
+        {"T (s)\r\n1,2\r\n1,3\r\n1,1\r\n1,25\r\n1,2\r\n", "T", "s", {1.2, 1.3, 1.1, 1.25, 1.2}},
+        {"m (g)\n0,5\n1,0\n1,5\n2,0\n", "m", "g", {0.5, 1, 1.5, 2}},
+        {"m (g)\n0,5\n", "m", "g", {0.5}},
+        {"Masses\nm (g)\n0,5\n1,25\n", "m", "g", {0.5, 1.25}},
+    };
+    for (const auto& c : cas)
+      for (const char* commande : {"FileNewClipItem2", "CollerPageItem"}) {
+        const QString quoi = QString(commande) + " : " + c.texte;
+        ModifFichier = false;
+        QGuiApplication::clipboard()->setText(c.texte);
+        // Messages and questions noted instead of shown.
+        QStringList messages;
+        const THooksKorvanel gardes = hooks();
+        hooks().afficheErreur = [&messages](const std::string& m, int) { messages << QString::fromStdString(m); };
+        hooks().confirmation = [&messages](const std::string& m, int) {
+          messages << QString::fromStdString(m);
+          return true;
+        };
+        const int avant = NbrePages;
+        fenetre_->action(commande)->trigger();
+        QCoreApplication::processEvents();
+        hooks() = gardes;
+        QVERIFY2(messages.isEmpty(), qPrintable(quoi + " : " + messages.join(" / ")));
+        QCOMPARE(NbrePages, std::string(commande) == "CollerPageItem" ? avant + 1 : 1);
+        const int q = IndexNom(c.nom);
+        QVERIFY2(q != GrandeurInconnue, qPrintable(quoi));
+        QCOMPARE(QString::fromStdString(grandeurs[q]->nomUnite()), QString(c.unite));
+        QCOMPARE(NbreVariabExp, 1);
+        const Tpage& p = *pages[NbrePages];
+        QCOMPARE(p.nmes(), static_cast<int>(c.valeurs.size()));
+        for (std::size_t i = 0; i < c.valeurs.size(); ++i) QCOMPARE(p.ValeurVar[q][i], c.valeurs[i]);
+      }
+  }
+
+
 
   void ouvreUnDocumentEtSuitLEtat() {
     QVERIFY(!fenetre_->action("FileSaveItem")->isEnabled());

@@ -1,0 +1,328 @@
+// Generated tables (tests/docfiles/generateur_tableau.h) through every way a
+// table comes in: File > Open as .csv and as .txt, Fichier > Fusionner
+// (which the data table's "Fusionner un fichier" runs too) of either, the
+// macro command FILE|ADD of either, Edition > Coller document and Coller
+// page; into an empty program and into an open document whose quantities
+// share some of the table's names. Each column of the table must land under
+// its own quantity with its own values, unit and format, or the user must
+// have been asked where it goes; none is dropped.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "docfiles/aide_fusion_xml.h"
+#include "docfiles/echange.h"
+#include "docfiles/generateur_tableau.h"
+#include "docfiles/macros.h"
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/tables.h"
+#include "numeric/enumerations.h"
+#include "numeric/hooks.h"
+#include "shell/fichiers.h"
+#include "shell/reglages.h"
+
+namespace fs = std::filesystem;
+using generateur::Tcolonne;
+using generateur::Tgenre;
+using generateur::Ttableau;
+
+namespace {
+
+enum class Tentree { ouvreCsv, ouvreTxt, fusionneCsv, fusionneTxt, macroCsv, macroTxt, colleDocument, collePage };
+const char* nomEntree(Tentree e) {
+  static const char* n[] = {"Ouvrir .csv",  "Ouvrir .txt",  "Fusionner .csv",  "Fusionner .txt",
+                            "FILE|ADD .csv", "FILE|ADD .txt", "Coller document", "Coller page"};
+  return n[static_cast<int>(e)];
+}
+bool fusion(Tentree e) {
+  return e == Tentree::fusionneCsv || e == Tentree::fusionneTxt || e == Tentree::macroCsv ||
+         e == Tentree::macroTxt || e == Tentree::collePage;
+}
+constexpr Tentree toutes[] = {Tentree::ouvreCsv,  Tentree::ouvreTxt,  Tentree::fusionneCsv,   Tentree::fusionneTxt,
+                              Tentree::macroCsv,  Tentree::macroTxt,  Tentree::colleDocument, Tentree::collePage};
+
+class TableauxGeneres : public ::testing::Test {
+protected:
+  void SetUp() override {
+    aide::demarreSansFenetre();
+    dossier = aide::dossierTest("tableaux");
+    FichierIniUtilisateur = chemin("Korvanel.ini");
+    FichierIniGeneral = chemin("absent/Korvanel.ini");
+    FixeNomsFichiersTemporaires();
+    repondeur();
+  }
+  void TearDown() override {
+    std::error_code e;
+    fs::remove_all(dossier, e);
+    RazCoeur();
+  }
+  std::string chemin(const std::string& nom) const { return (dossier / nom).string(); }
+
+  // Confirmations noted; the comma question answered by nonVirgules, every
+  // other one Yes.
+  void repondeur() {
+    questions.clear();
+    hooks().confirmation = [this](const std::string& m, int) {
+      questions.push_back(m);
+      return m != messageVirgulesColonnes || !nonVirgules;
+    };
+  }
+
+  // The document to merge into: an experimental variable of the name of
+  // every other named column of the table, and one of a name it has not.
+  void ouvreDocument(const Ttableau& t) {
+    std::string noms, l1, l2;
+    int k = 0;
+    if (t.entete == generateur::Tentete::aucune) {
+      // A counting document: its columns take a table without names by place.
+      noms = "t (s)\tN\t";
+      l1 = "0\t5\t";
+      l2 = "1\t6\t";
+    }
+    for (std::size_t c = 0; c < t.colonnes.size(); c += 2) {
+      if (t.entete == generateur::Tentete::aucune) break;
+      noms += t.colonnes[c].nom + "\t";
+      l1 += std::to_string(k) + "\t";
+      l2 += std::to_string(k + 1) + "\t";
+      ++k;
+    }
+    noms += "autre (u)";
+    l1 += "7";
+    l2 += "8";
+    aide::ecrit(chemin("document.txt"), noms + "\n" + l1 + "\n" + l2 + "\n");
+    ASSERT_TRUE(commandes.LitFichier(chemin("document.txt"), false)) << journalHooks().dernier(TJournalHooks::Genre::erreur);
+    documentNoms.clear();
+    for (int q = 0; q < NbreVariabExp; ++q) documentNoms.push_back(grandeurs[indexVariabExp[q]]->nom);
+  }
+
+  // The table through the entry; true when it read (a page more).
+  bool passe(const Ttableau& t, Tentree e) {
+    const std::string nom = chemin(std::string("tableau") + (e == Tentree::ouvreCsv || e == Tentree::fusionneCsv ||
+                                                                    e == Tentree::macroCsv
+                                                                ? ".csv"
+                                                                : ".txt"));
+    aide::ecrit(nom, t.octets);
+    journalHooks().pressePapier = t.texte;
+    const int avant = NbrePages;
+    switch (e) {
+      case Tentree::ouvreCsv:
+      case Tentree::ouvreTxt: return commandes.LitFichier(nom, false);
+      case Tentree::fusionneCsv:
+      case Tentree::fusionneTxt: commandes.AjouteFichiers({nom}); break;
+      case Tentree::macroCsv:
+      case Tentree::macroTxt: ExecuteMacro("FILE|ADD(" + nom + ")"); break;
+      case Tentree::colleDocument: return FormDDE.ImportePressePapier();
+      case Tentree::collePage: FormDDE.AjoutePressePapier(); break;
+    }
+    return NbrePages > avant;
+  }
+
+  fs::path dossier;
+  TinterfaceFichiersMuette ui;
+  TcommandesFichier commandes{ui};
+  std::vector<std::string> questions, documentNoms;
+  bool nonVirgules = true;
+};
+
+bool egaux(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b));
+}
+
+// The quantity that received column c of t on page p; "" when fine, else
+// what is wrong.
+std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vector<std::string>& documentNoms,
+                    const std::vector<std::string>& questions, std::string& recue, std::size_t c) {
+  const Tcolonne& col = t.colonnes[c];
+  const bool nomme = t.entete != generateur::Tentete::aucune;
+  const bool horlogeNouvelle =
+      !dansDocument && (col.genre == Tgenre::date || col.genre == Tgenre::heure || col.genre == Tgenre::dateHeure);
+  int q = GrandeurInconnue;
+  if (nomme) {
+    q = IndexNom(col.nom);
+    const bool duDocument =
+        dansDocument && std::find(documentNoms.begin(), documentNoms.end(), col.nom) != documentNoms.end();
+    if (dansDocument && !duDocument && q == GrandeurInconnue) {
+      // Stored under another quantity: the user was told so.
+      for (const std::string& m : questions)
+        for (const std::string& d : NomsVariablesDocument())
+          for (const std::string& titre : {col.nom, col.nom + " (" + col.unite + ")"})
+            if (m.find("\n" + titre + " \u2192 " + d + "\n") != std::string::npos) q = IndexNom(d);
+      if (q == GrandeurInconnue) return "colonne " + col.nom + " ni sous son nom ni annoncée";
+    }
+    if (q == GrandeurInconnue) return "pas de grandeur " + col.nom;
+    if ((!dansDocument || !duDocument) && IndexNom(col.nom) == q && !horlogeNouvelle) {
+      const std::string u = grandeurs[q]->nomUnite();
+      if (u != col.unite) return col.nom + " : unité « " + u + " » au lieu de « " + col.unite + " »";
+    }
+  } else {
+    // Without a heading, by place.
+    if (static_cast<int>(c) >= NbreVariabExp) return "colonne " + std::to_string(c + 1) + " perdue";
+    q = indexVariabExp[c];
+  }
+  recue = grandeurs[q]->nom;
+  const Tpage& page = *pages[p];
+  const int n = std::min(t.lignes, MaxPoints);
+  if (page.nmes() != n) return "page de " + std::to_string(page.nmes()) + " points au lieu de " + std::to_string(n);
+  // A new document reads a clock column by the clock rules (t in seconds
+  // from the first row, the date kept as text: docfiles/horloge.h, tested
+  // there); its column is there.
+  if (horlogeNouvelle) return {};
+  const TVecteur& v = page.ValeurVar[q];
+  for (int i = 0; i < n; ++i) {
+    const double lu = static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : std::nan("");
+    if (!egaux(lu, col.valeurs[static_cast<std::size_t>(i)]))
+      return recue + " ligne " + std::to_string(i) + " : " + std::to_string(lu) + " au lieu de " +
+             col.textes[static_cast<std::size_t>(i)];
+  }
+  const TnombreFormat formats[] = {fDefaut, fDefaut, fDate, fTime, fDateTime};
+  if (col.genre == Tgenre::date || col.genre == Tgenre::heure || col.genre == Tgenre::dateHeure)
+    if (grandeurs[q]->FormatU != formats[static_cast<int>(col.genre)]) return recue + " : format de date ou d'heure perdu";
+  return {};
+}
+
+// One table through one entry: what went wrong, "" when nothing.
+class TableauxGeneresEssai : public TableauxGeneres {
+public:
+  std::string essai(const Ttableau& t, Tentree e, bool dansDocument) {
+    RazCoeur();
+    aide::demarreSansFenetre();
+    FixeNomsFichiersTemporaires();
+    repondeur();
+    if (dansDocument) {
+      ouvreDocument(t);
+      if (::testing::Test::HasFatalFailure()) return "document non ouvert";
+    }
+    questions.clear();
+    if (!passe(t, e)) return "non lu : " + journalHooks().dernier(TJournalHooks::Genre::erreur);
+    const bool demande = std::find(questions.begin(), questions.end(), messageVirgulesColonnes) != questions.end();
+    // An ambiguous column read without a question: as two columns of whole
+    // numbers, the reading that loses none.
+    if (t.ambigu && !demande && NbreVariabExp >= 2) return {};
+    if (!t.ambigu && demande) return "question des virgules posée pour un tableau sans ambiguïté";
+    const int p = fusion(e) && dansDocument ? NbrePages : 1;
+    if (p < 1 || !pages[p]) return "pas de page";
+    std::vector<std::string> recues;
+    for (std::size_t c = 0; c < t.colonnes.size(); ++c) {
+      std::string recue;
+      const std::string r = verifie(t, p, dansDocument && fusion(e), documentNoms, questions, recue, c);
+      if (!r.empty()) return r;
+      if (std::find(recues.begin(), recues.end(), recue) != recues.end()) return "deux colonnes sous " + recue;
+      recues.push_back(recue);
+    }
+    return {};
+  }
+};
+
+// Every entry, into an empty program and into an open document, over the
+// generated shapes. Not generated yet: text columns (the readers do not
+// keep texts of a table: Tforme::textesPermis) and a date column beside a
+// time column in one table (a logger's table, read by the logger rules).
+TEST_F(TableauxGeneresEssai, ChaqueColonneSousSaGrandeurParChaqueEntree) {
+  int fautes = 0;
+  // More seeds on demand (KORVANEL_GRAINES_TABLEAUX), the suite's own few.
+  const char* n = std::getenv("KORVANEL_GRAINES_TABLEAUX");
+  const unsigned graines = n ? static_cast<unsigned>(std::strtoul(n, nullptr, 10)) : 150;
+  for (unsigned graine = 1; graine <= graines; ++graine) {
+    const Ttableau t = generateur::Genere(graine);
+    for (const Tentree e : toutes)
+      for (const bool dansDocument : {false, true}) {
+        if (dansDocument && !fusion(e)) continue;
+        const std::string r = essai(t, e, dansDocument);
+        if (!r.empty() && ++fautes < 60)
+          ADD_FAILURE() << nomEntree(e) << (dansDocument ? " dans un document" : " sans document") << ", "
+                        << t.description() << " : " << r << "\n" << t.texte.substr(0, 300);
+      }
+  }
+  EXPECT_EQ(fautes, 0);
+}
+
+
+// The shapes of the faults mended, each over seeds and every entry.
+class FormesDesDefauts : public TableauxGeneresEssai {
+protected:
+  void verifieForme(const generateur::Tforme& forme, bool dansDocument) {
+    int fautes = 0;
+    for (unsigned graine = 1; graine <= 12; ++graine) {
+      const Ttableau t = generateur::Genere(graine, forme);
+      for (const Tentree e : toutes) {
+        if (dansDocument && !fusion(e)) continue;
+        const std::string r = essai(t, e, dansDocument);
+        if (!r.empty() && ++fautes < 20)
+          ADD_FAILURE() << nomEntree(e) << ", " << t.description() << " : " << r << "\n" << t.texte.substr(0, 200);
+      }
+    }
+    EXPECT_EQ(fautes, 0);
+  }
+};
+
+// "T (s)" over decimal commas names one quantity: one column of decimals,
+// nothing asked, by every entry.
+TEST_F(FormesDesDefauts, UneColonneAVirgulesDecimalesSousSonUnite) {
+  generateur::Tforme f;
+  f.colonnes = 1;
+  f.separateur = ';';  // a comma table would write decimal points
+  f.decimale = ',';
+  f.entete = 0;
+  f.avecUnites = true;
+  f.datesPermises = false;
+  verifieForme(f, false);
+}
+
+// "Comptages" over "0,25", "10,31"... merged into a t, N document: both
+// columns kept, by every merge.
+TEST_F(FormesDesDefauts, TableauTitreDePairesDEntiersFusionne) {
+  generateur::Tforme f;
+  f.colonnes = 2;
+  f.separateur = ',';
+  f.entete = static_cast<int>(generateur::Tentete::aucune);
+  f.titre = 1;
+  f.entiers = true;
+  f.lignes = 4;
+  verifieForme(f, true);
+}
+
+// A tab table merged into a document that names only some of its columns:
+// each other column is told before it goes under another quantity, or gets
+// its own, by every merge.
+TEST_F(FormesDesDefauts, ColonnesSansHomonymeAnnoncees) {
+  generateur::Tforme f;
+  f.colonnes = 3;
+  f.separateur = '\t';
+  f.decimale = ',';
+  f.entete = 0;
+  f.avecUnites = true;
+  f.datesPermises = false;
+  verifieForme(f, true);
+}
+
+// A table past a page's limit, by every entry into an empty program: the
+// page holds its first MaxPoints rows, and the user is told the rest was
+// left (a few seeds: the suite stays fast).
+TEST_F(FormesDesDefauts, TableauAuDelaDUnePage) {
+  for (unsigned graine = 1; graine <= 1; ++graine) {
+    generateur::Tforme f;
+    f.colonnes = 2;
+    f.lignes = MaxPoints + 3;
+    f.entete = 0;
+    f.titre = 0;
+    f.blanche = 0;
+    f.datesPermises = false;
+    const Ttableau t = generateur::Genere(graine, f);
+    for (const Tentree e : toutes) {
+      const std::string r = essai(t, e, false);
+      EXPECT_EQ(r, "") << nomEntree(e) << ", " << t.description();
+      // A .csv asks with the count of rows left; the other entries tell the limit.
+      const bool dit =
+          journalHooks().dernier(TJournalHooks::Genre::erreur).find("Nombre maximum de points") != std::string::npos ||
+          journalHooks().dernier(TJournalHooks::Genre::confirmation).find("les 3 dernières lignes") != std::string::npos;
+      EXPECT_TRUE(dit) << nomEntree(e) << ", " << t.description();
+    }
+  }
+}
+
+}  // namespace
