@@ -465,14 +465,12 @@ bool TtableauVariab::RazPage() {
   return true;
 }
 
-bool TtableauVariab::LigneCourante(int r) {
+void TtableauVariab::LigneCourante(int r) {
+  // The cursor in the table: the page's rows keep their places, whatever
+  // is typed over them, until the table is left.
   const Tpage* p = PageCouranteOuRien();
-  const std::uint64_t tenue = p && r >= 2 && r - 2 < p->nmes() ? p->Identifiant : 0;
-  if (tenue == pageTriRetenu && r == ligneCourante) return false;
-  const bool trie = QuitteGrille();
   ligneCourante = r;
-  pageTriRetenu = tenue;
-  return trie;
+  pageTriRetenu = p ? p->Identifiant : 0;
 }
 
 void TtableauVariab::LacheLigne() {

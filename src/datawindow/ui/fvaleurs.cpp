@@ -239,20 +239,20 @@ void TFValeurs::creeTableau(QWidget* page) {
       grilleVariab_->setCurrentIndex(modeleVariab_->index(std::min(c.y(), lignes - 1), std::min(c.x(), colonnes - 1)));
     if (clavierAvantReconstruction_ && grilleVariab_->isVisible() && !QApplication::focusWidget()) grilleVariab_->setFocus();
   });
-  // The row under the cursor keeps its place while it is typed; the sort
-  // waits until the row, or the grid, is left.
+  // The rows keep their places while the cursor is in the grid, rows typed
+  // over included; the sort waits until the grid is left.
   connect(grilleVariab_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
-    if (i.isValid() && aLeClavier(grilleVariab_) && coeur_.tableau.LigneCourante(modeleVariab_->ligneGrille(i)))
-      TraceGridVariab();
+    if (i.isValid() && aLeClavier(grilleVariab_)) coeur_.tableau.LigneCourante(modeleVariab_->ligneGrille(i));
   });
   focusGrille_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* avant, QWidget* apres) {
     const auto dans = [this](QWidget* w) { return w && (w == grilleVariab_ || grilleVariab_->isAncestorOf(w)); };
     if (dans(apres) && !dans(avant)) {
       const QModelIndex i = grilleVariab_->currentIndex();
-      if (i.isValid() && coeur_.tableau.LigneCourante(modeleVariab_->ligneGrille(i))) TraceGridVariab();
-    } else if (dans(avant) && !dans(apres) && apres && apres->window() == grilleVariab_->window()) {
+      if (i.isValid()) coeur_.tableau.LigneCourante(modeleVariab_->ligneGrille(i));
+    } else if (coeur_.tableau.ligneCourante >= 0 && !dans(apres) && apres && apres->window() == grilleVariab_->window()) {
       // Leaving the grid for another widget of the window (not for a
-      // dialog, nor another program): a pending sort is done.
+      // dialog, nor another program; through no widget at all when another
+      // window of the area is activated): a pending sort is done.
       if (coeur_.tableau.QuitteGrille()) TraceGridVariab();
     }
   });
