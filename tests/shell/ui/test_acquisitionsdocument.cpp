@@ -504,7 +504,7 @@ class TestAcquisitionsDocument : public QObject {
   }
 
   // Every command that changes the document, chosen while a fit iterates,
-  // (the sheet's "Mise à jour" too) is refused with the one message before
+  // (the sheet's "Mise à jour" and quitting too) is refused with the one message before
   // any dialog, and the document's whole saved form is unchanged; a file
   // handed over by a second start waits for the end of the fit. Once the
   // fit is over each command works.
@@ -528,7 +528,7 @@ class TestAcquisitionsDocument : public QObject {
         {"PageGrouperItem", {}, true},     {"GrouperColonnesItem", {}, true},
         {"EchantillonnerItem", {}, false}, {"PageTrierItem", {}, false},
         {"RecupItem", {}, false},          {"transmis", csv, true},
-        {"compile", {}, true},
+        {"compile", {}, true},             {"FileExitItem", {}, false},
     };
     for (const auto& l : lignes) QTest::newRow(l.commande) << QString(l.commande) << l.fichier << l.change;
   }
@@ -606,6 +606,8 @@ class TestAcquisitionsDocument : public QObject {
     QCOMPARE(dialogues, 0);
     if (commande == "transmis") QVERIFY(erreurs.empty());
     else QCOMPARE(erreurs, std::vector<std::string>{messageDocumentOccupe});
+    // Quitting refused: the program is still there.
+    if (commande == "FileExitItem") QVERIFY(fenetre_->isVisible());
     // The fit over, the command works: no refusal, and what it does is done.
     const QByteArray fin = forme();
     QFile::remove(chemin("mesures.kw3"));
@@ -615,6 +617,7 @@ class TestAcquisitionsDocument : public QObject {
     if (change) QVERIFY(forme() != fin);
     if (commande == "FileSaveItem") QVERIFY(QFile::exists(chemin("mesures.kw3")));
     if (commande == "FileSaveAsItem") QVERIFY(QFile::exists(chemin(fichier)));
+    if (commande == "FileExitItem") QTRY_VERIFY_WITH_TIMEOUT(!fenetre_->isVisible(), 60000);
   }
 
   // Every edit of the data window, made while a fit iterates (a value typed
