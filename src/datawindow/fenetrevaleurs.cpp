@@ -238,8 +238,9 @@ const TcompilationFeuille& TvaleursCoeur::CompileExpressions() {
 
 void TvaleursCoeur::MajBtnClick(bool parBouton) {
   // The user's "Mise à jour" under a computation: refused, the sheet's text
-  // waiting for the next one.
-  if (parBouton && !DocumentLibre()) return;
+  // waiting for the next one; a change of tab or a box left applies nothing
+  // meanwhile, and says nothing.
+  if (!DocumentLibre(parBouton ? TavisOccupe::boite : TavisOccupe::appelant)) return;
   if (feuille.MajSimulation) {
     // The box waits ("Remplissage exponentiel" ticked, a range typed and not
     // yet taken): applied first, and the button's compile is the one the box
@@ -317,6 +318,7 @@ void NouveauTirage() {
 }
 
 void TvaleursCoeur::RandomBtnClick() {
+  if (!DocumentLibre()) return;
   NouveauTirage();
   tableau.MajGridVariab = true;
   if (onglet == Tonglet::parametres) grilles.TraceGridParam();
@@ -338,7 +340,7 @@ void TvaleursCoeur::ChangeAngle(bool isDegre) {
 }
 
 void TvaleursCoeur::TrigoBtnClick() {
-  if (Confirmation(AngleEnDegre ? "Angles en radian" : "Angles en degré")) ChangeAngle(!AngleEnDegre);
+  if (DocumentLibre() && Confirmation(AngleEnDegre ? "Angles en radian" : "Angles en degré")) ChangeAngle(!AngleEnDegre);
 }
 
 void TvaleursCoeur::PassageEnRadian(bool force) {
@@ -357,7 +359,7 @@ void TvaleursCoeur::PassageEnRadian(bool force) {
 
 bool TvaleursCoeur::UniteSIBtnClick() {
   const char* question = UniteSI ? "Non prise en compte des coeff. d'unité" : "Prise en compte des coeff. d'unité";
-  if (!Confirmation(question)) return false;
+  if (!DocumentLibre() || !Confirmation(question)) return false;
   UniteSI = !UniteSI;
   return true;
 }

@@ -13,6 +13,7 @@
 #include "document/page.h"
 #include "document/pagecourante.h"
 #include "document/tables.h"
+#include "editing/moteur.h"
 #include "editing/operationspages.h"
 #include "numeric/entier.h"
 #include "numeric/hooks.h"
@@ -212,10 +213,22 @@ bool TgrillesParam::ToucheAccepteeGlb(char32_t& touche, int c, int r) const {
   return touche != 0;
 }
 
+namespace {
+// A typed value under a computation: nothing stored, the window tells the
+// one message once the cell's editor has closed.
+bool refuseSousCalcul(TvalidationParam& res) {
+  if (DocumentLibre(TavisOccupe::appelant)) return false;
+  res.erreur = true;
+  res.message = messageDocumentOccupe;
+  return true;
+}
+}  // namespace
+
 TvalidationParam TgrillesParam::ValideCelluleParam(int c, int r, const std::string& texte) {
   TvalidationParam res;
   if (c < 1 || c > k() * NbreConst || r < 2 || !visible) return res;
   if (texte == TexteCelluleParam(c, r)) return res;
+  if (refuseSousCalcul(res)) return res;
   const int q = indexConst[static_cast<std::size_t>((c - 1) / k())];
   Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
   const bool incertitude = k() == 2 && c % 2 == 0;
@@ -273,6 +286,7 @@ TvalidationParam TgrillesParam::ValideCelluleParamGlb(int c, int r, const std::s
   TvalidationParam res;
   if (r != 2 || k() != 2 || c % 2 != 1 || c / 2 >= NbreConstGlb) return res;
   if (texte == TexteCelluleParamGlb(c, r)) return res;
+  if (refuseSousCalcul(res)) return res;
   const int q = indexConstGlb[static_cast<std::size_t>(c / 2)];
   try {
     grandeurs[static_cast<std::size_t>(q)]->IncertCourante = GetFloat(texte);

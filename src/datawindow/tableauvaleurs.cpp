@@ -19,6 +19,7 @@
 #include "document/tables.h"
 #include "document/textemodele.h"
 #include "editing/lignes.h"
+#include "editing/moteur.h"
 #include "numeric/entier.h"
 #include "numeric/formatnombre.h"
 #include "numeric/erreurs.h"
@@ -249,7 +250,8 @@ bool TtableauVariab::ToucheAcceptee(char32_t& touche, int c, int r) const {
   if (q == GrandeurInconnue) return false;
   bool tri = false;
   const bool ok = FiltreToucheGrille(touche, *grandeurs[static_cast<std::size_t>(q)], tri);
-  if (ok && tri) p->TriAfaire = true;
+  // Under a computation the value will be refused: the page is not marked.
+  if (ok && tri && !DocumentOccupe()) p->TriAfaire = true;
   return ok;
 }
 
@@ -279,6 +281,13 @@ TvalidationCellule TtableauVariab::ValideCelluleVariab(int c, int r, const std::
   const int q = GrandeurColonne(c, incertitude);
   if (q == GrandeurInconnue) return res;
   if (texte == TexteCelluleVariab(c, r) && !texte.empty()) return res;
+  // Under a computation nothing typed is taken: the cell shows its value
+  // again and the window tells why.
+  if (!DocumentLibre(TavisOccupe::appelant)) {
+    res.erreur = true;
+    res.message = messageDocumentOccupe;
+    return res;
+  }
   Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
   const int point = r - 2;
   if (point > p->nmes()) return res;
@@ -350,7 +359,7 @@ TvalidationCellule TtableauVariab::ValideCelluleVariab(int c, int r, const std::
 
 bool TtableauVariab::SetValeurVariab(int c, int r, const std::string& texte) {
   Tpage* p = PageCouranteOuRien();
-  if (!p || c < 1 || r < 2 || !ColonneEditable(c)) return false;
+  if (!p || c < 1 || r < 2 || !ColonneEditable(c) || !DocumentLibre(TavisOccupe::appelant)) return false;
   bool incertitude = false;
   const int q = GrandeurColonne(c, incertitude);
   if (q == GrandeurInconnue) return false;
@@ -417,7 +426,7 @@ bool TtableauVariab::SupprimeLignesGrille(int ligne1, int ligne2) {
   const int debut = std::max(ligne1, 2) - 2;
   const int fin = std::min(ligne2 - 2, p->nmes() - 1);
   if (fin < debut) return false;
-  if (!Confirmation(messageSuppressionSelection)) return false;
+  if (!DocumentLibre() || !Confirmation(messageSuppressionSelection)) return false;
   if (ModeAcquisition == 0 && saisie) {
     SauveLigne.clear();
     for (int j = 0; j < colonnes; ++j) SauveLigne.push_back(TexteCelluleVariab(j, LigneSaisie()));
@@ -448,7 +457,7 @@ void TtableauVariab::videLigneSaisie(Tpage& p, int point) {
 
 bool TtableauVariab::RazPage() {
   Tpage* p = PageCouranteOuRien();
-  if (!p || !Confirmation(messageEffacementPage)) return false;
+  if (!p || !DocumentLibre() || !Confirmation(messageEffacementPage)) return false;
   p->setNmes(0);
   // What was typed on the entry row, or stored after the last point, would
   // show there as a row still in the page.
@@ -459,14 +468,12 @@ bool TtableauVariab::RazPage() {
   return true;
 }
 
-bool TtableauVariab::LigneCourante(int r) {
+void TtableauVariab::LigneCourante(int r) {
+  // The cursor in the table: the page's rows keep their places, whatever
+  // is typed over them, until the table is left.
   const Tpage* p = PageCouranteOuRien();
-  const std::uint64_t tenue = p && r >= 2 && r - 2 < p->nmes() ? p->Identifiant : 0;
-  if (tenue == pageTriRetenu && r == ligneCourante) return false;
-  const bool trie = QuitteGrille();
   ligneCourante = r;
-  pageTriRetenu = tenue;
-  return trie;
+  pageTriRetenu = p ? p->Identifiant : 0;
 }
 
 void TtableauVariab::LacheLigne() {
@@ -477,7 +484,8 @@ void TtableauVariab::LacheLigne() {
 bool TtableauVariab::QuitteGrille() {
   LacheLigne();
   Tpage* p = PageCouranteOuRien();
-  if (!p || !p->TriAfaire) return false;
+  // A computation reads the rows: the sort waits for a later leave.
+  if (!p || !p->TriAfaire || DocumentOccupe()) return false;
   p->Tri();
   MajGridVariab = true;
   NotifieMaj(MajValeur);

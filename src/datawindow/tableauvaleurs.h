@@ -137,11 +137,11 @@ public:
   // Leaving the grid: no sort held any more, the current page sorted when
   // it is marked to be; code 2. True when sorted.
   bool QuitteGrille();
-  // The cursor on row r of the grid. While it stays on a point row the
-  // page's sort waits (pageTriRetenu, editing/lignes.h): the row being
-  // typed keeps its place under the cursor. On another row the row left is
-  // sorted into place as on leaving the grid; true when sorted.
-  bool LigneCourante(int r);
+  // The cursor on row r of the grid. While it stays in the grid the page's
+  // sort waits (pageTriRetenu, editing/lignes.h): the rows keep their
+  // places under the cursor, so that rows typed over one after the other
+  // are each the one the user sees; leaving the grid sorts them.
+  void LigneCourante(int r);
   // The table no longer holds a sort (the window goes), nothing sorted.
   void LacheLigne();
   // The row the cursor was last reported on (-1: none).

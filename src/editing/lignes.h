@@ -9,9 +9,9 @@
 // (set by the document readers from the TRIDATA line and by the imports).
 extern bool DataTrieDoc;
 // The page (Identifiant, 0: none) whose sort waits: the value table holds
-// it while the user types in one of its point rows, whose values would
-// otherwise move under the cursor. Tri leaves such a page marked (TriAfaire)
-// until the table lets it go.
+// it while its cursor is in the table, whose rows would otherwise move
+// under the cursor. Tri leaves such a page marked (TriAfaire) until the
+// table lets it go.
 extern std::uint64_t pageTriRetenu;
 // DataTrieDoc back to false, no sort held (the one reset).
 void RazLignes();

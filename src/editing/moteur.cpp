@@ -91,7 +91,7 @@ bool DocumentLibre(TavisOccupe avis) {
   if (!DocumentOccupe()) return true;
   if (avis == TavisOccupe::erreurLecture)
     erreurLecture = messageDocumentOccupe;
-  else
+  else if (avis == TavisOccupe::boite)
     AfficheErreur(messageDocumentOccupe);
   return false;
 }

@@ -33,9 +33,11 @@ std::uint64_t DocumentsVides();
 inline constexpr const char* messageDocumentOccupe =
     "Calcul en cours : attendez sa fin pour changer de document";
 // How a command refused under a computation is told: a box where the user
-// acted, or erreurLecture where the caller reports the failure itself (the
-// readers, the clipboard's document, the merge).
-enum class TavisOccupe : std::uint8_t { boite, erreurLecture };
+// acted, erreurLecture where the caller reports the failure itself (the
+// readers, the clipboard's document, the merge), or not at all where the
+// caller hands messageDocumentOccupe back to its window (a table cell's
+// validation: the box comes once the cell's editor has closed).
+enum class TavisOccupe : std::uint8_t { boite, erreurLecture, appelant };
 // The one refusal of every command that changes or replaces the document:
 // True when no computation reads it; otherwise tells messageDocumentOccupe
 // the way avis says and returns False. A long computation lets the menus

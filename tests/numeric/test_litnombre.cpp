@@ -207,6 +207,34 @@ TEST_P(LitNombre, FiltresDeTouches) {
   }
 }
 
+// A formula field takes a typed number with a decimal comma as the cells
+// do, and leaves every other text as typed: a comma between a function's
+// arguments stays one, whatever the separator of the options.
+TEST_P(LitNombre, NombreFormuleVirguleDecimaleOuArguments) {
+  const std::pair<const char*, const char*> cas[] = {
+      // A number: its decimal comma becomes the formulas' point.
+      {"0,5", "0.5"},
+      {"-1,5", "-1.5"},
+      {"+2,25E-3", "+2.25E-3"},
+      {"1,5e+12", "1.5e+12"},
+      {",5", ".5"},
+      {"12", "12"},
+      {"0.5", "0.5"},
+      // A formula: its commas separate arguments and stay.
+      {"max(1,5)", "max(1,5)"},
+      {"atan2(3,4)", "atan2(3,4)"},
+      {"min(0,5)*2", "min(0,5)*2"},
+      {"y=a*max(t,0,5)", "y=a*max(t,0,5)"},
+      {"1,5,2", "1,5,2"},
+      {"a,b", "a,b"},
+      {"0,5*t", "0,5*t"},
+      {"1,5 ", "1,5 "},
+      {",", ","},
+      {"", ""},
+  };
+  for (const auto& [texte, attendu] : cas) EXPECT_EQ(NombreFormule(texte), attendu) << texte;
+}
+
 TEST(LitNombreDivers, ChiffresTouchesEtIni) {
   EXPECT_EQ(ValeurChiffre(U'7'), 7);
   EXPECT_EQ(ValeurChiffre(U'²'), 2);

@@ -92,6 +92,8 @@ private:
   void redessine();
   void tic();
   void finLecture();
+  bool relance(bool depuisDebut);
+  void surveilleLecture();
   void litEntree();
   void termineEnregistrement();
   void arreteLecture();
@@ -131,7 +133,9 @@ private:
   QByteArray pcm_;
   QBuffer tampon_;
   int debutLecture_ = 0, finLecture_ = 0;
-  qint64 baseLecture_ = 0;  // the sink's count of microseconds at the last start
+  qint64 baseLecture_ = 0;  // the sink's count of microseconds at the extract's start
+  qint64 dernierTraite_ = -1;  // the sink's count at the last tick
+  int ticsImmobiles_ = 0;      // ticks since it last moved
 
   // Recording.
   TreglagesEnregistrement reglages_;

@@ -62,8 +62,11 @@ bool TWaveForm::Joue() {
   }
   position_->setText(QString::fromStdString(LibellePosition(0)));
   position_->show();
-  // The position line moves only for an extract long enough to be followed.
-  if (finLecture_ - debutLecture_ > 0.55 * son_.freqAudio) timer_->start();
+  // The tick follows every play: it moves the position line (for an extract
+  // long enough to be followed) and watches that the sink goes on.
+  dernierTraite_ = -1;
+  ticsImmobiles_ = 0;
+  timer_->start();
   majBoutons();
   redessine();
   return true;
@@ -75,17 +78,46 @@ void TWaveForm::finLecture() {
   if (!sortie_ || sortie_->state() == QAudio::ActiveState) return;
   // The end of the data leaves the sink idle (with an underrun noted):
   // that is the end of the extract, not a failure.
-  if (boucle_->isChecked() && sortie_->state() == QAudio::IdleState) {
+  if (boucle_->isChecked() && sortie_->state() == QAudio::IdleState && relance(true)) return;
+  arreteLecture();
+}
+
+// The sink started again, from the extract's start or from where the data
+// handed to it stopped; false when it does not start.
+bool TWaveForm::relance(bool depuisDebut) {
+  {
     // Its own stop and start are no end of playback.
     const QSignalBlocker silence(sortie_.get());
     sortie_->stop();
-    tampon_.seek(0);
+    if (depuisDebut) tampon_.seek(0);
     sortie_->start(&tampon_);
-    // The position counts from this start, whether the sink starts its count again or not.
-    baseLecture_ = sortie_->processedUSecs();
-    if (sortie_->state() != QAudio::StoppedState) return;
   }
-  arreteLecture();
+  // The position counts from this start, whether the sink starts its count
+  // again or not, plus what was played before it.
+  const qint64 octetsParSeconde = qint64(son_.freqAudio) * (son_.stereo ? 4 : 2);
+  baseLecture_ = sortie_->processedUSecs() - (octetsParSeconde > 0 ? tampon_.pos() * 1000000 / octetsParSeconde : 0);
+  dernierTraite_ = -1;
+  ticsImmobiles_ = 0;
+  return sortie_->state() != QAudio::StoppedState;
+}
+
+// A play that no longer goes on: the sink has taken nothing for a second.
+// Under load the sound server can leave a stream just started waiting for
+// data the sink will not write (its free space below one period), the
+// sink active and its count still; and the notice of an extract's end can
+// be lost while the sink restarts. Either would hang the play, a loop for
+// ever: the sink is started again instead (from the extract's start at its
+// end in a loop, or where it stopped), or the play ends.
+void TWaveForm::surveilleLecture() {
+  const qint64 traite = sortie_->processedUSecs();
+  ticsImmobiles_ = traite == dernierTraite_ ? ticsImmobiles_ + 1 : 0;
+  dernierTraite_ = traite;
+  if (ticsImmobiles_ * TarretDiffere::IntervalleMs < 1000) return;
+  if (!tampon_.atEnd()) {
+    if (!relance(false)) arreteLecture();
+  } else if (!boucle_->isChecked() || !relance(true)) {
+    arreteLecture();
+  }
 }
 
 void TWaveForm::arreteLecture() {
@@ -112,6 +144,10 @@ void TWaveForm::tic() {
     timer_->stop();
     return;
   }
+  surveilleLecture();
+  if (!sortie_) return;
+  // The position line moves only for an extract long enough to be followed.
+  if (finLecture_ - debutLecture_ <= 0.55 * son_.freqAudio) return;
   const int i = positionLecture();
   position_->setText(QString::fromStdString(LibellePosition(static_cast<double>(i - debutLecture_) / son_.freqAudio)));
   redessine();

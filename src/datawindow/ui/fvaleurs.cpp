@@ -36,6 +36,7 @@
 #include "document/page.h"
 #include "document/pagecourante.h"
 #include "document/tables.h"
+#include "editing/moteur.h"
 #include "numeric/fmath.h"
 #include "numeric/hooks.h"
 #include "numeric/impression.h"
@@ -238,20 +239,20 @@ void TFValeurs::creeTableau(QWidget* page) {
       grilleVariab_->setCurrentIndex(modeleVariab_->index(std::min(c.y(), lignes - 1), std::min(c.x(), colonnes - 1)));
     if (clavierAvantReconstruction_ && grilleVariab_->isVisible() && !QApplication::focusWidget()) grilleVariab_->setFocus();
   });
-  // The row under the cursor keeps its place while it is typed; the sort
-  // waits until the row, or the grid, is left.
+  // The rows keep their places while the cursor is in the grid, rows typed
+  // over included; the sort waits until the grid is left.
   connect(grilleVariab_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
-    if (i.isValid() && aLeClavier(grilleVariab_) && coeur_.tableau.LigneCourante(modeleVariab_->ligneGrille(i)))
-      TraceGridVariab();
+    if (i.isValid() && aLeClavier(grilleVariab_)) coeur_.tableau.LigneCourante(modeleVariab_->ligneGrille(i));
   });
   focusGrille_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* avant, QWidget* apres) {
     const auto dans = [this](QWidget* w) { return w && (w == grilleVariab_ || grilleVariab_->isAncestorOf(w)); };
     if (dans(apres) && !dans(avant)) {
       const QModelIndex i = grilleVariab_->currentIndex();
-      if (i.isValid() && coeur_.tableau.LigneCourante(modeleVariab_->ligneGrille(i))) TraceGridVariab();
-    } else if (dans(avant) && !dans(apres) && apres && apres->window() == grilleVariab_->window()) {
+      if (i.isValid()) coeur_.tableau.LigneCourante(modeleVariab_->ligneGrille(i));
+    } else if (coeur_.tableau.ligneCourante >= 0 && !dans(apres) && apres && apres->window() == grilleVariab_->window()) {
       // Leaving the grid for another widget of the window (not for a
-      // dialog, nor another program): a pending sort is done.
+      // dialog, nor another program; through no widget at all when another
+      // window of the area is activated): a pending sort is done.
       if (coeur_.tableau.QuitteGrille()) TraceGridVariab();
     }
   });
@@ -334,6 +335,7 @@ void TFValeurs::creeParametres(QWidget* page) {
   a.editable = [&g](int c, int) { return g.ColonneEditable(c); };
   a.valide = [this](int c, int r, const std::string& texte) {
     const TvalidationParam v = coeur_.ValideCelluleParam(c, r, texte);
+    if (v.erreur) refuseCellule(grilleParam_, modeleParam_, c, r, v.message);
     if (v.recompile) afficheCompilation(coeur_.derniereCompilation);
     return v.stocke;
   };
@@ -439,6 +441,11 @@ void TFValeurs::creeExpressions(QWidget* page) {
   // merely lost the focus writes nothing back.
   connect(nomEdit_, &QLineEdit::editingFinished, this, [this] {
     if (!nomEdit_->isModified()) return;
+    if (!DocumentLibre()) {
+      nomEdit_->setModified(false);
+      nomEdit_->setText(enQt(coeur_.simulation.NomEdit));
+      return;
+    }
     coeur_.simulation.NomEdit = nomEdit_->text().toStdString();
     if (NbreGrandeurs > 0 && coeur_.simulation.NomEdit == grandeurs[0]->nom) return;
     if (!coeur_.simulation.ValideNom()) {
@@ -450,6 +457,11 @@ void TFValeurs::creeExpressions(QWidget* page) {
   });
   connect(uniteEdit_, &QLineEdit::editingFinished, this, [this] {
     if (!uniteEdit_->isModified()) return;
+    if (!DocumentLibre()) {
+      uniteEdit_->setModified(false);
+      uniteEdit_->setText(enQt(coeur_.simulation.UniteEdit));
+      return;
+    }
     coeur_.simulation.UniteEdit = uniteEdit_->text().toStdString();
     if (NbreGrandeurs > 0 && coeur_.simulation.UniteEdit == grandeurs[0]->nomUnite()) return;
     if (!coeur_.ValideUniteSimulation()) uniteEdit_->setFocus();
@@ -888,6 +900,9 @@ void TFValeurs::champSimulationQuitte(TboiteSimulation::Tchamp c) {
   QLineEdit* e = champSimulation(c);
   if (!e->isModified()) return;
   e->setModified(false);
+  // Under a computation the page's range waits: the text typed stays in
+  // the box, to be applied by the next "Mise à jour".
+  if (!DocumentLibre()) return;
   TboiteSimulation& s = coeur_.simulation;
   if (c == C::nmes) {
     s.NmesEdit = e->text().toStdString();
@@ -964,6 +979,7 @@ void TFValeurs::DeltaBtnClick(bool bas) {
 }
 
 void TFValeurs::DelSelectItemClick() {
+  if (!DocumentLibre()) return;
   const QModelIndexList l = grilleVariab_->selectionModel()->selectedIndexes();
   if (l.isEmpty()) return;
   int haut = l.first().row(), basse = haut;
@@ -1091,8 +1107,10 @@ void TFValeurs::showEvent(QShowEvent* e) {
 
 void TFValeurs::changeEvent(QEvent* e) {
   if (e->type() == QEvent::ActivationChange && !isActiveWindow()) {
-    // Deactivation: a pending sheet compiled, the edited cell validated.
-    if (majTimer_->isActive() && !coeur_.feuille.CompilationEnCours && PageCouranteOuRien()) MajBtnClick();
+    // Deactivation: a pending sheet compiled, the edited cell validated
+    // (under a computation the sheet waits, without a word).
+    if (majTimer_->isActive() && !coeur_.feuille.CompilationEnCours && PageCouranteOuRien() && !DocumentOccupe())
+      MajBtnClick();
   } else if (e->type() == QEvent::ActivationChange) {
     emit ongletsARevoir();
   }

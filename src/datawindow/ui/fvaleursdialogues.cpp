@@ -1,6 +1,7 @@
 // The data window's commands that open the quantity dialogs: "Ajouter",
 // "Sup. colonne", "Trier", "Continuité", the page sort of the Paramètres
-// tab and a double click on a header.
+// tab and a double click on a header. Each changes the document: refused
+// under a computation before its dialog opens.
 #include <QCoreApplication>
 #include <QTableView>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "document/grandeur.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
+#include "editing/moteur.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ int grandeurColonneCourante(const TtableauVariab& t, const QTableView* vue) {
 }  // namespace
 
 void TFValeurs::AddBtnClick() {
+  if (!DocumentLibre()) return;
   TNewVarDlg d(this);
   d.Initialise(GenreInitialNouvelle(coeur_.onglet == Tonglet::parametres, coeur_.onglet == Tonglet::expressions));
   if (d.exec() != QDialog::Accepted) return;
@@ -39,6 +42,7 @@ void TFValeurs::AddBtnClick() {
 }
 
 void TFValeurs::DeleteBtnClick() {
+  if (!DocumentLibre()) return;
   // The quantity under the current column, taken before the pending sheet is
   // applied (that rebuilds the table and its selection).
   int k = 0;
@@ -65,6 +69,7 @@ void TFValeurs::DeleteBtnClick() {
 }
 
 void TFValeurs::TriBtnClick() {
+  if (!DocumentLibre()) return;
   if (coeur_.onglet == Tonglet::parametres) {
     TriPageBtnClick();
     return;
@@ -80,6 +85,7 @@ void TFValeurs::TriBtnClick() {
 }
 
 void TFValeurs::TriPageBtnClick() {
+  if (!DocumentLibre()) return;
   const int c = grilleParam_->currentIndex().isValid() ? grilleParam_->currentIndex().column() : 0;
   const int pos = c / coeur_.grilles.k();
   std::string nom;
@@ -93,6 +99,7 @@ void TFValeurs::TriPageBtnClick() {
 }
 
 void TFValeurs::PhaseBtnClick() {
+  if (!DocumentLibre()) return;
   if (NbreGrandeurs == 0) return;
   const int k = grandeurColonneCourante(coeur_.tableau, grilleVariab_);
   TSuppressionDlg& d = SuppressionDlg(this);
@@ -104,6 +111,7 @@ void TFValeurs::PhaseBtnClick() {
 }
 
 bool TFValeurs::ModifGrandeur(int index, Tgrandeur* g) {
+  if (!DocumentLibre()) return false;
   TModifDlg d(this);
   d.lireMemo = [this] { return Memo(); };
   d.ecrireMemo = [this](const std::vector<std::string>& m) { setMemo(m); };

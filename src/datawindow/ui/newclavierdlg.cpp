@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -25,7 +26,34 @@ QTableWidget* grille(QWidget* parent, const char* nom, int colonnes, int lignes,
   g->setHorizontalHeaderLabels(e);
   g->verticalHeader()->setVisible(false);
   g->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  g->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   return g;
+}
+
+// Every row in sight: a row out of sight would still hold a name that OK
+// takes.
+void montreToutesLesLignes(QTableWidget* g) {
+  int h = g->horizontalHeader()->sizeHint().height() + 2 * g->frameWidth();
+  for (int r = 0; r < g->rowCount(); ++r) h += g->rowHeight(r);
+  if (g->horizontalScrollBar()->isVisible()) h += g->horizontalScrollBar()->sizeHint().height();
+  g->setFixedHeight(h);
+}
+
+QStringList textes(const QTableWidget* g) {
+  QStringList l;
+  for (int r = 0; r < g->rowCount(); ++r)
+    for (int c = 0; c < g->columnCount(); ++c) l << (g->item(r, c) ? g->item(r, c)->text() : QString());
+  return l;
+}
+
+void remetTextes(QTableWidget* g, const QStringList& l) {
+  for (int r = 0; r < g->rowCount(); ++r)
+    for (int c = 0; c < g->columnCount(); ++c) {
+      const QString t = l.value(r * g->columnCount() + c);
+      if (QTableWidgetItem* i = g->item(r, c)) i->setText(t);
+      else if (!t.isEmpty()) g->setItem(r, c, new QTableWidgetItem(t));
+    }
 }
 
 std::string cellule(QTableWidget* g, int r, int c) {
@@ -70,10 +98,14 @@ TNewClavierDlg::TNewClavierDlg(QWidget* parent) : QDialog(parent) {
   for (QTableWidget* g : {GridVariab, GridConst}) g->installEventFilter(this);
   auto* boutons = BoutonsDialogue(this, {.aide = 29});
   l->addWidget(boutons);
+  for (QTableWidget* g : {GridVariab, GridConst}) montreToutesLesLignes(g);
   resize(560, 520);
 }
 
 void TNewClavierDlg::showEvent(QShowEvent* e) {
+  // What the grids hold as the dialog comes up: an Abandon gives it back.
+  montres_ = {textes(GridVariab), textes(GridConst)};
+  for (QTableWidget* g : {GridVariab, GridConst}) montreToutesLesLignes(g);
   document.Active();
   TriCB->setChecked(document.TriCB);
   IncrementAutoCB->setChecked(IncrementAuto);
@@ -110,6 +142,14 @@ bool TNewClavierDlg::eventFilter(QObject* objet, QEvent* e) {
       return true;
   }
   return QDialog::eventFilter(objet, e);
+}
+
+void TNewClavierDlg::reject() {
+  // A try given up leaves nothing behind: the grids hold again what they
+  // held when the dialog came up (the entries of the last OK).
+  remetTextes(GridVariab, montres_.first);
+  remetTextes(GridConst, montres_.second);
+  QDialog::reject();
 }
 
 void TNewClavierDlg::accept() {

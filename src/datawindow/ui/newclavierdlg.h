@@ -1,11 +1,14 @@
 // The keyboard document dialog "Entrée de données au clavier": the grids of
 // the variables and parameters, the comment, the sort and auto-increment
 // boxes. The rules are the core's (TdocumentClavier); one instance serves
-// the run so that the grids keep their entries.
+// the run so that the grids keep the entries of the last OK. Every row of
+// both grids is in sight, and a try given up leaves nothing behind.
 #pragma once
 #include <QDialog>
+#include <QStringList>
 
 #include <functional>
+#include <utility>
 
 #include "datawindow/documentclavier.h"
 
@@ -29,8 +32,13 @@ public:
   QCheckBox *IncrementAutoCB, *TriCB;
 
   void accept() override;
+  // Abandon, Escape or the window closed: the grids as they were shown.
+  void reject() override;
 
 protected:
   void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* objet, QEvent* e) override;
+
+private:
+  std::pair<QStringList, QStringList> montres_;
 };

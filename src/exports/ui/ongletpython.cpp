@@ -16,6 +16,7 @@
 
 #include "datawindow/ui/fvaleurs.h"
 #include "document/tables.h"
+#include "editing/moteur.h"
 #include "numeric/enumerations.h"
 #include "numeric/hooks.h"
 
@@ -222,6 +223,8 @@ void TongletPython::majListe() {
 
 bool TongletPython::CalcPythonBtnClick() {
   if (!moteur_ || enCours_ || NbrePages < 1) return false;
+  // The script writes its results into the document: not under a computation.
+  if (!DocumentLibre()) return false;
   enCours_ = true;
   calculer_->setEnabled(false);
   stop_->setEnabled(true);

@@ -8,7 +8,8 @@
 // each tracked page keeps its own model curve and results; after documents
 // of several kinds, a new one by each way keeps nothing of theirs, and
 // none is made while a computation reads the open one: every command that
-// changes the document is then refused with the one message.
+// changes the document, every edit of the data window too, is then
+// refused with the one message.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,6 +75,7 @@
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "shell/ui/aide_principale.h"
+#include "cheminsessai.h"
 
 namespace {
 
@@ -419,14 +423,24 @@ class TestAcquisitionsDocument : public QObject {
     ModifFichier = false;
   }
 
-  // A fit of uC=a*exp(-t/k) on the open document: pendant runs once, from
+  // The open document's whole saved form (a working copy: nothing of the
+  // document's state changes).
+  QByteArray forme() {
+    std::string erreur;
+    const std::string nom = chemin("forme.kw3").toStdString();
+    if (!EcritDocumentKw3(nom, erreur, true)) return QByteArray("échec : ") + erreur.c_str();
+    QFile f(QString::fromStdString(nom));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("illisible");
+  }
+
+  // A fit of uC=a*exp(-t/k) (or modele) on the open document: pendant runs once, from
   // its first iteration, while the fit holds the document; returns once the
   // fit is over.
-  void pendantAjustement(const std::function<void()>& pendant) {
+  void pendantAjustement(const std::function<void()>& pendant, const QString& modele = QStringLiteral("uC=a*exp(-t/k)")) {
     TFgrapheVariab* g = fenetre_->findChild<TFgrapheVariab*>();
     QVERIFY(g);
     g->AffichePanelModele(true);
-    g->panneau().memoModele()->setPlainText(QStringLiteral("uC=a*exp(-t/k)"));
+    g->panneau().memoModele()->setPlainText(modele);
     auto& iteration = g->coeur().modelisation.rappels.iteration;
     const auto gardee = iteration;
     bool fait = false, occupe = false;
@@ -490,7 +504,7 @@ class TestAcquisitionsDocument : public QObject {
   }
 
   // Every command that changes the document, chosen while a fit iterates,
-  // (the sheet's "Mise à jour" too) is refused with the one message before
+  // (the sheet's "Mise à jour" and quitting too) is refused with the one message before
   // any dialog, and the document's whole saved form is unchanged; a file
   // handed over by a second start waits for the end of the fit. Once the
   // fit is over each command works.
@@ -514,7 +528,7 @@ class TestAcquisitionsDocument : public QObject {
         {"PageGrouperItem", {}, true},     {"GrouperColonnesItem", {}, true},
         {"EchantillonnerItem", {}, false}, {"PageTrierItem", {}, false},
         {"RecupItem", {}, false},          {"transmis", csv, true},
-        {"compile", {}, true},
+        {"compile", {}, true},             {"FileExitItem", {}, false},
     };
     for (const auto& l : lignes) QTest::newRow(l.commande) << QString(l.commande) << l.fichier << l.change;
   }
@@ -545,15 +559,6 @@ class TestAcquisitionsDocument : public QObject {
       valeurs->setMemo({"v=2*uC"});
       valeurs->coeur().feuille.MemoChange();
     }
-    // The document's whole saved form (a working copy: nothing of the
-    // document's state changes).
-    auto forme = [this] {
-      std::string erreur;
-      const std::string nom = chemin("forme.kw3").toStdString();
-      if (!EcritDocumentKw3(nom, erreur, true)) return QByteArray("échec : ") + erreur.c_str();
-      QFile f(QString::fromStdString(nom));
-      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("illisible");
-    };
     // Dialogs: a file dialog is given the row's file; the others answered
     // as the ways to a new document are (save question "Non").
     TreponseDialogue<QDialog> reponses([this, fichier](QDialog* d) {
@@ -601,6 +606,8 @@ class TestAcquisitionsDocument : public QObject {
     QCOMPARE(dialogues, 0);
     if (commande == "transmis") QVERIFY(erreurs.empty());
     else QCOMPARE(erreurs, std::vector<std::string>{messageDocumentOccupe});
+    // Quitting refused: the program is still there.
+    if (commande == "FileExitItem") QVERIFY(fenetre_->isVisible());
     // The fit over, the command works: no refusal, and what it does is done.
     const QByteArray fin = forme();
     QFile::remove(chemin("mesures.kw3"));
@@ -610,6 +617,135 @@ class TestAcquisitionsDocument : public QObject {
     if (change) QVERIFY(forme() != fin);
     if (commande == "FileSaveItem") QVERIFY(QFile::exists(chemin("mesures.kw3")));
     if (commande == "FileSaveAsItem") QVERIFY(QFile::exists(chemin(fichier)));
+    if (commande == "FileExitItem") QTRY_VERIFY_WITH_TIMEOUT(!fenetre_->isVisible(), 60000);
+  }
+
+  // Every edit of the data window, made while a fit iterates (a value typed
+  // in a cell of the table, in its entry row or in a page constant's cell,
+  // each button and header of its tabs), is refused with the one message,
+  // before any question or dialog: the document's whole saved form and the
+  // cells shown are unchanged. Once the fit is over the same edit works.
+  void editionDonneesRefuseeSousCalcul_data() {
+    QTest::addColumn<QString>("edition");
+    QTest::addColumn<bool>("dialogue");  // the edit, allowed, opens a dialog (answered Abandon)
+    const struct {
+      const char* edition;
+      bool dialogue;
+    } lignes[] = {
+        {"cellule", false},     {"cellule texte", false}, {"ligne de saisie", false}, {"constante", false},
+        {"DelSelectBtn", false}, {"touche Suppr", false}, {"RazBtn", false},         {"AnglesBtn", false},
+        {"UniteSIBtn", false},  {"AddBtn", true},         {"DeleteBtn", true},       {"TriBtn", true},
+        {"PhaseBtn", true},     {"en-tête", true},        {"TriPageBtn", true},      {"AjoutePageBtn", false},
+    };
+    for (const auto& l : lignes) QTest::newRow(l.edition) << QString(l.edition) << l.dialogue;
+  }
+  void editionDonneesRefuseeSousCalcul() {
+    QFETCH(QString, edition);
+    QFETCH(bool, dialogue);
+    // A keyboard document: x, T (text), y; the constant m, the parameter a.
+    QVERIFY(fenetre_->commandes().LitFichier(QString(KORVANEL_TEST_DATA).toStdString() + "/docfiles/mesures.kw3", true));
+    fenetre_->GrandeursOpen(true);
+    TFValeurs* v = FValeurs;
+    QVERIFY(v);
+    fenetre_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fenetre_.get()));
+    const bool parametres = edition == "constante" || edition == "TriPageBtn";
+    v->ActiveOnglet(parametres ? Tonglet::parametres : Tonglet::tableau);
+    QTableView* grille = parametres ? v->grilleParam() : v->grilleVariab();
+    QTRY_VERIFY_WITH_TIMEOUT(grille->isVisible(), 60000);
+    // The cells the user sees.
+    auto cellules = [grille] {
+      QStringList l;
+      const QAbstractItemModel* m = grille->model();
+      for (int r = 0; r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c) l << m->index(r, c).data().toString();
+      return l;
+    };
+    // The column of quantity nom.
+    auto colonne = [grille](const char* nom) {
+      for (int c = 0; c < grille->model()->columnCount(); ++c)
+        if (grille->model()->headerData(c, Qt::Horizontal).toString().section('\n', 0, 0).trimmed() == nom) return c;
+      return -1;
+    };
+    // A cell clicked, a text typed into it and Enter, as the user does.
+    auto tapeCellule = [grille](int r, int c, const QString& texte) {
+      const QModelIndex i = grille->model()->index(r, c);
+      QVERIFY2(i.isValid(), qPrintable(QString("(%1, %2)").arg(r).arg(c)));
+      grille->setFocus();
+      QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, grille->visualRect(i).center());
+      QTRY_VERIFY_WITH_TIMEOUT(grille->hasFocus() && grille->currentIndex() == i, 60000);
+      for (const QChar ch : texte) {
+        QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        QCoreApplication::processEvents();
+      }
+      // The editor open on the cell, the text in it.
+      QWidget* editeur = QApplication::focusWidget();
+      QVERIFY2(editeur && editeur != grille && grille->isAncestorOf(editeur), "pas d'éditeur ouvert");
+      QTest::keyClick(editeur, Qt::Key_Return);
+      QCoreApplication::processEvents();
+    };
+    TreponseDialogue<QDialog> reponses([](QDialog* d) { QTimer::singleShot(0, d, [d] { d->reject(); }); });
+    auto edite = [&] {
+      journalHooks().entrees.clear();
+      if (edition == "cellule") tapeCellule(0, colonne("x"), "5");
+      else if (edition == "cellule texte") tapeCellule(1, colonne("T"), "z");
+      else if (edition == "ligne de saisie") tapeCellule(3, colonne("y"), "40");
+      else if (edition == "constante") tapeCellule(0, colonne("m"), "3");
+      else if (edition == "touche Suppr") {
+        grille->setFocus();
+        grille->selectRow(1);
+        QTest::keyClick(grille, Qt::Key_Delete);
+      } else if (edition == "en-tête") {
+        emit grille->horizontalHeader()->sectionDoubleClicked(0);
+      } else {
+        if (edition == "DelSelectBtn") grille->selectRow(1);
+        if (edition == "DeleteBtn" || edition == "TriBtn" || edition == "PhaseBtn")
+          grille->setCurrentIndex(grille->model()->index(0, 0));
+        QAction* a = v->action(edition);
+        QVERIFY2(a, qPrintable(edition));
+        a->setVisible(true);
+        a->trigger();
+      }
+      QCoreApplication::processEvents();
+      QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 60000);
+    };
+    QByteArray avant, apres;
+    QStringList vusAvant, vusApres;
+    std::vector<std::string> erreurs, questions;
+    int dialogues = 0;
+    pendantAjustement(
+        [&] {
+          QCoreApplication::processEvents();
+          avant = forme();
+          vusAvant = cellules();
+          const int vus = reponses.vus;
+          edite();
+          // The refusal of a typed value is told once the editor has closed.
+          QTRY_VERIFY_WITH_TIMEOUT(journalHooks().compte(TJournalHooks::Genre::erreur) > 0, 60000);
+          dialogues = reponses.vus - vus;
+          apres = forme();
+          vusApres = cellules();
+          for (const auto& e : journalHooks().entrees) {
+            if (e.genre == TJournalHooks::Genre::erreur) erreurs.push_back(e.texte);
+            if (e.genre == TJournalHooks::Genre::confirmation) questions.push_back(e.texte);
+          }
+        },
+        QStringLiteral("y=p*x^s"));
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(!avant.isEmpty());
+    QCOMPARE(apres, avant);
+    QCOMPARE(vusApres, vusAvant);
+    QCOMPARE(dialogues, 0);
+    QCOMPARE(questions, std::vector<std::string>{});
+    QCOMPARE(erreurs, std::vector<std::string>{messageDocumentOccupe});
+    // The fit over, the same edit works: the document changes, or the
+    // dialog opens.
+    const QByteArray fin = forme();
+    const int vus = reponses.vus;
+    edite();
+    QTRY_VERIFY_WITH_TIMEOUT(dialogue ? reponses.vus > vus : forme() != fin, 60000);
+    for (const auto& e : journalHooks().entrees)
+      if (e.genre == TJournalHooks::Genre::erreur) QVERIFY2(e.texte != messageDocumentOccupe, e.texte.c_str());
   }
 
   void init() { demarre(); }

@@ -72,6 +72,11 @@
 
 namespace {
 
+// The bound of every wait on a copy (a document opened, a line said, the
+// copy ended): far above a slow run, with the sanitizers on a loaded
+// machine; a wait on a condition costs only the time it takes.
+constexpr int DelaiCopie = 180000;
+
 // ---- The copy ------------------------------------------------------------------------------------
 
 void dit(const std::string& ligne) {
@@ -184,7 +189,7 @@ std::string etatDocument() {
 bool joue(const std::string& role, TFKorvanelMain& f) {
   // A file of the command line is opened through a posted event.
   if (role == "envoie" || role == "session" || role == "session1" || role == "formule") {
-    if (!QTest::qWaitFor([] { return NbrePages > 0; }, 10000)) dit("document non ouvert");
+    if (!QTest::qWaitFor([] { return NbrePages > 0; }, DelaiCopie)) dit("document non ouvert");
   }
   if (role == "envoie") {
     f.UpdateMenuItems();
@@ -219,7 +224,7 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
     // question answered "Non", its dialog filled with c and A and accepted;
     // then a formula typed in the Expressions tab and compiled with F2.
     const std::string voie = role.substr(8);
-    if (!QTest::qWaitFor([] { return NbrePages > 0; }, 10000)) dit("document non ouvert");
+    if (!QTest::qWaitFor([] { return NbrePages > 0; }, DelaiCopie)) dit("document non ouvert");
     dit("grandeurs " + std::to_string(NbreGrandeurs));
     QTimer reponses;
     QObject::connect(&reponses, &QTimer::timeout, [] {
@@ -235,7 +240,7 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
     } else {
       f.action(QString::fromStdString(voie))->trigger();
     }
-    if (!QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 60000)) dit("dialogue resté ouvert");
+    if (!QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, DelaiCopie)) dit("dialogue resté ouvert");
     reponses.stop();
     f.GrandeursOpen(true);
     if (!compileFormule(IndexNom("A") != GrandeurInconnue ? "y=2*A" : "y=2*t")) return false;
@@ -423,7 +428,7 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
   if (role == "limite") {
     // Save As over an older file, beyond the file-size limit the copy runs
     // under.
-    if (!QTest::qWaitFor([] { return NbrePages > 0; }, 10000)) dit("document non ouvert");
+    if (!QTest::qWaitFor([] { return NbrePages > 0; }, DelaiCopie)) dit("document non ouvert");
     const std::string cible = QFileInfo(QString::fromStdString(nomFichierDocument)).absolutePath().toStdString() +
                               "/grand.kw3";
     journalHooks().entrees.clear();
@@ -446,7 +451,7 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
     // its write as a program killed then would be: past a megabyte the
     // file-size limit stops the copy itself there (SIGXFSZ), and the test
     // kills it.
-    if (!QTest::qWaitFor([] { return NbrePages > 0; }, 60000)) dit("document non ouvert");
+    if (!QTest::qWaitFor([] { return NbrePages > 0; }, DelaiCopie)) dit("document non ouvert");
     const bool xml = role == "interrompuxml";
     // The private folder's disk full: a full file system mounted over it
     // (the copy runs in a mount space of its own).
@@ -471,7 +476,7 @@ bool joue(const std::string& role, TFKorvanelMain& f) {
     // Save As of a document linking a clip kept elsewhere: once the copy of
     // the clip shows its progress, the copy stops there, as a program
     // killed during a long copy would.
-    if (!QTest::qWaitFor([] { return NbrePages > 0; }, 10000)) dit("document non ouvert");
+    if (!QTest::qWaitFor([] { return NbrePages > 0; }, DelaiCopie)) dit("document non ouvert");
     struct Tarret : QObject {
       bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Show && qobject_cast<QProgressDialog*>(o)) {
@@ -598,17 +603,18 @@ private:
     p->start(QCoreApplication::applicationFilePath(), QStringList{"--copie", role} + arguments);
     return p;
   }
-  // The next line of the copy's output (empty after 60 s: a copy starts
-  // slowly under the sanitizers on a loaded machine).
+  // The next line of the copy's output (empty once DelaiCopie has passed
+  // without one: a copy starts slowly under the sanitizers on a loaded
+  // machine).
   static QString ligne(QProcess& p) {
     while (!p.canReadLine())
-      if (!p.waitForReadyRead(60000)) return {};
+      if (!p.waitForReadyRead(DelaiCopie)) return {};
     return QString::fromUtf8(p.readLine()).trimmed();
   }
   static void fin(QProcess& p) {
     p.write("fin\n");
     p.closeWriteChannel();
-    QVERIFY(p.waitForFinished(20000));
+    QVERIFY(p.waitForFinished(DelaiCopie));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
   }
   // A start run to its end (role "demarre"): what a start cleans is done.
@@ -618,7 +624,7 @@ private:
     while (!(l = ligne(*b)).isEmpty() && !l.startsWith("memoire ")) {
     }
     QVERIFY2(l.startsWith("memoire "), qPrintable(l));
-    QVERIFY(b->waitForFinished(60000));
+    QVERIFY(b->waitForFinished(DelaiCopie));
   }
   std::string cle(const char* section, const std::string& c) const {
     TiniMemoire i;
@@ -684,7 +690,7 @@ private slots:
     const QString recu = ligne(*b);
     QVERIFY2(recu.startsWith("recu 2 "), qPrintable(recu));
     QVERIFY2(recu.endsWith(" " + chemin("groupe/korvanel.kw3")), qPrintable(recu));
-    QVERIFY(b->waitForFinished(20000));
+    QVERIFY(b->waitForFinished(DelaiCopie));
     QCOMPARE(a->state(), QProcess::Running);
     fin(*a);
     // No temporary file left in the group folder.
@@ -697,7 +703,7 @@ private slots:
     QCOMPARE(ligne(*a), QString("pret"));
     QCOMPARE(cle("Sauvegarde", "Arecuperer"), std::string("1"));
     a->kill();
-    QVERIFY(a->waitForFinished(20000));
+    QVERIFY(a->waitForFinished(DelaiCopie));
     QCOMPARE(cle("Sauvegarde", "Arecuperer"), std::string("1"));
     // The next start offers the auto-saved document first and reads it
     // back without a name, modified.
@@ -705,7 +711,7 @@ private slots:
     const QString mru = ligne(*b);
     QVERIFY2(mru.startsWith("mru0 /") && mru.endsWith("/Korvanel.kw3"), qPrintable(mru));
     QCOMPARE(ligne(*b), QString("recupere 1 1 []"));
-    QVERIFY(b->waitForFinished(20000));
+    QVERIFY(b->waitForFinished(DelaiCopie));
     QCOMPARE(b->exitStatus(), QProcess::NormalExit);
   }
 
@@ -720,14 +726,14 @@ private slots:
     QCOMPARE(ligne(*a), QString("z 1"));
     QCOMPARE(ligne(*a), QString("pret"));
     ::kill(static_cast<pid_t>(a->processId()), SIGKILL);
-    QVERIFY(a->waitForFinished(20000));
+    QVERIFY(a->waitForFinished(DelaiCopie));
     QCOMPARE(a->exitStatus(), QProcess::CrashExit);
     auto b = lance("reprise");
     QVERIFY(ligne(*b).startsWith("mru0 /"));
     QCOMPARE(ligne(*b), QString("recupere 1 1 []"));
     QCOMPARE(ligne(*b), QString("points 3"));
     QCOMPARE(ligne(*b), QString("z 1"));
-    QVERIFY(b->waitForFinished(20000));
+    QVERIFY(b->waitForFinished(DelaiCopie));
   }
 
   // After a document of eight quantities, a new document by each way to
@@ -756,7 +762,7 @@ private slots:
     QVERIFY2(compile.startsWith("y 1 "), qPrintable(compile));
     QCOMPARE(ligne(*a), QString("pret"));
     ::kill(static_cast<pid_t>(a->processId()), SIGKILL);
-    QVERIFY(a->waitForFinished(20000));
+    QVERIFY(a->waitForFinished(DelaiCopie));
     QCOMPARE(a->exitStatus(), QProcess::CrashExit);
     auto b = lance("reprise");
     QString noms;
@@ -769,7 +775,7 @@ private slots:
     QVERIFY2(recus.contains("y") && !recus.contains("k"), qPrintable(voie + " : " + noms));
     if (voie != "NewSimulationItem")
       QVERIFY2(recus.contains("c") && recus.contains("A"), qPrintable(voie + " : " + noms));
-    QVERIFY(b->waitForFinished(20000));
+    QVERIFY(b->waitForFinished(DelaiCopie));
   }
 
   // Two copies of one user, each with its auto-save: the second ("/N")
@@ -779,7 +785,7 @@ private slots:
     std::unique_ptr<QProcess> a, b;
     deuxSessions(a, b);
     a->kill();
-    QVERIFY(a->waitForFinished(20000));
+    QVERIFY(a->waitForFinished(DelaiCopie));
     // In the second copy, still running.
     b->write("recupere\n");
     QCOMPARE(ligne(*b), QString("points 3"));
@@ -788,7 +794,7 @@ private slots:
     QVERIFY(ligne(*c).startsWith("mru0 /"));
     QCOMPARE(ligne(*c), QString("recupere 1 1 []"));
     QCOMPARE(ligne(*c), QString("points 3"));  // page 1 of mesures.kw3, which the first copy kept
-    QVERIFY(c->waitForFinished(20000));
+    QVERIFY(c->waitForFinished(DelaiCopie));
     QCOMPARE(b->state(), QProcess::Running);
     fin(*b);
   }
@@ -801,8 +807,8 @@ private slots:
     deuxSessions(a, b);
     a->kill();
     b->kill();
-    QVERIFY(a->waitForFinished(20000));
-    QVERIFY(b->waitForFinished(20000));
+    QVERIFY(a->waitForFinished(DelaiCopie));
+    QVERIFY(b->waitForFinished(DelaiCopie));
     const QByteArray premiere = contenu(prive() + "Korvanel.kw3"), seconde = contenu(prive() + "Korvanel-2.kw3");
     QVERIFY(premiere != "<absent>" && seconde != "<absent>" && premiere != seconde);
     auto c = lance("reprises");
@@ -896,7 +902,7 @@ private slots:
     auto b = lance("reprise");
     QVERIFY(ligne(*b).startsWith("mru0 "));
     QVERIFY(ligne(*b).startsWith("recupere "));
-    QVERIFY(b->waitForFinished(20000));
+    QVERIFY(b->waitForFinished(DelaiCopie));
     QCOMPARE(contenu(prive() + "Korvanel-2.kw3"), QByteArray("piege"));
   }
 
@@ -992,7 +998,7 @@ private slots:
     QVERIFY(QFileInfo(chemin("mesures.kw3")).size() > 1024);
     auto a = lance("limite", {chemin("limite/mesures.kw3")}, 1024);
     QCOMPARE(ligne(*a), QString("ecrit 0 [Erreur d'écriture du fichier]"));
-    QVERIFY(a->waitForFinished(20000));
+    QVERIFY(a->waitForFinished(DelaiCopie));
     QCOMPARE(a->exitStatus(), QProcess::NormalExit);
     QFile ancien(chemin("limite/grand.kw3"));
     QVERIFY(ancien.open(QIODevice::ReadOnly));
@@ -1032,7 +1038,7 @@ private slots:
                  laisses.filter(QRegularExpression(QString("^\\.korvanel-%1-\\w{6}\\.tmp$").arg(a->processId()))).size() == 2,
              qPrintable(laisses.join(' ')));
     a->kill();
-    QVERIFY(a->waitForFinished(60000));
+    QVERIFY(a->waitForFinished(DelaiCopie));
     QCOMPARE(caches(), laisses);
     // The next start, and nothing of the copy is left.
     demarrageComplet();
@@ -1106,7 +1112,7 @@ private slots:
       QCOMPARE(QFileInfo(d + "/" + laisses.at(0)).size(), qint64{1} << 20);
       ::kill(static_cast<pid_t>(pid), c.signal);
       if (c.signal != SIGKILL) ::kill(static_cast<pid_t>(pid), SIGCONT);
-      QVERIFY(a->waitForFinished(60000));
+      QVERIFY(a->waitForFinished(DelaiCopie));
       QCOMPARE(a->exitStatus(), QProcess::CrashExit);
       QCOMPARE(caches(), laisses);
       // The next start, and nothing of the save is left.
@@ -1145,7 +1151,7 @@ private slots:
     QString l;
     while ((l = ligne(*a)).startsWith("erreur ")) erreurs << l.mid(7);
     QVERIFY2(l.startsWith("memoire "), qPrintable(l));
-    QVERIFY(a->waitForFinished(60000));
+    QVERIFY(a->waitForFinished(DelaiCopie));
     QCOMPARE(erreurs.size(), 1);
     QVERIFY2(erreurs.at(0).startsWith(ini() + messageIniTropGrand) && erreurs.at(0).endsWith(" octets ignorés"),
              qPrintable(erreurs.at(0)));
@@ -1321,7 +1327,7 @@ private slots:
              chemin("prog/korvanel-ph") + "\n[Inconnue]\nCle=garde\n");
     auto a = lance("options");
     QCOMPARE(ligne(*a), QString("options %1").arg(0x008000));
-    QVERIFY(a->waitForFinished(20000));
+    QVERIFY(a->waitForFinished(DelaiCopie));
     QCOMPARE(cle("Graphe", "Grille"), std::string("0"));
     QCOMPARE(cle("Graphe", "ZeroGradue"), std::string("1"));
     QCOMPARE(cle("Korvanel", "DataTrie"), std::string("0"));

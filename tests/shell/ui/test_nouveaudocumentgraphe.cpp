@@ -1,13 +1,15 @@
 // A new document starts clean in the variables graph window: after a
 // document with a logarithmic abscissa or a manual scale, each way to a new
 // document (File > Open of a table, Nouveau > Clavier) shows the graph's
-// axes (graduation kind, limits, automatic or imposed) as a fresh main
-// window shows them for the same file; and a manual scale belongs to the
+// axes (graduation kind, limits, automatic or imposed, reversed) and every
+// setting its graphs hold for their document as a fresh main window shows
+// them for the same file; and a manual scale belongs to the
 // quantities it was set for. A model is drawn on a fine grid of the axis
 // (a geometric one on a log axis), not through the data points only,
 // whichever way its document came.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QMouseEvent>
@@ -24,6 +26,7 @@
 #include <memory>
 
 #include "computation/feuille.h"
+#include "document/grandeur.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/coordonneesgraphe.h"
@@ -72,7 +75,9 @@ class TestNouveauDocumentGraphe : public QObject {
   TFgrapheVariab* graphe() const { return fenetre_->findChild<TFgrapheVariab*>(); }
 
   // What graph 1 shows of its axes, drawn: the imposed or automatic scale,
-  // then the graduation kind and limits of each world in use.
+  // then the graduation kind and limits of each world in use; and every
+  // setting of each of the three graphs that a document owns (those the
+  // new document exchanges for a fresh graph's).
   QStringList axes() {
     QCoreApplication::processEvents();
     TFgrapheVariab* f = graphe();
@@ -93,7 +98,91 @@ class TestNouveauDocumentGraphe : public QObject {
       r << QString("monde %1 : graduation %2").arg(m).arg(int(w.Graduation));
       if (g.grapheOK && w.defini) r.last() += QString(" [%1 ; %2]").arg(w.mini, 0, 'g', 6).arg(w.maxi, 0, 'g', 6);
     }
+    for (int i = 1; i <= 3; ++i) r << reglagesDocument(f->coeur().G(i), QString("graphe %1").arg(i));
     return r;
+  }
+
+  // Each setting of graph g that belongs to its document, as text.
+  static QStringList reglagesDocument(const TgrapheKor& g, const QString& titre) {
+    const auto reel = [](double x) { return QString::number(x, 'g', 6); };
+    QStringList r{titre + QString(" : ordonnées %1 options %2 modèle %3 curseur %4")
+                              .arg(g.NbreOrdonnee)
+                              .arg(g.OptionGraphe.to_ulong())
+                              .arg(g.OptionModele.to_ulong())
+                              .arg(g.optionCurseur.to_ulong()),
+                  titre + QString(" : imposée %1 %2 zoom %3 graduation auto %4 fil de fer %5 pages %6 superposées %7")
+                              .arg(g.useDefaut)
+                              .arg(g.useDefautX)
+                              .arg(g.useZoom)
+                              .arg(g.AutoTick)
+                              .arg(g.FilDeFer)
+                              .arg(g.identificationPages)
+                              .arg(g.superposePage),
+                  titre + QString(" : pas %1 zéro polaire %2 dessins %3 indicateur %4")
+                              .arg(g.PasPoint)
+                              .arg(reel(g.zeroPolaire))
+                              .arg(g.Dessins.size())
+                              .arg(g.indicateur != nullptr)};
+    for (std::size_t k = 1; k < g.coordonnee.size(); ++k) {
+      const TCoordonnee& c = g.coordonnee[k];
+      r << titre + QString(" : coordonnée %1 %2(%3) %4 monde %5 tracé %6 ligne %7 couleur %8 style %9")
+                       .arg(k)
+                       .arg(QString::fromStdString(c.nomY), QString::fromStdString(c.nomX), QString::fromStdString(c.nomZ))
+                       .arg(c.iMondeC)
+                       .arg(c.Trace.to_ulong())
+                       .arg(int(c.Ligne))
+                       .arg(qulonglong(c.couleur))
+                       .arg(int(c.styleT)) +
+               QString(" motif %1 couleur des points %2 %3")
+                   .arg(int(c.Motif))
+                   .arg(QString::fromStdString(c.couleurPoint))
+                   .arg(int(c.codeCouleur));
+    }
+    for (std::size_t m = 0; m < g.monde.size(); ++m) {
+      const Tmonde& w = g.monde[m];
+      r << titre + QString(" : monde %1 graduation %2 zéro %3 inversé %4 défini %5 défaut [%6 ; %7]")
+                       .arg(m)
+                       .arg(int(w.Graduation))
+                       .arg(w.zeroInclus)
+                       .arg(w.axeInverse)
+                       .arg(w.defini)
+                       .arg(reel(w.minDefaut), reel(w.maxDefaut));
+      if (g.grapheOK && w.defini)
+        r.last() += QString(" [%1 ; %2] pas %3 graduations %4")
+                        .arg(reel(w.mini), reel(w.maxi), reel(w.deltaAxe))
+                        .arg(w.Nticks);
+    }
+    for (std::size_t k = 1; k < g.CurseurOsc.size(); ++k) {
+      const TCurseurOsc& c = g.CurseurOsc[k];
+      r << titre + QString(" : réticule %1 (%2, %3) point %4 (%5, %6) grandeur %7 courbe %8 monde %9")
+                       .arg(k)
+                       .arg(c.xi)
+                       .arg(c.yi)
+                       .arg(c.index)
+                       .arg(reel(c.xr), reel(c.yr))
+                       .arg(c.grandeur ? QString::fromStdString(c.grandeur->nom) : QString("-"))
+                       .arg(c.indexCourbe)
+                       .arg(int(c.monde));
+    }
+    return r;
+  }
+
+  // The axes turned over in the Coordonnées dialog ("Détails": the
+  // ordinate reversed, without a common zero), as a teacher does.
+  void axeInverse() {
+    plusTard<QDialog>([](QDialog* d) {
+      if (auto* b = d->findChild<QPushButton*>("DetailBtn")) b->click();
+      auto* zero = d->findChild<QCheckBox*>("MemeZeroCB");
+      auto* inverse = d->findChild<QCheckBox*>("axeYinverseCB");
+      QVERIFY(zero && inverse);
+      if (zero->isChecked()) zero->click();
+      if (!inverse->isChecked()) inverse->click();
+      d->findChild<QPushButton*>("OKBtn")->click();
+    });
+    graphe()->CoordonneesItemClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 60000);
+    axes();
+    QVERIFY(graphe()->coeur().G(1).monde[1].axeInverse);
   }
 
   // Graph 1's manual scale typed in the keyboard dialog: mini..maxi on the
@@ -348,7 +437,7 @@ private slots:
   void commeAuDemarrage_data() {
     QTest::addColumn<QString>("avant");
     QTest::addColumn<QString>("voie");
-    for (const char* avant : {"log", "log relu", "manuelle", "zoom", "réticule", "deux graphes"})
+    for (const char* avant : {"log", "log relu", "manuelle", "zoom", "réticule", "deux graphes", "axe inversé"})
       for (const char* voie :
            {"nouveau.csv", "positif.csv", "NewClavierItem", "NewSimulationItem", "transmis", "récupération"})
         QTest::newRow(qPrintable(QString("%1 %2").arg(avant, voie))) << QString(avant) << QString(voie);
@@ -392,6 +481,8 @@ private slots:
       zoom();
     } else if (avant == "réticule") {
       graphe()->SetCurseur(curReticule);
+    } else if (avant == "axe inversé") {
+      axeInverse();
     } else {
       graphe()->findChild<QAction*>(QStringLiteral("DeuxGraphesVert"))->trigger();
       QTRY_COMPARE(graphe()->coeur().nbreGraphe, DeuxGrVert);

@@ -2,9 +2,12 @@
 // key events into the windows that the main window's menu builds:
 // - every pair typed row by row in the data window's value table is in the
 //   page, whatever the order and whether the page sorts itself, and no key
-//   reaches another field; "RàZ" empties the page;
-// - the dialog "Entrée de données au clavier" refuses a name only for the
-//   names it holds now, and a refusal leaves the open document whole.
+//   reaches another field; "RàZ" empties the page; rows typed over one after
+//   the other each replace the row the cursor came to, however the sort
+//   moves them;
+// - the dialog "Entrée de données au clavier" shows every row, refuses a
+//   name only for the names it holds now, keeps nothing of a try given up,
+//   and a refusal leaves the open document whole.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "datawindow/ui/fvaleurs.h"
@@ -255,6 +259,165 @@ private slots:
       QVERIFY(tapeTexte(v) && tape(separateur));
     }
     QVERIFY2(egales(page(), {{-40, 13.3}}, false), qPrintable(texte(page())));
+  }
+
+
+  // The rows of a sorted page typed over one after the other, from the
+  // first, in any order of their new values: each pair typed replaces the
+  // row the cursor came to, which follows its point when the row left is
+  // sorted away; none is typed twice, none is skipped.
+  void lignesRetapeesUneAUne_data() {
+    QTest::addColumn<QString>("ordre");
+    QTest::addColumn<bool>("tri");
+    QTest::addColumn<int>("separateur");
+    for (const char* ordre : {"décroissant", "aléatoire", "croissant", "premier au bout"})
+      for (const bool tri : {true, false})
+        for (const int sep : {int(Qt::Key_Tab), int(Qt::Key_Return)})
+          QTest::addRow("%s %s %s", ordre, tri ? "trié" : "non trié", sep == Qt::Key_Tab ? "Tab" : "Entrée")
+              << QString(ordre) << tri << sep;
+  }
+  void lignesRetapeesUneAUne() {
+    QFETCH(QString, ordre);
+    QFETCH(bool, tri);
+    QFETCH(int, separateur);
+    std::vector<Tpaire> anciennes, nouvelles;
+    for (int k = 0; k < 8; ++k) {
+      const double x = -15 - 5 * k;
+      anciennes.push_back({x, std::round(10 * (1 / (0.1 + 1 / x))) / 10});
+      const double n = -5 - 11 * k;
+      nouvelles.push_back({n, std::round(10 * (1 / (0.1 + 1 / n))) / 10});
+    }
+    if (ordre == "décroissant") std::reverse(nouvelles.begin(), nouvelles.end());
+    if (ordre == "aléatoire") std::shuffle(nouvelles.begin(), nouvelles.end(), std::mt19937(17));
+    if (ordre == "premier au bout") std::rotate(nouvelles.begin(), nouvelles.begin() + 1, nouvelles.end());
+    nouveauOA(tri);
+    QTableView* grille = FValeurs->grilleVariab();
+    auto* g = EnfantMdi<TFgrapheVariab>(*f_);
+    QVERIFY(g);
+    QTRY_VERIFY_WITH_TIMEOUT(grille->isVisible(), 60000);
+    const auto tapeDepuisPremiere = [&](const std::vector<Tpaire>& paires) {
+      grille->setFocus();
+      QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, grille->visualRect(grille->model()->index(0, 0)).center());
+      QTRY_VERIFY_WITH_TIMEOUT(grille->hasFocus() || grille->isAncestorOf(QApplication::focusWidget()), 60000);
+      QCOMPARE(grille->currentIndex(), grille->model()->index(0, 0));
+      for (const Tpaire& p : paires)
+        for (const double v : {p.x, p.y}) {
+          QVERIFY2(tapeTexte(enFrancais(v)) && tape(separateur),
+                   qPrintable("le clavier perdu avant " + enFrancais(v) + " ; page " + texte(page())));
+          g->vue(1).repaint();
+          QCoreApplication::processEvents();
+        }
+      // The table left: the page sorted when asked.
+      item("GrapheItem")->trigger();
+      g->setFocus();
+      QCoreApplication::processEvents();
+      g->vue(1).repaint();
+    };
+    tapeDepuisPremiere(anciennes);
+    if (QTest::currentTestFailed()) return;
+    std::vector<Tpaire> attendues = anciennes;
+    if (tri) std::sort(attendues.begin(), attendues.end());
+    QVERIFY2(egales(page(), attendues, false), qPrintable(texte(page())));
+    // Every row typed over, from the first.
+    tapeDepuisPremiere(nouvelles);
+    if (QTest::currentTestFailed()) return;
+    attendues = nouvelles;
+    if (tri) std::sort(attendues.begin(), attendues.end());
+    QVERIFY2(egales(page(), attendues, false),
+             qPrintable("tapé " + texte(nouvelles) + " ; page " + texte(page())));
+    QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('\n')));
+  }
+
+  // The dialog "Entrée de données au clavier" shows every row of its
+  // grids, and a try given up (Abandon, Escape, the window closed) leaves
+  // nothing behind: the next showing holds what the one before it held
+  // (the names of the last OK), and names typed in the rows given up are
+  // free for the next try, in any rows.
+  void dialogueClavierSansLigneCachee_data() {
+    QTest::addColumn<QString>("abandon");
+    QTest::addColumn<bool>("okAvant");
+    for (const char* a : {"Abandon", "Échap", "fermeture"})
+      for (const bool ok : {false, true})
+        QTest::addRow("%s%s", a, ok ? " après un OK" : "") << QString(a) << ok;
+  }
+  void dialogueClavierSansLigneCachee() {
+    QFETCH(QString, abandon);
+    QFETCH(bool, okAvant);
+    // Every cell of each grid inside its view, the grid inside its dialog.
+    const auto toutVisible = [](TNewClavierDlg* d) {
+      QStringList cachees;
+      for (QTableWidget* g : {d->GridVariab, d->GridConst}) {
+        const QRect vue = g->viewport()->rect();
+        for (int r = 0; r < g->rowCount(); ++r)
+          for (int c = 0; c < g->columnCount(); ++c)
+            if (!vue.contains(g->visualRect(g->model()->index(r, c))))
+              cachees << QString("%1 (%2, %3)").arg(g->objectName()).arg(r).arg(c);
+        if (!d->rect().contains(QRect(g->mapTo(d, QPoint(0, 0)), g->size()))) cachees << g->objectName();
+      }
+      return cachees;
+    };
+    // A cell clicked and a name typed, then Tab.
+    const auto tapeNom = [](QTableWidget* g, int r, const QString& nom) {
+      g->setFocus();
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(r, 0)).center());
+      return tapeTexte(nom) && tape(Qt::Key_Tab);
+    };
+    const auto ok = [](TNewClavierDlg* d) {
+      if (auto* b = d->findChild<QPushButton*>("OKBtn")) b->click();
+    };
+    if (okAvant) {
+      plusTard<TNewClavierDlg>([&](TNewClavierDlg* d) {
+        d->activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(d->isActiveWindow(), 60000);
+        QVERIFY(tapeNom(d->GridVariab, 0, "u") && tapeNom(d->GridVariab, 1, "v"));
+        ok(d);
+        if (d->isVisible()) d->reject();
+      });
+      item("NewClavierItem")->trigger();
+      const Tissue t = issue();
+      QVERIFY2(t.erreur.isEmpty() && t.noms.contains("u") && t.noms.contains("v"), qPrintable(t.erreur + t.noms.join(',')));
+    }
+    QStringList montres, cachees;
+    // Saved: OK asks nothing before it empties the document.
+    ModifFichier = false;
+    plusTard<TNewClavierDlg>([&](TNewClavierDlg* d) {
+      d->activateWindow();
+      QTRY_VERIFY_WITH_TIMEOUT(d->isActiveWindow(), 60000);
+      cachees = toutVisible(d);
+      montres = cellules(*d);
+      // Names in the last rows of both grids, then the try given up.
+      QVERIFY(tapeNom(d->GridVariab, 3, "c") && tapeNom(d->GridVariab, 2, "d") && tapeNom(d->GridConst, 1, "k"));
+      using Tnom = std::tuple<QTableWidget*, int, const char*>;
+      for (const auto& [g, r, nom] : {Tnom{d->GridVariab, 3, "c"}, Tnom{d->GridVariab, 2, "d"}, Tnom{d->GridConst, 1, "k"}})
+        QVERIFY2(g->item(r, 0) && g->item(r, 0)->text() == nom, nom);
+      if (abandon == "Abandon") d->findChild<QPushButton*>("CancelBtn")->click();
+      else if (abandon == "Échap") QVERIFY(tape(Qt::Key_Escape));
+      else d->close();
+      QCoreApplication::processEvents();
+      if (d->isVisible()) d->reject();
+    });
+    item("NewClavierItem")->trigger();
+    QVERIFY2(cachees.isEmpty(), qPrintable("hors de vue : " + cachees.join(", ")));
+    // The next try: the grids as they were shown before, every row in
+    // sight; c and d typed on the first two rows make the document.
+    QStringList revus;
+    ModifFichier = false;
+    plusTard<TNewClavierDlg>([&](TNewClavierDlg* d) {
+      d->activateWindow();
+      QTRY_VERIFY_WITH_TIMEOUT(d->isActiveWindow(), 60000);
+      cachees = toutVisible(d);
+      revus = cellules(*d);
+      QVERIFY(tapeNom(d->GridVariab, 0, "c") && tapeNom(d->GridVariab, 1, "d"));
+      ok(d);
+      if (d->isVisible()) d->reject();
+    });
+    item("NewClavierItem")->trigger();
+    QVERIFY2(cachees.isEmpty(), qPrintable("hors de vue : " + cachees.join(", ")));
+    QCOMPARE(revus, montres);
+    const Tissue t = issue();
+    QVERIFY2(t.erreur.isEmpty(), qPrintable(t.erreur));
+    QVERIFY2(t.noms.contains("c") && t.noms.contains("d"), qPrintable(t.noms.join(',')));
+    for (const char* n : {"k", "u", "v"}) QVERIFY2(!t.noms.contains(n), qPrintable(t.noms.join(',')));
   }
 
 
