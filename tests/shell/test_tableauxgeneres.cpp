@@ -319,7 +319,8 @@ TEST_F(FormesDesDefauts, TableauAuDelaDUnePage) {
       // A .csv asks with the count of rows left; the other entries tell the limit.
       const bool dit =
           journalHooks().dernier(TJournalHooks::Genre::erreur).find("Nombre maximum de points") != std::string::npos ||
-          journalHooks().dernier(TJournalHooks::Genre::confirmation).find("les 3 dernières lignes") != std::string::npos;
+          std::any_of(questions.begin(), questions.end(),
+                      [](const std::string& q) { return q.find("les 3 dernières lignes") != std::string::npos; });
       EXPECT_TRUE(dit) << nomEntree(e) << ", " << t.description();
     }
   }

@@ -371,7 +371,8 @@ private slots:
   }
 
   // File > Open and Fusionner: the type list shown is the filters' own,
-  // the program's documents first under their name "Korvanel Windows", and
+  // the program's documents under their name "Korvanel Windows" (first, or
+  // after the merge's every-kind entry), and
   // the title is the dialog's, not the main window's caption.
   void dialoguesOuvrirTextes() {
     QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), true));
@@ -388,7 +389,11 @@ private slots:
       fenetre_->action(commande)->trigger();
       QVERIFY2(!filtres.isEmpty(), commande);
       QVERIFY2(!titre.contains("["), qPrintable(titre));
-      QCOMPARE(filtres.first(), QString("Korvanel Windows (*.kw3 *.kxml *.KW3 *.KXML)"));
+      // The merge lists first the kind that takes a name of every kind it
+      // reads, then the documents.
+      const bool fusion = std::string(commande) == "FileAddItem";
+      if (fusion) QVERIFY2(filtres.first().startsWith("Fichiers fusionnables ("), qPrintable(filtres.first()));
+      QCOMPARE(filtres.value(fusion ? 1 : 0), QString("Korvanel Windows (*.kw3 *.kxml *.KW3 *.KXML)"));
     }
   }
 
