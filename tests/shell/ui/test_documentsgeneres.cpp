@@ -46,13 +46,7 @@ class TestDocumentsGeneres : public QObject {
   QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
 
   void demarre() {
-    DemarreCoeurDeTest(dossier_.path());
-    NoteHooksParDefaut();
-    InstalleHooksQt();
-    fenetre_ = std::make_unique<TFKorvanelMain>();
-    fenetre_->Demarre({});
-    fenetre_->resize(1200, 900);
-    fenetre_->show();
+    fenetre_ = DemarreFenetrePrincipale(dossier_.path());
     QVERIFY(QTest::qWaitForWindowExposed(fenetre_.get()));
   }
   void arrete() {
