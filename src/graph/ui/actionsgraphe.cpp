@@ -13,6 +13,7 @@
 #include "graph/ui/exportgraphe.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
+#include "numeric/ui/dialoguefichier.h"
 #include "numeric/ui/impressionqt.h"
 
 namespace {
@@ -37,6 +38,7 @@ std::string ChoixFichierImage(QWidget* parent, const QString& titre) {
   const QStringList suffixes{QStringLiteral("jpg"), QStringLiteral("png"), QStringLiteral("bmp")};
   d.setNameFilters(filtres);
   d.selectNameFilter(filtres[1]);
+  ListeTypesStable(d);
   d.setDefaultSuffix(suffixes[1]);
   QObject::connect(&d, &QFileDialog::filterSelected, &d, [&d, filtres, suffixes](const QString& f) {
     const qsizetype k = filtres.indexOf(f);

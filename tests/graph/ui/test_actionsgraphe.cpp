@@ -2,7 +2,9 @@
 // the save dialog and its extensions (".jpeg" and ".JPEG" write JPEG), the
 // overwrite question, the clipboard read back, printing through the print
 // dialog to a PDF file, a cancelled dialog and a job that cannot start.
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
@@ -108,6 +110,38 @@ private slots:
     QCOMPARE(reponse.vus, 1);
     QVERIFY(contenu(chemin).startsWith(entete));
     QVERIFY(questions_.empty());
+  }
+
+  // The picture save dialog's list of types drops down with its entries in
+  // the same place whichever type is selected, as the program's other file
+  // dialogs do (else a click on the opened list lands on another type).
+  void typesImageStables() {
+    QList<QPoint> premiers;
+    for (int choisi = 0; choisi < 3; ++choisi) {
+      TreponseDialogue<QFileDialog> reponse([&premiers, choisi](QFileDialog* d) {
+        auto* types = d->findChild<QComboBox*>("fileTypeCombo");
+        if (!types) {
+          d->reject();
+          return;
+        }
+        if (types->currentIndex() != choisi) {
+          d->selectNameFilter(d->nameFilters().value(choisi));
+          types->setCurrentIndex(choisi);
+        }
+        types->showPopup();
+        QAbstractItemView* liste = types->view();
+        if (!liste->isVisible()) return;  // asked again at the next tick
+        premiers << liste->viewport()->mapToGlobal(liste->visualRect(liste->model()->index(0, 0)).topLeft()) -
+                        types->mapToGlobal(QPoint(0, 0));
+        types->hidePopup();
+        d->reject();
+      });
+      actions_->enregistrer->trigger();
+      QCOMPARE(reponse.vus, 1);
+    }
+    QCOMPARE(premiers.size(), 3);
+    QCOMPARE(premiers[1], premiers[0]);
+    QCOMPARE(premiers[2], premiers[0]);
   }
 
   // A name without extension takes the filter's: PNG at first.
