@@ -473,8 +473,13 @@ void calculUniteParametres(const std::vector<TmodeleUnite>& liste, TgenreGrandeu
     Tgrandeur* p = params[k];
     if (!p) continue;
     if (glb) {
-      p->puissance = 0;
-      p->coeffSI = 1;
+      // The fit reads the pages' values as typed unless the prefixes are
+      // taken into account: the unit keeps its power of ten (s/kΩ, 10⁻³ F),
+      // so that a value read with its unit is the true one.
+      if (UniteSI) {
+        p->puissance = 0;
+        p->coeffSI = 1;
+      }
     } else if (parametreInverse[k]) {
       try {
         p->InverseUnite();
