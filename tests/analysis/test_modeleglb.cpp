@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "document/aide_document.h"
+#include "document/arbre.h"
+#include "document/unitecalc.h"
 #include "document/lexeur.h"
 #include "document/modeles.h"
 #include "numeric/lois.h"
@@ -364,6 +366,15 @@ TEST_F(ModeleGlbTest, UniteDesParametresAvecPrefixes) {
       for (int d : c.dimension) EXPECT_EQ(lue.Dimension[static_cast<std::size_t>(i++)], d) << q->nomUnite();
       EXPECT_EQ(lue.puissance, q->puissance) << q->nomUnite();
       prochesRel(q->valeurCourante * lue.coeffSI, c.parametreSI, 1e-9);
+      // What the sheet computes back from it (cx = y/k, on the last page)
+      // is the page's x, read with its unit (SI with the prefixes taken
+      // into account, the sheet's values being SI then).
+      Pelement quotient = ElementOperateur(opDivise, ElementGrandeur(grandeurs[iy]), ElementGrandeur(parametreGlb(1)));
+      TuniteCalc u;
+      u.CalcUnite(quotient);
+      LibereElement(quotient);
+      const double yPage = pages[NbrePages]->ValeurConst[iy] * (si ? uy.coeffSI : 1.0);
+      prochesRel(yPage / q->valeurCourante * (si ? 1.0 : u.coeffSI), xs[4] * std::pow(10.0, c.puissX), 1e-9);
       UniteSI = false;
     }
 }
