@@ -564,11 +564,14 @@ private slots:
   // the lines cross at 9.692 mL.
   void bornesEtNouveauModeleSurLeRectangle_data() {
     QTest::addColumn<bool>("premierTape");
-    QTest::newRow("premier modèle tapé") << true;
-    QTest::newRow("deux nouveaux modèles") << false;
+    QTest::addColumn<bool>("panneau");
+    QTest::newRow("premier modèle tapé") << true << true;
+    QTest::newRow("deux nouveaux modèles") << false << true;
+    QTest::newRow("deux nouveaux modèles, panneau fermé") << false << false;
   }
   void bornesEtNouveauModeleSurLeRectangle() {
     QFETCH(bool, premierTape);
+    QFETCH(bool, panneau);
     cleanup();
     DemarreCoeur();
     CreeModeles();
@@ -585,7 +588,7 @@ private slots:
       tape(QStringLiteral("s=a*V+b"), Qt::Key_F3);
       QVERIFY(pages[1]->ModeleCalcule);
     } else {
-      f_->AffichePanelModele(true);
+      f_->AffichePanelModele(panneau);
     }
     TgrapheKor& g = f_->coeur().G(1);
     TvueGraphe& v = f_->vue(1);
