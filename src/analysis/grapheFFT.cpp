@@ -279,6 +279,11 @@ void TgrapheFFT::construitSpectres() {
       if (i == 1 && courante) {
         if (ampl[0] > F / 128 && y)
           texteContinu = "Continu " + y->formatNomEtUnite(ampl[0], false);
+        // Uneven times: the spectrum is that of values put on an even step,
+        // which a lesson must not read as the signal's own.
+        if (!EchantillonnageRegulier(p.ValeurVar[static_cast<std::size_t>(indexTri())], p.debutFFT, p.finFFT))
+          texteContinu = std::string(messageEchantillonnageIrregulier) +
+                         (texteContinu.empty() ? std::string() : " ; " + texteContinu);
       }
       const bool avecEnveloppe = enveloppeSpectre && p.NbreFFT < 524288 && !filtre;
       if (!filtre && OptimiseNbreHarm) {
@@ -375,9 +380,12 @@ void TgrapheFFT::construitSpectres() {
       w.maxDefaut = M;
       GrapheFrequence.useDefautX = false;
       MaJTempsAfaire = tempsBtn;
-    } else if (!GrapheFrequence.useDefautX) {
+    } else if (!GrapheFrequence.useDefautX || w.mini >= M) {
+      // A range the spectra no longer reach (fewer rows, a lower sampling
+      // frequency) goes back to theirs.
       w.mini = 0;
       w.maxi = M;
+      GrapheFrequence.useDefautX = false;
     }
     if (!GrapheFrequence.useDefautX)
       for (auto& c : GrapheFrequence.courbes) {
@@ -897,6 +905,9 @@ bool TgrapheFFT::Notification(int code, std::intptr_t argument, bool fenetreActi
       if (!GrapheFrequence.superposePage) m.set(gmValeurs);
       break;
     case MajCalculPage: m.set(gmValeurs); break;
+    // Rows added, removed or spread again (a new page, resampling): the
+    // frequency range is the new rows'.
+    case MajAjoutPage: m.set(gmXY); break;
     case MajNouveau:
       // The curves share the pages' columns: none is kept past a new document.
       GrapheFrequence.courbes.clear();

@@ -35,6 +35,10 @@ inline constexpr int PointsSonagramme = 8192;
 inline constexpr int aideOptionsFourier = 53;
 inline constexpr int aideAnimationFourier = 2;
 inline constexpr const char* messagePasPositif = "Le pas doit être positif";
+// Shown in the status bar when the analysed span's times are not evenly
+// spaced: the spectrum is that of values interpolated on an even step.
+inline constexpr const char* messageEchantillonnageIrregulier =
+    "Echantillonnage irrégulier : spectre des valeurs interpolées à pas constant";
 
 class Tdessin;
 

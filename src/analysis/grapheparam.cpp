@@ -690,7 +690,7 @@ bool TgrapheParam::ModeleGraphique(TgenreModeleGr genre, bool remplace) {
   const int n = std::clamp(NbreModeleGlb, 1, MaxModeles);
   TmodeleGr& modele = ModelesGrParam[static_cast<std::size_t>(n)];
   const TCoordonnee& c = GrapheP.coordonnee[1];
-  modele.InitNoms(genre, c.nomX, c.nomY, n, c.iMondeC, remplace);
+  modele.InitNoms(genre, c.nomX, c.nomY, n, c.iMondeC, remplace, ParamGlb);
   modele.InitialiseParametrePoints(ValeursPages(IndexNom(c.nomX)), ValeursPages(IndexNom(c.nomY)));
   if (!modele.modeleOK) {
     AfficheErreur(messageDonneesNonCoherentes);

@@ -73,20 +73,23 @@ void TmodelisationGlb::libereDerivees() {
 
 // ---- Model text ---------------------------------------------------------------------------------
 
-std::string ParametresDesPagesSeuls(const Tmodele& M) {
-  for (int k = 1; k <= nbreParamGlb(); ++k)
-    if (M.depend.test(IndexParam(ParamGlb, k))) return {};
+std::string ParametresDesPagesLus(const Tmodele& M) {
+  bool globaux = false;
+  for (int k = 1; k <= nbreParamGlb(); ++k) globaux = globaux || M.depend.test(IndexParam(ParamGlb, k));
   std::string noms;
   int n = 0;
-  for (int k = 1; k <= NbreParametres[ParamNormal] && k <= MaxParametres; ++k)
-    if (M.depend.test(IndexParam(ParamNormal, k)))
-      if (const Tgrandeur* q = parametres[rangParam(ParamNormal)][static_cast<std::size_t>(k)]) {
-        if (!noms.empty()) noms += ", ";
-        noms += q->nom;
-        ++n;
-      }
+  for (int k = 1; k <= NbreParametres[ParamNormal] && k <= MaxParametres; ++k) {
+    const TcodeGrandeur slot = IndexParam(ParamNormal, k);
+    // A page parameter on an axis of the model is one of its data.
+    if (!M.depend.test(slot) || slot == M.indexX || slot == M.indexY) continue;
+    if (const Tgrandeur* q = parametres[rangParam(ParamNormal)][static_cast<std::size_t>(k)]) {
+      if (!noms.empty()) noms += ", ";
+      noms += q->nom;
+      ++n;
+    }
+  }
   if (n == 0) return {};
-  return std::string(messageRienAAjuster) + noms +
+  return std::string(globaux ? "" : messageRienAAjuster) + noms +
          (n == 1 ? " est un paramètre" : " sont des paramètres") + messageParametresDesPages;
 }
 
@@ -129,7 +132,7 @@ void TmodelisationGlb::AnalyseModele(int& pos, int& longueur) {
           if (M.compileM(ligne, posLigne, longLigne) && M.genreC != g_fonction)
             messageErreurCompile = messageSystemeDiff;
           else if (messageErreurCompile.empty())
-            messageErreurCompile = ParametresDesPagesSeuls(M);
+            messageErreurCompile = ParametresDesPagesLus(M);
         }
       }
     }

@@ -22,8 +22,9 @@
 inline constexpr const char* messageTropDeParametres = "Trop de paramètres";
 inline constexpr const char* messageSystemeDiff = "Système diff. uniquement";
 inline constexpr const char* messageValeurNonDefiniePage = "Valeur non définie dans la page n° ";
-// A model of the parameters graph whose only parameters are those of the
-// pages' modelling: they are values of the points there, nothing is fitted.
+// A model of the parameters graph that reads parameters of the pages'
+// modelling (other than its axes): they are values of the points there,
+// never fitted; with no global parameter nothing is fitted at all.
 inline constexpr const char* messageRienAAjuster = "Rien à ajuster : ";
 inline constexpr const char* messageParametresDesPages =
     " de la modélisation des pages, lu ici comme une valeur par page. Donnez d'autres noms aux "
@@ -34,10 +35,11 @@ extern std::array<double, MaxModeles + 1> PrecisionModeleGlb;
 extern std::array<std::array<double, MaxParametres + 1>, MaxParametres + 1> CovarianceParamGlb;
 extern bool ParamAjustesGlb;
 
-// Why nothing is fitted (messageRienAAjuster, their names,
-// messageParametresDesPages) when model M reads
-// parameters of the pages' modelling and no global parameter; else empty.
-std::string ParametresDesPagesSeuls(const Tmodele& M);
+// Why model M is refused when it reads parameters of the pages' modelling
+// besides its axes (messageRienAAjuster first when it has no global
+// parameter, their names, messageParametresDesPages); else empty: such a
+// name would be read as one value per page and left out of the fit.
+std::string ParametresDesPagesLus(const Tmodele& M);
 
 // Global parameter k (1..10); nullptr beyond the table.
 Tgrandeur* parametreGlb(int k);

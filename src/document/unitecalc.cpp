@@ -9,6 +9,7 @@
 #include "document/modeles.h"
 #include "numeric/entier.h"
 #include "numeric/fmath.h"
+#include "numeric/reels.h"
 
 namespace {
 
@@ -63,6 +64,30 @@ bool contientPi(const Telement* e) {
   return e->TypeElement == E::Operateur && (contientPi(e->OperG) || contientPi(e->OperD));
 }
 
+// A tree of numbers alone (2, pi, 1/180, -9.81): no quantity's unit.
+bool estConstante(const Telement* e) {
+  if (!e) return false;
+  switch (e->TypeElement) {
+    case E::Nombre: return true;
+    case E::Operateur: return estConstante(e->OperG) && estConstante(e->OperD);
+    case E::Fonction: return estConstante(e->Operand);
+    default: return false;
+  }
+}
+
+// The product of the numbers that multiply (or divide) the rest of a
+// product or quotient: pi/180 in Angle*pi/180, 1/180*pi in Angle/180*pi.
+double facteurNumerique(const Telement* e) {
+  if (!e) return 1;
+  if (e->TypeElement == E::Nombre) return e->Valeur;
+  if (e->TypeElement != E::Operateur) return 1;
+  if (e->CodeOp == opFois) return facteurNumerique(e->OperG) * facteurNumerique(e->OperD);
+  if (e->CodeOp == opDivise) return facteurNumerique(e->OperG) / facteurNumerique(e->OperD);
+  return 1;
+}
+
+bool vaut(double v, double cible) { return std::fabs(v - cible) <= 1e-9 * std::fabs(cible); }
+
 }  // namespace
 
 bool EstParametre(const Tgrandeur* g) {
@@ -114,7 +139,14 @@ void TuniteCalc::CalcOperateur(const Telement* F) {
   L.CalcUnite(F->OperG);
   R.CalcUnite(F->OperD);
   const char16_t op = F->CodeOp;
+  const bool constG = estConstante(F->OperG), constD = estConstante(F->OperD);
   if (estOperateurSomme(op)) {
+    // A number added to (or compared with) a quantity is in the quantity's
+    // unit: az-9.81 stays in m/s², HJD-2460300 in days.
+    if (constG != constD) {
+      RecopieUnite(constG ? R : L);
+      return;
+    }
     VerifUniteEgale(L, R);
     // A parameter added to, compared with or subtracted from something
     // takes that thing's unit.
@@ -131,8 +163,25 @@ void TuniteCalc::CalcOperateur(const Telement* F) {
       VerifUniteEgale(L, R);
       if (Correct) uniteAngle();
       break;
-    case opFois: AdUnite('+', L, R); break;
-    case opDivise: AdUnite('-', L, R); break;
+    case opFois:
+    case opDivise:
+      // A number times a quantity keeps the quantity's unit as written
+      // (2*V in mL stays in mL); a conversion factor gives the unit it
+      // converts to (Angle*pi/180 in rad, a*180/pi in °).
+      if (constD && !constG) {
+        RecopieUnite(L);
+      } else if (constG && !constD && op == opFois) {
+        RecopieUnite(R);
+      } else {
+        AdUnite(op == opFois ? '+' : '-', L, R);
+      }
+      if (Correct && !constG && !constD) break;
+      if (Correct && sansDim == tuDegre && vaut(facteurNumerique(F), PI / 180)) {
+        RecopieUnite(*uniteRadian);
+      } else if (Correct && sansDim == tuRadian && vaut(facteurNumerique(F), 180 / PI)) {
+        RecopieUnite(*uniteDegre);
+      }
+      break;
     case opPuissance: {
       const Telement* d = F->OperD;
       if (!d || d->TypeElement != E::Nombre) setErreurUnite();
@@ -473,8 +522,13 @@ void calculUniteParametres(const std::vector<TmodeleUnite>& liste, TgenreGrandeu
     Tgrandeur* p = params[k];
     if (!p) continue;
     if (glb) {
-      p->puissance = 0;
-      p->coeffSI = 1;
+      // The fit reads the pages' values as typed unless the prefixes are
+      // taken into account: the unit keeps its power of ten (s/kΩ, 10⁻³ F),
+      // so that a value read with its unit is the true one.
+      if (UniteSI) {
+        p->puissance = 0;
+        p->coeffSI = 1;
+      }
     } else if (parametreInverse[k]) {
       try {
         p->InverseUnite();
@@ -565,6 +619,12 @@ void InfereUniteGrandeur(Tgrandeur& g) {
     U.CalcUnite(g.fonct.calcul);
   } catch (const EUniteError&) {
     g.Correct = false;
+    return;
+  }
+  if (!U.Correct && U.UniteDonnee && !U.nomUnite().empty()) {
+    // A unit the user typed that the tables do not know (d for days),
+    // carried unchanged: shown as typed, outside the unit arithmetic.
+    g.setNomUnite(U.nomUnite());
     return;
   }
   g.puissance = U.puissance;

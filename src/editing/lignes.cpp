@@ -66,6 +66,9 @@ void CopieLigne(Tpage& p, int de, int vers) {
     if (s < inc.size() && d < inc.size()) inc[d] = inc[s];
     if (p.TexteVar(v)) p.setTexteVar(v, vers, p.getTexteVar(v, de));
   }
+  // The model's values go with their rows: its curve stays over its data.
+  for (TVecteur& m : p.ValeurTheorique)
+    if (s < m.size() && d < m.size()) m[d] = m[s];
   p.setPointActif(vers, p.getPointActif(de));
 }
 
@@ -135,6 +138,12 @@ void Tpage::SupprimeLignes(int debutL, int finL) {
       l->erase(l->begin() + static_cast<std::ptrdiff_t>(a), l->begin() + static_cast<std::ptrdiff_t>(b));
     }
   }
+  for (TVecteur& t : ValeurTheorique) {
+    const std::size_t fin = std::min(t.size(), static_cast<std::size_t>(ancien));
+    if (static_cast<std::size_t>(finL) + 1 < fin)
+      std::copy(t.begin() + finL + 1, t.begin() + static_cast<std::ptrdiff_t>(fin), t.begin() + debutL);
+    for (std::size_t r = static_cast<std::size_t>(Fnmes); r < fin; ++r) t[r] = NaN;
+  }
   for (int r = debutL; r < Fnmes; ++r) setPointActif(r, getPointActif(r + n));
   for (int r = Fnmes; r < ancien; ++r) setPointActif(r, true);
 
@@ -189,6 +198,9 @@ bool Tpage::EffacePage(double xdebut, double ydebut, double xfin, double yfin,
     if (TlisteTexte* l = TexteVar(v))
       if (l->size() > static_cast<std::size_t>(ecrit)) l->resize(static_cast<std::size_t>(ecrit));
   }
+  for (TVecteur& t : ValeurTheorique)
+    for (std::size_t r = static_cast<std::size_t>(ecrit); r < std::min(t.size(), static_cast<std::size_t>(ancien)); ++r)
+      t[r] = NaN;
   for (int r = ecrit; r < ancien; ++r) setPointActif(r, true);
   ModifiedP = true;
   return true;
@@ -254,6 +266,11 @@ void Tpage::Tri() {
         for (std::size_t r = n; r < l->size(); ++r) t.push_back(std::move((*l)[r]));
       l->swap(t);
     }
+  }
+  for (TVecteur& t : ValeurTheorique) {
+    if (t.size() < n) continue;
+    for (std::size_t r = 0; r < n; ++r) tampon[r] = t[static_cast<std::size_t>(ordre[r])];
+    std::copy(tampon.begin(), tampon.end(), t.begin());
   }
   std::vector<bool> actifs(n);
   for (std::size_t r = 0; r < n; ++r) actifs[r] = getPointActif(ordre[r]);

@@ -16,6 +16,6 @@ extern std::uint64_t pageTriRetenu;
 // DataTrieDoc back to false, no sort held (the one reset).
 void RazLignes();
 
-// Moves every variable's row (values, uncertainties, text rows) from row
-// `de` to row `vers` of page p.
+// Moves every variable's row (values, uncertainties, text rows) and the
+// models' values on it from row `de` to row `vers` of page p.
 void CopieLigne(Tpage& p, int de, int vers);

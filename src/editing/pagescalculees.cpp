@@ -263,9 +263,24 @@ std::vector<int> variablesTexte() {
   return r;
 }
 
+// Rows debut..fin of every column of the page emptied (NaN): what the rows
+// gone held never shows past the new last row, the table's entry row
+// included.
+void videLignes(Tpage& p, int debut, int fin) {
+  for (int g = 0; g < NbreSlots; ++g)
+    for (TVecteur* v : {&p.ValeurVar[sz(g)], &p.IncertVar[sz(g)]})
+      for (int r = std::max(debut, 0); r <= fin && sz(r) < v->size(); ++r) (*v)[sz(r)] = NaN;
+  for (int m = 1; m <= MaxModeles; ++m)
+    if (p.valeurTheorique(m)) {
+      TVecteur& v = p.valeurTheoriqueEcrite(m);
+      for (int r = std::max(debut, 0); r <= fin && sz(r) < v.size(); ++r) v[sz(r)] = NaN;
+    }
+}
+
 // The rows of `garde` become rows 0, 1, 2... of every resampled quantity
 // (values and uncertainties) and of every text variable.
 void gardeLignes(Tpage& p, const std::vector<int>& garde) {
+  const int ancien = p.nmes();
   for (int g : variablesTexte()) {
     std::vector<std::string> textes;
     textes.reserve(garde.size());
@@ -282,6 +297,7 @@ void gardeLignes(Tpage& p, const std::vector<int>& garde) {
     }
   }
   p.setNmes(static_cast<int>(garde.size()));
+  videLignes(p, p.nmes(), ancien);
 }
 
 }  // namespace
@@ -296,22 +312,43 @@ void DecimeUnSurN(Tpage& p, int N) {
 
 namespace {
 
-// The second derivatives of the natural cubic spline through v[a..b] (rows
-// one apart): M[a] = M[b] = 0 and M[i-1] + 4 M[i] + M[i+1] = 6 (v[i+1] - 2 v[i] + v[i-1]).
-void derivees2Spline(const TVecteur& v, std::size_t a, std::size_t b, TVecteur& M) {
+// The second derivatives of the natural cubic spline through the points
+// (x[i], v[i]), i = a..b, x[i] = noeud(i): M[a] = M[b] = 0 and
+// h[i-1] M[i-1] + 2 (h[i-1] + h[i]) M[i] + h[i] M[i+1]
+//   = 6 ((v[i+1] - v[i]) / h[i] - (v[i] - v[i-1]) / h[i-1]).
+template <class Noeud>
+void derivees2Spline(const TVecteur& v, std::size_t a, std::size_t b, Noeud noeud, TVecteur& M) {
   M[a] = M[b] = 0;
   if (b < a + 2) return;
   const std::size_t n = b - a - 1;  // inner rows
   std::vector<double> c(n), d(n);
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t i = a + 1 + k;
-    const double r = 6 * (v[i + 1] - 2 * v[i] + v[i - 1]);
-    const double diag = 4 - (k > 0 ? c[k - 1] : 0);
-    c[k] = 1 / diag;
-    d[k] = (r - (k > 0 ? d[k - 1] : 0)) / diag;
+    const double h0 = noeud(i) - noeud(i - 1), h1 = noeud(i + 1) - noeud(i);
+    const double r = 6 * ((v[i + 1] - v[i]) / h1 - (v[i] - v[i - 1]) / h0);
+    const double diag = 2 * (h0 + h1) - (k > 0 ? h0 * c[k - 1] : 0);
+    c[k] = h1 / diag;
+    d[k] = (r - (k > 0 ? h0 * d[k - 1] : 0)) / diag;
   }
   M[a + n] = d[n - 1];
   for (std::size_t k = n - 1; k-- > 0;) M[a + 1 + k] = d[k] - c[k] * M[a + 2 + k];
+}
+
+// Where a new row lies among the old ones: old row j and the fraction f of
+// the way to row j + 1.
+struct Tplace {
+  std::size_t j = 0;
+  double f = 0;
+};
+
+// The chosen quantity's old values when they run strictly one way, every
+// one a number, from one value to another: it can be put on a regular step.
+bool monotone(const TVecteur& x, int n) {
+  if (n < 2 || !std::isfinite(x[0]) || !std::isfinite(x[sz(n - 1)]) || x[0] == x[sz(n - 1)]) return false;
+  const double s = x[sz(n - 1)] > x[0] ? 1 : -1;
+  for (int i = 1; i < n; ++i)
+    if (!std::isfinite(x[sz(i)]) || !(s * (x[sz(i)] - x[sz(i - 1)]) > 0)) return false;
+  return true;
 }
 
 }  // namespace
@@ -321,16 +358,41 @@ void ReechantillonnePage(Tpage& p, int nouveau) {
   nouveau = std::min(nouveau, MaxPoints);
   if (ancien < 2 || nouveau < 2 || nouveau == ancien || NbreGrandeurs < 1) return;
   const bool plus = nouveau > ancien;
-  // Row m lies at place m·num/den of the old rows: the first row on the
-  // first, the last on the last, at equal steps between.
-  const long long num = ancien - 1, den = nouveau - 1;
   const std::vector<int> quantites = GrandeursReechantillonnees();
+  // The quantity the dialog names ("Rééchantillonnage selon"): the first
+  // variable.
+  const int choisie = NbreVariab > 0 ? indexVariab[0] : 0;
+  const bool resamplee = std::find(quantites.begin(), quantites.end(), choisie) != quantites.end();
+  const TVecteur x(p.ValeurVar[sz(choisie)].begin(), p.ValeurVar[sz(choisie)].begin() + ancien);
+  // On the chosen quantity's regular step when its values allow it, else at
+  // equal steps of the rows; every quantity at the same places.
+  const bool selonX = resamplee && monotone(x, ancien);
+  std::vector<Tplace> places(sz(nouveau));
+  std::vector<double> cibles(sz(nouveau), NaN);
+  if (selonX) {
+    const double x0 = x[0], xn = x[sz(ancien - 1)], s = xn > x0 ? 1 : -1;
+    std::size_t j = 0;
+    for (int m = 0; m < nouveau; ++m) {
+      const double c = m == nouveau - 1 ? xn : x0 + (xn - x0) * m / (nouveau - 1);
+      while (j + 1 < sz(ancien) && s * x[j + 1] <= s * c) ++j;
+      cibles[sz(m)] = c;
+      places[sz(m)] = {j, j + 1 < sz(ancien) ? (c - x[j]) / (x[j + 1] - x[j]) : 0};
+    }
+  } else {
+    // Row m lies at place m·(ancien-1)/(nouveau-1) of the old rows.
+    const long long num = ancien - 1, den = nouveau - 1;
+    for (long long m = 0; m < nouveau; ++m) {
+      const long long q = m * num;
+      places[sz(static_cast<int>(m))] = {static_cast<std::size_t>(q / den),
+                                         static_cast<double>(q % den) / static_cast<double>(den)};
+    }
+  }
+  const auto noeud = [&](std::size_t i) { return selonX ? x[i] : static_cast<double>(i); };
   // Each text variable: the text of the old row nearest each new row.
   for (int g : variablesTexte()) {
     std::vector<std::string> textes;
     textes.reserve(sz(nouveau));
-    for (long long m = 0; m < nouveau; ++m)
-      textes.push_back(p.getTexteVar(g, static_cast<int>((m * (ancien - 1) + (nouveau - 1) / 2) / (nouveau - 1))));
+    for (const Tplace& pl : places) textes.push_back(p.getTexteVar(g, static_cast<int>(pl.j + (pl.f >= 0.5 ? 1 : 0))));
     if (TlisteTexte* l = p.TexteVar(g)) l->clear();
     for (std::size_t j = 0; j < textes.size(); ++j) p.setTexteVar(g, static_cast<int>(j), textes[j]);
   }
@@ -341,32 +403,28 @@ void ReechantillonnePage(Tpage& p, int nouveau) {
       incertitudes.emplace_back(g, TVecteur(u->begin(), u->begin() + ancien));
   }
   p.setNmes(nouveau);
-  // Row m's place: old row j and the fraction f of the step after it.
-  const auto place = [&](long long m, std::size_t& j, double& f) {
-    const long long q = m * num;
-    j = static_cast<std::size_t>(q / den);
-    f = static_cast<double>(q % den) / static_cast<double>(den);
-  };
   // The straight segment between the two rows around the place.
   const auto lineaire = [&](const TVecteur& v, TVecteur& nv) {
-    for (long long m = 0; m < nouveau; ++m) {
-      std::size_t j;
-      double f;
-      place(m, j, f);
-      nv[sz(static_cast<int>(m))] = f == 0 ? v[j] : v[j] + (v[j + 1] - v[j]) * f;
+    for (int m = 0; m < nouveau; ++m) {
+      const Tplace& pl = places[sz(m)];
+      nv[sz(m)] = pl.f == 0 ? v[pl.j] : v[pl.j] + (v[pl.j + 1] - v[pl.j]) * pl.f;
     }
   };
   TVecteur M(sz(ancien));
   for (auto& [g, v] : anciennes) {
     TVecteur& nv = p.ValeurVar[sz(g)];
-    // The abscissa: between its rows (equal steps stay equal).
-    if (g == 0) {
-      lineaire(v, nv);
+    if (g == choisie) {
+      // On its regular step, or between its rows (equal steps stay equal).
+      if (selonX)
+        std::copy(cibles.begin(), cibles.end(), nv.begin());
+      else
+        lineaire(v, nv);
       continue;
     }
     // Every other quantity, rows coming or going: the natural cubic spline
-    // through each run of rows holding numbers (a straight line stays one);
-    // a place next to a missing value is missing.
+    // through each run of rows holding numbers, against the chosen quantity
+    // (a straight line stays one, a quantity proportional to another stays
+    // so); a place next to a missing value is missing.
     std::fill(M.begin(), M.end(), NaN);
     for (std::size_t a = 0; a < sz(ancien);) {
       if (!std::isfinite(v[a])) {
@@ -375,27 +433,26 @@ void ReechantillonnePage(Tpage& p, int nouveau) {
       }
       std::size_t b = a;
       while (b + 1 < sz(ancien) && std::isfinite(v[b + 1])) ++b;
-      derivees2Spline(v, a, b, M);
+      derivees2Spline(v, a, b, noeud, M);
       a = b + 1;
     }
-    for (long long m = 0; m < nouveau; ++m) {
-      std::size_t j;
-      double f;
-      place(m, j, f);
+    for (int m = 0; m < nouveau; ++m) {
+      const Tplace& pl = places[sz(m)];
       double r;
-      if (f == 0) {
-        r = v[j];
+      if (pl.f == 0) {
+        r = v[pl.j];
       } else {
-        const double e = 1 - f;
-        r = e * v[j] + f * v[j + 1] + ((e * e * e - e) * M[j] + (f * f * f - f) * M[j + 1]) / 6;
+        const double f = pl.f, e = 1 - f, h = noeud(pl.j + 1) - noeud(pl.j);
+        r = e * v[pl.j] + f * v[pl.j + 1] + h * h * ((e * e * e - e) * M[pl.j] + (f * f * f - f) * M[pl.j + 1]) / 6;
       }
-      nv[sz(static_cast<int>(m))] = r;
+      nv[sz(m)] = r;
     }
   }
   // Uncertainties: between the rows' own when rows go; those of the old rows
   // do not belong to new rows between them.
   for (int g : quantites) p.IncertVar[sz(g)].clear();
   for (auto& [g, u] : incertitudes) lineaire(u, p.incertitudeEcrite(g));
+  if (!plus) videLignes(p, nouveau, ancien);
 }
 
 int LigneReechantillonnee(int ligne, int ancien, int nouveau, int unSurN, bool debut) {
@@ -422,6 +479,11 @@ void ChangeNombrePoints(Tpage& p, int nouveau, int unSurN) {
     if (p.Fin[m] < p.Debut[m]) continue;  // no range set yet
     p.Debut[m] = LigneReechantillonnee(p.Debut[m], ancien, p.nmes(), unSur ? unSurN : 0, true);
     p.Fin[m] = std::max(p.Debut[m], LigneReechantillonnee(p.Fin[m], ancien, p.nmes(), unSur ? unSurN : 0, false));
+  }
+  // The Fourier span too.
+  if (p.finFFT > p.debutFFT) {
+    p.debutFFT = LigneReechantillonnee(p.debutFFT, ancien, p.nmes(), unSur ? unSurN : 0, true);
+    p.finFFT = std::max(p.debutFFT, LigneReechantillonnee(p.finFFT, ancien, p.nmes(), unSur ? unSurN : 0, false));
   }
   p.ResetPointActif();
 }

@@ -47,15 +47,18 @@ TcalculPageResultat CalculePage(TcalculPage op, const std::string& expression);
 std::vector<int> GrandeursReechantillonnees();
 // Keeps one point in N (old count div N points: 0, N, 2N...).
 void DecimeUnSurN(Tpage& p, int N);
-// The page's rows spread again: `nouveau` rows at equal steps from the
-// first row to the last, each at the same place for every resampled
-// quantity. The abscissa takes the straight segment between the two rows
-// around the place; every other resampled quantity, rows coming or going,
-// the natural cubic spline through its rows, so that a straight line stays
-// one. Uncertainties, when rows go, take the straight segment; when rows
-// come, the new rows have none. A text variable takes the text of the old
-// row nearest the place. A row on an old row's place keeps its values; a
-// place beside a missing value is missing.
+// The page's rows spread again: `nouveau` rows on a regular step of the
+// chosen quantity (the first variable) from its first value to its last,
+// each at the same place for every resampled quantity; when the chosen
+// quantity does not run one way through numbers, at equal steps of the
+// rows from the first to the last. Every other resampled quantity, rows
+// coming or going, takes the natural cubic spline through its rows against
+// the chosen quantity, so that a straight line stays one and quantities
+// proportional on every row stay so. Uncertainties, when rows go, take the
+// straight segment; when rows come, the new rows have none. A text
+// variable takes the text of the old row nearest the place. A row on an
+// old row's place keeps its values; a place beside a missing value is
+// missing. Fewer rows leave nothing of the old ones past the last.
 void ReechantillonnePage(Tpage& p, int nouveau);
 // The requested count applied: one row in N when unSurN > 1 and the count
 // goes down, the rows spread again otherwise (nothing for the same count).

@@ -32,22 +32,29 @@ std::array<TmodeleGr, MaxModeles + 1> ModelesGrParam;
 namespace {
 
 
-// A name is taken by a quantity of the document or a parameter (model
-// parameters left out when paramModeleLibres).
-bool nomPris(const std::string& n, bool paramModeleLibres) {
+// A name is taken by a quantity of the document or a parameter; with
+// remplace (the template's text replaces every model) the parameters of
+// the template's own kind go with the old text and do not hold their names.
+// The pages' model parameters always hold theirs in the parameters graph,
+// where they are values of its points.
+bool nomPris(const std::string& n, TgenreGrandeur genre, bool remplace) {
   const int i = IndexNom(n);
   if (i == GrandeurInconnue) return false;
   if (i < MaxGrandeurs) return true;
-  return (!paramModeleLibres && NumeroParam(ParamNormal, i) != GrandeurInconnue) ||
-         NumeroParam(ParamGlb, i) != GrandeurInconnue;
+  for (const TgenreGrandeur g : {ParamNormal, ParamGlb})
+    if (NumeroParam(g, i) != GrandeurInconnue) return !(remplace && g == genre);
+  return false;
 }
 
-std::string nomLibre(const std::string& n, int numero, bool paramModeleLibres) {
-  if (!nomPris(n, paramModeleLibres)) return n;
+// n when free, else n followed by the model's number once (a2) or twice
+// (a22), else by the first number that makes it free.
+std::string nomLibre(const std::string& n, int numero, TgenreGrandeur genre, bool remplace) {
   const std::string suffixe = std::to_string(numero);
-  std::string r = n + suffixe;
-  if (!nomPris(r, paramModeleLibres)) return r;
-  return r + suffixe;  // used as it stands even when taken
+  for (const std::string& r : {n, n + suffixe, n + suffixe + suffixe})
+    if (!nomPris(r, genre, remplace)) return r;
+  for (int k = 1; k <= 999; ++k)
+    if (!nomPris(n + std::to_string(k), genre, remplace)) return n + std::to_string(k);
+  return n + suffixe;
 }
 
 // Reading outside the estimated range is an error of the estimate.
@@ -113,10 +120,13 @@ struct TtexteGr {
   std::string X, Y;
   int n;
   bool remplace;
+  TgenreGrandeur genreParam;
   std::string S, K, P, D1, R, D2;
   std::vector<std::string> modele, aux;
 
-  std::string libre(const std::string& nom, int numero) const { return nomLibre(nom, numero, remplace); }
+  std::string libre(const std::string& nom, int numero) const {
+    return nomLibre(nom, numero, genreParam, remplace);
+  }
   std::string sinus() const {
     return Y + "=" + p[1] + "+" + p[2] + "*" + S + "(" + K + "*" + X + "/" + p[3] + "+" + p[4] + ")";
   }
@@ -142,18 +152,18 @@ void texteParabole(TtexteGr& t) {
 }
 
 void texteSinus(TtexteGr& t) {
-  t.p[3] = "T";
+  t.p[3] = t.libre("T", t.n);
   t.modele.push_back(t.sinus());
 }
 
 void texteSinusAmorti(TtexteGr& t) {
-  t.p[3] = "T";
+  t.p[3] = t.libre("T", t.n);
   t.modele.push_back(t.sinus() + "*exp(-" + t.X + "/" + t.p[5] + ")");
   t.enveloppes("-");
 }
 
 void texteSinusDiverge(TtexteGr& t) {
-  t.p[3] = "T";
+  t.p[3] = t.libre("T", t.n);
   t.modele.push_back(t.sinus() + "*exp(" + t.X + "/" + t.p[5] + ")");
   t.enveloppes("");
 }
@@ -212,7 +222,7 @@ void textePasseBande(TtexteGr& t) {
   const auto& p = t.p;
   const std::string &X = t.X, &Y = t.Y, &P = t.P;
   const std::string f = "(" + X + "/" + p[2] + "-" + p[2] + "/" + X + ")";
-  const std::string facteur = Qualite ? f + "*Q" : f + "/2/m";
+  const std::string facteur = Qualite ? f + "*" + p[3] : f + "/2/" + p[3];
   t.modele.push_back(Decibel ? Y + "=" + p[1] + "-20*log(abs(1+j*" + facteur + "))"
                              : Y + "=" + p[1] + "/abs(1+j*" + facteur + ")");
   if (Decibel) {
@@ -253,7 +263,7 @@ void texteSigmoide(TtexteGr& t) {
   auto& p = t.p;
   p[1] = t.Y + "min";
   p[2] = t.Y + "max";
-  p[3] = t.X + "0";
+  p[3] = t.libre(t.X + "0", t.n);
   p[4] = t.libre("b", t.n);
   t.modele.push_back(t.Y + "=" + p[1] + "+(" + p[2] + "-" + p[1] + ")/(1+(" + t.X + "/" + p[3] + ")^" + p[4] + ")");
 }
@@ -278,7 +288,7 @@ void texteLogistique(TtexteGr& t) {
   auto& p = t.p;
   p[1] = t.Y + "0";
   p[2] = t.X + "m";
-  p[3] = "δ" + t.X;
+  p[3] = t.libre("δ" + t.X, t.n);
   t.modele.push_back(t.Y + "=" + p[1] + "/(1+exp((" + p[2] + "-" + t.X + ")/" + p[3] + "))");
 }
 
@@ -287,7 +297,7 @@ void texteDoubleExponentielle(TtexteGr& t) {
   const std::string& X = t.X;
   p[1] = t.Y + "0";
   p[2] = "τ1";
-  p[3] = "τ2";
+  p[3] = t.libre("τ2", t.n);
   t.modele.push_back(t.Y + "=" + p[1] + "*(1+" + "exp(-" + X + "/" + p[2] + ")*" + p[2] + "/(" + p[3] +
                      "-" + p[2] + ")+" + "exp(-" + X + "/" + p[3] + ")*" + p[3] + "/(" + p[2] + "-" +
                      p[3] + "))");
@@ -744,11 +754,11 @@ void TmodeleGr::Init(TgenreModeleGr genre, const TListeY& coordonnee, int NbreOr
   if (indiceCoord < 1 || indiceCoord > NbreOrdonnee || indiceCoord >= static_cast<int>(coordonnee.size()))
     indiceCoord = 1;
   const auto& c = coordonnee[static_cast<std::size_t>(indiceCoord)];
-  InitNoms(genre, c.nomX, c.nomY, numero, c.iMondeC, remplace);
+  InitNoms(genre, c.nomX, c.nomY, numero, c.iMondeC, remplace, ParamNormal);
 }
 
 void TmodeleGr::InitNoms(TgenreModeleGr genre, const std::string& nomX, const std::string& nomY,
-                         int numero, int monde, bool remplace) {
+                         int numero, int monde, bool remplace, TgenreGrandeur genreParam) {
   if (!GenreModeleGrValide(genre)) genre = mgManuel;
   Genre = genre;
   numeroModele = (numero >= 1 && numero <= MaxModeles) ? numero : 1;
@@ -756,7 +766,7 @@ void TmodeleGr::InitNoms(TgenreModeleGr genre, const std::string& nomX, const st
   nY = nomY;
   mondeGr = monde;
   deuxiemeFormeEchelon_ = false;
-  TtexteGr t{genre, nomParam, nX, nY, numeroModele, remplace, {}, {}, {}, {}, {}, {}, {}, {}};
+  TtexteGr t{genre, nomParam, nX, nY, numeroModele, remplace, genreParam, {}, {}, {}, {}, {}, {}, {}, {}};
   auto& p = nomParam;
   const int n = numeroModele;
   p = {};
@@ -771,7 +781,7 @@ void TmodeleGr::InitNoms(TgenreModeleGr genre, const std::string& nomX, const st
     p[2] = t.libre("b", n);
   }
   if (genre == mgPasseBande || genre == mgPasseBas2 || genre == mgPasseHaut2)
-    p[3] = Qualite ? "Q" : "m";
+    p[3] = t.libre(Qualite ? "Q" : "m", n);
   else if (genre == mgQualite)
     p[3] = t.libre("ω0", n);
   else
@@ -782,7 +792,7 @@ void TmodeleGr::InitNoms(TgenreModeleGr genre, const std::string& nomX, const st
   t.D1 = "abs(1+j*" + nX + "/" + p[2] + ")";
   t.R = "(" + nX + "/" + p[2] + ")^2";
   t.D2 = Qualite ? "abs(1+j*" + nX + "/" + p[2] + "/" + p[3] + "-" + t.R + ")"
-                 : "abs(1+2*j*m*" + nX + "/" + p[2] + "-" + t.R + ")";
+                 : "abs(1+2*j*" + p[3] + "*" + nX + "/" + p[2] + "-" + t.R + ")";
   description(genre).texte(t);
   Expression = std::move(t.modele);
   Expression.insert(Expression.end(), t.aux.begin(), t.aux.end());

@@ -70,9 +70,13 @@ public:
   // which go with the old text, do not hold their names.
   void Init(TgenreModeleGr genre, const TListeY& coordonnee, int NbreOrdonnee, int numero,
             int indiceCoord, bool remplace = false);
-  // Same with the names given directly (parameters graph window).
+  // Same with the names given directly. genreParam is the kind of the
+  // template's parameters: ParamGlb in the parameters graph window, whose
+  // points are the pages' values (the names of the pages' model parameters
+  // are never free there).
   void InitNoms(TgenreModeleGr genre, const std::string& nomX, const std::string& nomY,
-                int numero, int monde = 1, bool remplace = false);
+                int numero, int monde = 1, bool remplace = false,
+                TgenreGrandeur genreParam = ParamNormal);
   // Estimates parametreGr from points debut..fin of the current page (the
   // range narrows past missing values at both ends); sets modeleOK; t0 :=
   // tOrigine (0). A range too short for the kind gives modeleOK false.

@@ -572,6 +572,15 @@ void SpectreFourier(int debut, int fin, int nbreMax, int& nbreFFT, double& perio
     CorrigeFenetreNaturelle(freq, ampl, re, im, periode, nbreFFT);
 }
 
+bool EchantillonnageRegulier(const TVecteur& t, int debut, int fin) {
+  if (debut < 0 || fin <= debut || static_cast<size_t>(fin) >= t.size()) return false;
+  const double pas = (t[fin] - t[debut]) / (fin - debut);
+  bool regulier = std::isfinite(pas) && pas != 0.0;
+  for (int k = debut; regulier && k < fin; ++k)
+    regulier = std::abs(t[k + 1] - t[k] - pas) <= 1e-3 * std::abs(pas);
+  return regulier;
+}
+
 int SpectreExact(int debut, int fin, const TVecteur& t, const TVecteur& y, double& periode,
                  TVecteur& freq, TVecteur& ampl, TVecteur& tSignal, TVecteur& ySignal) {
   const int N = fin - debut + 1;
@@ -579,11 +588,7 @@ int SpectreExact(int debut, int fin, const TVecteur& t, const TVecteur& y, doubl
       static_cast<size_t>(fin) >= y.size())
     return 0;
   periode = N * (t[fin - 1] - t[debut]) / (fin - debut - 1);
-  const double pas = (t[fin] - t[debut]) / (N - 1);
-  bool regulier = std::isfinite(pas) && pas != 0.0;
-  for (int k = debut; regulier && k < fin; ++k)
-    regulier = std::abs(t[k + 1] - t[k] - pas) <= 1e-3 * std::abs(pas);
-  if (regulier) {
+  if (EchantillonnageRegulier(t, debut, fin)) {
     tSignal.assign(t.begin() + debut, t.begin() + fin + 1);
     ySignal.assign(y.begin() + debut, y.begin() + fin + 1);
   } else {

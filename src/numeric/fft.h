@@ -76,6 +76,9 @@ void SpectreFourier(int debut, int fin, int nbreMax, int& nbreFFT, double& perio
                     const TVecteur& t, const TVecteur& y, TVecteur& freq,
                     TVecteur& tAjuste, TVecteur& yFenetre, TVecteur& re, TVecteur& im,
                     TVecteur& ampl, TcalculFFT calcul);
+// The times t[debut..fin] are evenly spaced: every step within 1e-3 of the
+// mean step, the mean a nonzero number.
+bool EchantillonnageRegulier(const TVecteur& t, int debut, int fin);
 // Amplitude spectrum of the N = fin - debut + 1 samples y[debut..fin] by one
 // transform of size N (any N, no resampling to a power of two): bins
 // 0..N/2 (N/2 + 1 of them) at freq[k] = k/periode, periode being N times the

@@ -18,6 +18,7 @@
 #include "computation/feuille.h"
 #include "computation/fourierpage.h"
 #include "document/aide_document.h"
+#include "editing/pagescalculees.h"
 #include "numeric/fft.h"
 
 namespace {
@@ -759,6 +760,59 @@ TEST_F(CoeurFourierTest, LatexDansUnDossierAbsent) {
   EXPECT_FALSE(w.VersLatex((dossier / "absent" / "r.tex").string()));
   EXPECT_TRUE(ListeLatex.empty());
   EXPECT_NE(journalHooks().dernier(TJournalHooks::Genre::erreur).find("Impossible d'écrire"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A page resampled under the Fourier window: the spectrum is the new
+// rows', its frequency axis ends at the new rows' highest frequency (about
+// 20 Hz for 200 rows over 5 s, never the 200 Hz of the 2000 rows before)
+// and its span covers the same stretch of time, with no "Limite > Tout".
+TEST_F(CoeurFourierTest, ReechantillonnageSuiviParLeSpectre) {
+  pageTemps(2000, 1.0 / 400);
+  signal("u", [](double x) { return std::sin(2 * pi * 5 * x); });
+  AffecteVarTri();
+  FenetreFFT = fenRectangle;
+  TgrapheFFT w;
+  w.majFichierEnCours = false;
+  bool impossible = false;
+  ASSERT_TRUE(w.PreparePeinture(impossible));
+  EXPECT_NEAR(w.GrapheFrequence.monde[0].maxi, 200, 1);
+  const double duree = page->ValeurVar[0][1999];
+  ChangeNombrePoints(*page, 200, 0);
+  page->AffecteVariableP(false);
+  w.Notification(MajAjoutPage, 0, false);
+  ASSERT_TRUE(w.PreparePeinture(impossible));
+  const double nyquist = 199 / duree / 2;
+  EXPECT_LE(w.GrapheFrequence.monde[0].maxi, nyquist * 1.01);
+  EXPECT_GE(w.GrapheFrequence.monde[0].maxi, nyquist * 0.9);
+  EXPECT_EQ(page->debutFFT, 0);
+  EXPECT_EQ(page->finFFT, 199);
+  ASSERT_GE(w.listePic[1].nbre(), 1);
+  EXPECT_NEAR(w.listePic[1].picsF[0], 5, 0.25);
+}
+
+// Uneven times (200 observations of a star over 30 days): the spectrum is
+// that of values put on an even step, and the window says the sampling is
+// uneven; on even times it says nothing of the kind.
+TEST_F(CoeurFourierTest, EchantillonnageIrregulierSignale) {
+  for (const bool irregulier : {false, true}) {
+    TearDown();
+    SetUp();
+    pageTemps(200, 0.15);
+    if (irregulier)
+      for (int k = 0; k < 200; ++k) t->valeur[k] = 30.0 * k / 199 + (k % 7 == 3 ? 0.09 : 0) + (k % 11 == 5 ? -0.07 : 0);
+    signal("m", [](double x) { return 12 + 0.4 * std::sin(2 * pi * x / 5.366); });
+    AffecteVarTri();
+    TgrapheFFT w;
+    w.majFichierEnCours = false;
+    bool impossible = false;
+    ASSERT_TRUE(w.PreparePeinture(impossible));
+    EXPECT_EQ(w.texteContinu.find(messageEchantillonnageIrregulier) != std::string::npos, irregulier)
+        << w.texteContinu;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "docfiles/ecritkw3.h"
 #include "docfiles/litkw3.h"
 #include "docfiles/ouverture.h"
+#include "document/compilateur.h"
 #include "document/aide_document.h"
 #include "document/modeles.h"
 #include "document/repertoire.h"
@@ -456,4 +457,124 @@ TEST_F(GrapheParamTest, TitreModele) {
   EXPECT_EQ(lignes[0], "T(l)=a·l + b");
   EXPECT_EQ(lignes[1], ParamGlbEtPrec(2, true));
   EXPECT_EQ(lignes[1].rfind("b", 0), 0u);
+}
+
+namespace {
+
+// Pages fitted with x = a*t + b + c*t^2 + G0*exp(-t/τ) + Q*cos(φ)
+// (the names the templates would write are those of the pages'
+// modelling), constants M and T = 2 M + 1 over six pages, each page with
+// its own values of the page parameters (b = 7 + page).
+class NomsParametresGlbTest : public GrapheParamTest {
+protected:
+  void SetUp() override {
+    GrapheParamTest::SetUp();
+    AjouteExperimentale("t", Variable);
+    AjouteExperimentale("x", Variable);
+    const int iM = AjouteExperimentale("M", Constante);
+    const int iT = AjouteExperimentale("T", Constante);
+    for (int i = 0; i < 6; ++i) {
+      Tpage* p = nouvellePage(0);
+      p->ValeurConst[iM] = 1 + i;
+      p->ValeurConst[iT] = 2 * (1 + i) + 1;
+    }
+    int pos = 0, lon = 0;
+    ASSERT_TRUE(modeles[1]->compileM("x=a*t+b+c*t^2+G0*exp(-t/\u03C4)+Q*cos(\u03C6)", pos, lon))
+        << messageErreurCompile;
+    NbreModele = 1;
+    for (int i = 1; i <= NbrePages; ++i)
+      for (int k = 1; k <= NbreParametres[ParamNormal]; ++k) pages[i]->ValeurParam[ParamNormal][k] = 7 + i + k;
+    f->GrapheP.coordonnee[1].nomX = "M";
+    f->GrapheP.coordonnee[1].nomY = "T";
+    f->GrapheP.modif.set(gmXY);
+    ASSERT_TRUE(f->PreparePeinture());
+    f->panneauVisible = f->modelisation.panneauVisible = true;
+  }
+  // The page-modelling parameters the model m reads.
+  static std::vector<std::string> parametresDesPages(int m) {
+    std::vector<std::string> r;
+    for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
+      if (modelesGlb[m]->depend.test(IndexParam(ParamNormal, k))) r.push_back(parametres[rangParam(ParamNormal)][k]->nom);
+    return r;
+  }
+};
+
+}  // namespace
+
+// Every template of the parameters graph writes names of its own: none is
+// a page-modelling parameter, none is refused with "Rien à ajuster", and
+// the straight line fits both its parameters (T = 2 M + 1 exactly, the
+// pages' b never read).
+TEST_F(NomsParametresGlbTest, GabaritsAuxNomsLibres) {
+  for (const TgenreModeleGr genre : {mgAffine, mgParabolique, mgEchelon, mgRadio, mgPuissance, mgPasseBas1,
+                                     mgPasseHaut1, mgPasseBande, mgPasseBas2}) {
+    SCOPED_TRACE(NomGenreModeleGr(genre));
+    for (const bool remplace : {true, false}) {
+      f->modelisation.lignesModele.clear();
+      NbreModeleGlb = 1;
+      NbreParametres[ParamGlb] = 0;
+      if (!remplace) {
+        // A model already there whose names the template must not take.
+        f->modelisation.lignesModele = {"T(M)=a1*M+b1"};
+        f->modelisation.CompileModele();
+      }
+      journalHooks().entrees.clear();
+      AjustageAutoGr = true;
+      if (!f->ModeleGraphique(genre, remplace)) {
+        // Data this kind cannot take: said so, nothing else.
+        EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), messageDonneesNonCoherentes);
+        continue;
+      }
+      for (const auto& e : journalHooks().entrees) {
+        if (e.genre == TJournalHooks::Genre::erreur) {
+          EXPECT_EQ(e.texte.find(messageRienAAjuster), std::string::npos) << e.texte;
+        }
+      }
+      ASSERT_TRUE(f->modelisation.etatModele.test(ModeleDefini)) << messageErreurCompile;
+      for (int m = 1; m <= NbreModeleGlb; ++m)
+        EXPECT_EQ(parametresDesPages(m), std::vector<std::string>{}) << modelesGlb[m]->expression;
+      if (genre == mgAffine && remplace) {
+        EXPECT_TRUE(ParamAjustesGlb);
+        EXPECT_NEAR(parametreGlb(1)->valeurCourante, 2, 1e-9);
+        EXPECT_NEAR(parametreGlb(2)->valeurCourante, 1, 1e-9);
+      }
+    }
+  }
+  AjustageAutoGr = false;
+}
+
+// A typed model that reads a page-modelling parameter (other than its
+// axes) is told, naming each such parameter, and nothing is fitted with it
+// frozen; with names of its own it fits.
+TEST_F(NomsParametresGlbTest, ModeleTapeAvecParametreDesPages) {
+  const struct {
+    const char* ligne;
+    const char* noms;  // nullptr: accepted
+  } cas[] = {
+      {"T=k*M+b", "b est un param\u00E8tre"},
+      {"T=a*M+k", "a est un param\u00E8tre"},
+      {"T=a*M+b", "a, b sont des param\u00E8tres"},
+      {"T=k*M+Q*c", "c, Q sont des param\u00E8tres"},
+      {"T=k*M+d", nullptr},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.ligne);
+    journalHooks().entrees.clear();
+    f->modelisation.lignesModele = {c.ligne};
+    f->modelisation.etatModele.reset();
+    ParamAjustesGlb = false;
+    f->modelisation.Modelise(true);
+    const std::string erreur = journalHooks().dernier(TJournalHooks::Genre::erreur);
+    if (c.noms) {
+      EXPECT_NE(erreur.find(c.noms), std::string::npos) << erreur;
+      EXPECT_NE(erreur.find(messageParametresDesPages), std::string::npos) << erreur;
+      EXPECT_FALSE(f->modelisation.etatModele.test(ModeleDefini));
+      EXPECT_FALSE(ParamAjustesGlb);
+    } else {
+      EXPECT_TRUE(erreur.empty()) << erreur;
+      EXPECT_TRUE(ParamAjustesGlb);
+      EXPECT_NEAR(parametreGlb(1)->valeurCourante, 2, 1e-9);
+      EXPECT_NEAR(parametreGlb(2)->valeurCourante, 1, 1e-9);
+    }
+  }
 }

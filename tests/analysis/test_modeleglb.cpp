@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "document/aide_document.h"
+#include "document/arbre.h"
+#include "document/unitecalc.h"
 #include "document/lexeur.h"
 #include "document/modeles.h"
 #include "numeric/lois.h"
@@ -308,4 +310,71 @@ TEST_F(ModeleGlbTest, LevenbergOuGaussNewtonDepuisUnDepartLointain) {
     prochesRel(incert("b1"), 12.354515176, 1e-6);
     prochesRel(incert("b2"), 0.10455993237, 1e-6);
   }
+}
+
+// A parameter's value read with its unit is the true value under every
+// option and every prefix: τ = C·R with R in Ω, kΩ or MΩ gives C = 2,2 µF,
+// and A = k·c with c in mol/L, mmol/L or µmol/L gives k = 0,0999 L/µmol
+// (99,9 m³/mol). Without the prefixes taken into account the values are
+// the typed ones: the unit keeps the prefix (s/kΩ); with them the values
+// are SI and so is the unit.
+TEST_F(ModeleGlbTest, UniteDesParametresAvecPrefixes) {
+  struct Cas {
+    const char *x, *y, *modele, *ux, *uy;
+    double puissX;  // power of ten of X's unit
+    double parametreSI;
+    std::initializer_list<int> dimension;
+  };
+  const double C = 2.2e-6, k = 99.9;
+  const Cas cas[] = {
+      {"R", "tau", "tau(R)=C*R", "\u03A9", "s", 0, C, {-2, -1, 4, 2}},
+      {"R", "tau", "tau(R)=C*R", "k\u03A9", "s", 3, C, {-2, -1, 4, 2}},
+      {"R", "tau", "tau(R)=C*R", "M\u03A9", "s", 6, C, {-2, -1, 4, 2}},
+      {"R", "tau", "tau(R)=C*R", "k\u03A9", "ms", 3, C, {-2, -1, 4, 2}},
+      {"c", "A", "A(c)=k*c", "mol/L", "", 3, k, {3, 0, 0, 0, 0, -1}},
+      {"c", "A", "A(c)=k*c", "mmol/L", "", 0, k, {3, 0, 0, 0, 0, -1}},
+      {"c", "A", "A(c)=k*c", "\u00B5mol/L", "", -3, k, {3, 0, 0, 0, 0, -1}},
+  };
+  const double xs[] = {1, 2.2, 4.7, 10, 22};
+  for (const bool si : {false, true})
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(std::string(c.modele) + " " + c.ux + (si ? " avec préfixes" : " sans préfixes"));
+      recommence();
+      UniteSI = si;
+      UnitParam = true;
+      const int ix = AjouteExperimentale(c.x, Constante);
+      const int iy = AjouteExperimentale(c.y, Constante);
+      grandeurs[ix]->setNomUnite(c.ux);
+      grandeurs[iy]->setNomUnite(c.uy);
+      Tunite uy;
+      uy.setNomUnite(c.uy);
+      for (double x : xs) {
+        Tpage* p = nouvellePage(1);
+        p->ValeurConst[ix] = x;
+        // y in its own unit for x in its own unit.
+        p->ValeurConst[iy] = c.parametreSI * x * std::pow(10.0, c.puissX) / uy.coeffSI;
+      }
+      modele({c.modele});
+      ASSERT_TRUE(mod().Modelise(true));
+      const Tgrandeur* q = parametreGlb(1);
+      ASSERT_TRUE(q->Correct);
+      // The unit as shown, read back: its power of ten and its exponents.
+      Tunite lue;
+      lue.setNomUnite(q->nomUnite());
+      ASSERT_TRUE(lue.Correct) << q->nomUnite();
+      int i = 0;
+      for (int d : c.dimension) EXPECT_EQ(lue.Dimension[static_cast<std::size_t>(i++)], d) << q->nomUnite();
+      EXPECT_EQ(lue.puissance, q->puissance) << q->nomUnite();
+      prochesRel(q->valeurCourante * lue.coeffSI, c.parametreSI, 1e-9);
+      // What the sheet computes back from it (cx = y/k, on the last page)
+      // is the page's x, read with its unit (SI with the prefixes taken
+      // into account, the sheet's values being SI then).
+      Pelement quotient = ElementOperateur(opDivise, ElementGrandeur(grandeurs[iy]), ElementGrandeur(parametreGlb(1)));
+      TuniteCalc u;
+      u.CalcUnite(quotient);
+      LibereElement(quotient);
+      const double yPage = pages[NbrePages]->ValeurConst[iy] * (si ? uy.coeffSI : 1.0);
+      prochesRel(yPage / q->valeurCourante * (si ? 1.0 : u.coeffSI), xs[4] * std::pow(10.0, c.puissX), 1e-9);
+      UniteSI = false;
+    }
 }

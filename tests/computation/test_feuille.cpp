@@ -65,8 +65,9 @@ TEST_F(FeuilleTest, FeuilleCompleteCalculeChaqueColonne) {
   for (int k = 2; k < n; ++k) EXPECT_DOUBLE_EQ(val(p, "z", k) - val(p, "z", k - 1), 1) << k;
   // Quantities after the system are computed.
   for (int k = 0; k < n; k += 20) EXPECT_DOUBLE_EQ(val(p, "q", k), 2 * 4.9 * k * h * k * h + 3);
-  // q = 2x+3 adds a number to metres: its unit is incorrect.
-  EXPECT_FALSE(Q("q")->Correct);
+  // q = 2x+3 adds a number to metres: the number is in metres too.
+  EXPECT_TRUE(Q("q")->Correct);
+  EXPECT_TRUE(memesDimensions(*Q("q"), {1}));
   // Trailing empty lines shrunk to one, leading ones dropped.
   EXPECT_TRUE(r.lignesModifiees);
 }
@@ -83,7 +84,7 @@ TEST_F(FeuilleTest, UnitesInferees) {
   const Cas cas[] = {
       {"v=x/t", true, {1, 0, -1}},   {"b=2*x", true, {1}},
       {"c=x^2", true, {2}},          {"r=A^0.5", true, {1}},
-      {"s=sin(x)", true, {}},        {"e=x+2", false, {}},
+      {"s=sin(x)", true, {}},        {"e=x+2", true, {1}},
       {"g=x^1.5", false, {}},        {"k=x^t", false, {}},
       {"d=SQRT(A*x)", false, {}},    {"o=SQR(SQRT(A))", true, {2}},
       {"f=1/t", true, {0, 0, -1}},   {"u=IF(t>1,x,2*x)", true, {1}},

@@ -65,15 +65,15 @@ TEST_F(UniteParamTest, ModeleAffine) {
 
 // A model holding a mismatch marks every parameter of that model incorrect.
 TEST_F(UniteParamTest, ModeleIncoherent) {
-  // a*t + b + (x + 2)
+  // a*t + b + (x + t): metres added to seconds.
   Pelement arbre = ElementOperateur(
-      opPlus, modeleAffine(), ElementOperateur(opPlus, ElementGrandeur(x), ElementNombre(2)));
+      opPlus, modeleAffine(), ElementOperateur(opPlus, ElementGrandeur(x), ElementGrandeur(t)));
   // The mismatch is found by the upward inference of the inner sum.
   TuniteCalc u;
   EXPECT_THROW(u.CalcUnite(arbre->OperD), EUniteError);
-  // a*(x+2): the product reads an incorrect factor.
+  // a*(x+t): the product reads an incorrect factor.
   Pelement produit = ElementOperateur(
-      opFois, ElementGrandeur(a), ElementOperateur(opPlus, ElementGrandeur(x), ElementNombre(2)));
+      opFois, ElementGrandeur(a), ElementOperateur(opPlus, ElementGrandeur(x), ElementGrandeur(t)));
   CalculUniteParamModeles({vue(produit)});
   EXPECT_FALSE(a->Correct);
   EXPECT_FALSE(b->Correct);
@@ -239,5 +239,71 @@ TEST_F(FeuilleTest, DeriveeDansLesUnitesPropres) {
     EXPECT_EQ(d->nomUnite(), c.unite);
     EXPECT_EQ(d->NomAff(0), c.unite);
     EXPECT_EQ(d->NomAff(-3), c.milliemes);
+  }
+}
+
+// Units of everyday formulas, with and without the prefixes taken into
+// account: a number added to a quantity takes the quantity's unit (and so
+// does what is computed from the sum), a conversion factor gives the unit
+// it converts to, and a unit the user typed is kept as typed.
+TEST_F(FeuilleTest, UnitesDesFormulesCourantes) {
+  struct Cas {
+    const char* ligne;
+    const char* nom;
+    const char* unite;  // the unit's text
+    std::initializer_list<int> dimension;
+    TuniteSansDim genre;
+  };
+  const Cas cas[] = {
+      {"ang1=Angle*pi/180", "ang1", "rad", {}, tuRadian},
+      {"ang2=Angle*(pi/180)", "ang2", "rad", {}, tuRadian},
+      {"ang3=pi*Angle/180", "ang3", "rad", {}, tuRadian},
+      {"ang4=Angle/180*pi", "ang4", "rad", {}, tuRadian},
+      {"adeg=ang1*180/pi", "adeg", "\u00B0", {}, tuDegre},
+      {"ax=az-9.81", "ax", "m/s\u00B2", {1, 0, -2}, tuVide},
+      {"ay=9.81+az", "ay", "m/s\u00B2", {1, 0, -2}, tuVide},
+      {"vx=INTG(ax,t)", "vx", "m/s", {1, 0, -1}, tuVide},
+      {"tj=HJD-2460300", "tj", "j", {0, 0, 1}, tuVide},
+      {"td=HJDd-2460300", "td", "d", {}, tuVide},
+      {"Ve=V", "Ve", "mL", {3}, tuVide},
+      {"V2=V+0.5", "V2", "mL", {3}, tuVide},
+      {"V3=2*V", "V3", "mL", {3}, tuVide},
+      {"V4=V/2", "V4", "mL", {3}, tuVide},
+  };
+  for (const bool si : {false, true}) {
+    SCOPED_TRACE(si ? "préfixes pris en compte" : "préfixes non pris en compte");
+    TearDown();
+    SetUp();
+    const struct {
+      const char* nom;
+      const char* unite;
+    } variables[] = {{"t", "s"}, {"Angle", "\u00B0"}, {"az", "m/s\u00B2"}, {"HJD", "j"}, {"HJDd", "d"}, {"V", "mL"}};
+    for (const auto& v : variables) G(AjouteExperimentale(v.nom, Variable))->setNomUnite(v.unite);
+    Tpage* p = nouvellePage(5);
+    for (int k = 0; k < 5; ++k)
+      for (int c = 0; c < 6; ++c) p->ValeurVar[static_cast<std::size_t>(c)][static_cast<std::size_t>(k)] = 2460300 * (c >= 3 && c <= 4) + k + c;
+    lie(p->Numero);
+    UniteSI = si;
+    std::vector<std::string> lignes;
+    for (const Cas& c : cas) lignes.push_back(c.ligne);
+    {
+      const TresultatFeuille r = compile(lignes);
+      ASSERT_TRUE(r.succes) << r.message << " ligne " << r.ligne;
+    }
+    for (const Cas& c : cas) {
+      const Tgrandeur* g = Q(c.nom);
+      ASSERT_NE(g, nullptr) << c.ligne;
+      // d is no unit the tables know: kept as typed, outside the arithmetic.
+      EXPECT_EQ(g->Correct, std::string(c.unite) != "d") << c.ligne;
+      // A typed unit with a prefix becomes its SI writing when the
+      // prefixes are taken into account (its values are in SI units then).
+      const std::string attendu = si && std::string(c.unite) == "mL" ? "m\u00B3" : c.unite;
+      EXPECT_EQ(g->nomUnite(), attendu) << c.ligne;
+      if (std::string(c.unite) != "d") {
+        EXPECT_TRUE(memesDimensions(*g, c.dimension)) << c.ligne;
+        EXPECT_EQ(g->sansDim, c.genre) << c.ligne;
+      }
+    }
+    UniteSI = false;
   }
 }

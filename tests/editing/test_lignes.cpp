@@ -255,3 +255,38 @@ TEST_F(Lignes, IntervallesRamenesDansLaPage) {
 }
 
 }  // namespace
+
+// The model's values stay with their rows through every edit of the rows
+// (deletion, the graph's eraser, a sort, undo): on every row that has one,
+// the model value is the model's at that row's abscissa, so the model curve
+// is drawn over the data it was computed for.
+TEST_F(Lignes, ValeursDuModeleSuiventLesLignes) {
+  auto modele = [this](Tpage* p) {
+    TVecteur& m = p->valeurTheoriqueEcrite(1);
+    for (int r = 0; r < p->nmes(); ++r) m[static_cast<std::size_t>(r)] = 3 * p->ValeurVar[t][r] + 1;
+  };
+  auto verifie = [this](const Tpage* p, const std::string& quoi) {
+    const TVecteur* m = p->valeurTheorique(1);
+    ASSERT_NE(m, nullptr) << quoi;
+    for (int r = 0; r < p->nmes(); ++r) {
+      if (!std::isnan((*m)[static_cast<std::size_t>(r)])) {
+        EXPECT_EQ((*m)[static_cast<std::size_t>(r)], 3 * p->ValeurVar[t][r] + 1) << quoi << " ligne " << r;
+      }
+    }
+  };
+  Tpage* p = page(10);
+  modele(p);
+  p->SupprimeLignes(2, 4);
+  verifie(p, "suppression");
+  ASSERT_TRUE(AnnuleDerniereOperation());
+  verifie(p, "annulation");
+  modele(p);
+  EXPECT_TRUE(p->EffacePage(0.5, -1, 3.5, 100, t, y));
+  verifie(p, "gomme");
+  for (int r = 0; r < p->nmes(); ++r) p->ValeurVar[t][r] = p->nmes() - r;
+  modele(p);
+  p->TriAfaire = true;
+  p->Tri();
+  ASSERT_EQ(p->ValeurVar[t][0], 1);
+  verifie(p, "tri");
+}

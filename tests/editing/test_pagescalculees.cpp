@@ -329,3 +329,54 @@ TEST_F(PagesCalculees, DistributionCasLimites) {
 }
 
 }  // namespace
+
+// Resampling puts the chosen quantity (the first variable) on a regular
+// step from its first value to its last, however uneven its rows, and every
+// other quantity at the same places the same way: a quantity proportional
+// to another on every row stays so (Rc = U/I = 0.1 on every measured row,
+// so on every resampled row). With U itself chosen as with t chosen, rows
+// coming and going.
+TEST_F(PagesCalculees, ReechantillonnageSurUnPasRegulier) {
+  const struct {
+    std::initializer_list<const char*> noms;
+    double (*choisie)(int);
+  } documents[] = {
+      {{"U", "I"}, [](int i) { return 1 + 0.3 * i + 0.05 * i * i; }},
+      {{"t", "U", "I"}, [](int i) { return i + 0.4 * std::sin(1.3 * i); }},
+  };
+  for (const auto& d : documents)
+    for (const auto& [ancien, nouveau] : {std::pair{20, 7}, {20, 53}, {20, 20 * 3 - 1}}) {
+      SCOPED_TRACE(std::string(*d.noms.begin()) + " " + std::to_string(ancien) + "->" + std::to_string(nouveau));
+      TearDown();
+      SetUp();
+      variables(d.noms);
+      const int iU = IndexNom("U"), iI = IndexNom("I");
+      Tpage* p = page(ancien, [&](int c, int i) {
+        const double x = d.choisie(i);
+        if (c == 0) return x;
+        const double u = iU == 0 ? x : 2 + std::sin(x);
+        return c == iU ? u : u / 0.1;
+      });
+      const double premier = d.choisie(0), dernier = d.choisie(ancien - 1);
+      ChangeNombrePoints(*p, nouveau, 0);
+      ASSERT_EQ(p->nmes(), nouveau);
+      for (int m = 0; m < nouveau; ++m) {
+        EXPECT_NEAR(p->ValeurVar[0][m], premier + (dernier - premier) * m / (nouveau - 1), 1e-12 * dernier) << m;
+        EXPECT_NEAR(p->ValeurVar[iU][m] / p->ValeurVar[iI][m], 0.1, 1e-12) << m;
+      }
+    }
+}
+
+// Fewer rows: no value of the old rows stays past the new last row (the
+// table's entry row shows nothing), by resampling as by one row in N.
+TEST_F(PagesCalculees, ReechantillonnageSansLigneAncienne) {
+  variables({"t", "x", "y"});
+  for (const auto& [nouveau, unSurN] : {std::pair{7, 0}, {10, 2}, {6, 3}}) {
+    Tpage* p = page(20, [](int c, int i) { return c + 10.0 * i; });
+    ChangeNombrePoints(*p, nouveau, unSurN);
+    ASSERT_EQ(p->nmes(), nouveau);
+    for (int c = 0; c < 3; ++c)
+      for (int r = nouveau; r <= 20; ++r)
+        EXPECT_TRUE(std::isnan(p->ValeurVar[c][r])) << "colonne " << c << " ligne " << r << " sur " << nouveau;
+  }
+}

@@ -1,6 +1,8 @@
 // Predefined-model commands and fit bounds: the menu items, fit or first
 // estimate, a template that does not suit the data, "Autres", bounds set by
 // a rectangle, by a marker drag, and their reset.
+#include <cmath>
+
 #include "document/modeles.h"
 #include "modelling/aide_modelisation.h"
 #include "modelling/bornes.h"
@@ -286,4 +288,75 @@ TEST_F(PagesSuiviesTest, GabaritRemplaceSansEffetSurPageAjoutee) {
   EXPECT_TRUE(pages[2]->ModeleCalcule && !pages[2]->ModeleErrone);
   for (const auto& [nom, attendu] : {std::pair{"vx", -1.2}, {"x0", -0.3}, {"a", 1.0}, {"b", 2.0}, {"c", -4.9}})
     EXPECT_NEAR(valeur(nom), attendu, 1e-9) << nom;
+}
+
+// A conductimetric titration, two lines before and after the equivalence
+// (9.7 mL): model 1 bounded by its rectangle, then "Bornes et nouveau
+// modèle" around the points after it and the second line typed. Each line
+// is fitted on its rectangle's points alone, as numpy.polyfit on the same
+// points (references: /usr/bin/python3 with Debian's numpy 1.24, the data
+// written as here), and the lines cross at 9.6924 mL. The same with the
+// second rectangle drawn through "Bornes de" the second model.
+TEST_F(ModelisationTest, BornesEtNouveauModeleSurLeRectangle) {
+  std::vector<double> V, s;
+  for (int i = 0; i < 41; ++i) {
+    V.push_back(0.5 * i);
+    const double bruit = 0.01 * std::sin(1.7 * i);
+    s.push_back((V.back() < 9.7 ? 2.0 - 0.08 * V.back() : 2.0 - 0.08 * 9.7 + 0.12 * (V.back() - 9.7)) + bruit);
+  }
+  for (const int chemin : {0, 1, 2, 3, 4}) {
+    const bool parBornesDe = chemin == 1;
+    SCOPED_TRACE(chemin == 1 ? "Bornes de" : chemin == 0 ? "Bornes et nouveau modèle" : "deux nouveaux modèles");
+    TearDown();
+    SetUp();
+    Tpage* page = pageDe({"V", "s"}, {"mL", "mS"}, {V, s});
+    mod->ParamCommuns = chemin == 3;
+    TcommandesModeleGr cmd(*mod);
+    cmd.nomAxe = {"V", "s", "", ""};
+    cmd.coordonnee[1].nomX = "V";
+    cmd.coordonnee[1].nomY = "s";
+    if (chemin == 2) {
+      cmd.rappels.montreDialogue = [](TchoixModele& c) {
+        c.Active();
+        c.texte = "s(V)=a*V+b";
+        return c.Ajoute();
+      };
+    } else if (chemin == 4) {
+      AjustageAutoGr = true;
+      cmd.ChoisitModelePredefini(mgAffine);
+      AjustageAutoGr = false;
+      ASSERT_EQ(mod->lignesModele, std::vector<std::string>{"s=a*V+b"});
+    } else {
+      modele({"s=a*V+b"});
+    }
+    cmd.ChoisitBornes(1);
+    cmd.BornesRectangle(-0.25, 1.0, 8.25, 2.5);
+    ASSERT_EQ(NbreModele, 1);
+    ASSERT_EQ(page->Debut[1], 0);
+    ASSERT_EQ(page->Fin[1], 16);
+    if (parBornesDe) {
+      modele({"s=a*V+b", "s=a2*V+b2"});
+      mod->Modelise(true);
+      cmd.ChoisitBornes(2);
+    } else {
+      cmd.rappels.montreDialogue = [](TchoixModele& c) {
+        c.Active();
+        c.texte = "s(V)=a2*V+b2";
+        return c.Ajoute();
+      };
+      cmd.ChoisitBornes(2);
+      EXPECT_EQ(cmd.MenuBornes()[2].titre, texteBornesNouveauModele);
+    }
+    cmd.BornesRectangle(11.25, 1.0, 20.25, 2.6);
+    ASSERT_EQ(NbreModele, 2);
+    EXPECT_EQ(page->Debut[2], 23);
+    EXPECT_EQ(page->Fin[2], 40);
+    if (!page->ModeleCalcule) mod->Modelise(true);
+    ASSERT_TRUE(page->ModeleCalcule);
+    EXPECT_NEAR(valeur("a"), -0.07989870698392593, 1e-9);
+    EXPECT_NEAR(valeur("b"), 2.0002348825445098, 1e-9);
+    EXPECT_NEAR(valeur("a2"), 0.11954122338594081, 1e-9);
+    EXPECT_NEAR(valeur("b2"), 0.06718394283186004, 1e-9);
+    EXPECT_NEAR((valeur("b2") - valeur("b")) / (valeur("a") - valeur("a2")), 9.69239678397277, 1e-7);
+  }
 }

@@ -142,10 +142,11 @@ TEST_F(ModelesPredefinisTest, NomsLibres) {
   G(AjouteExperimentale("a2", Variable));
   t = init(mgAffine, 2);
   EXPECT_EQ(t.Expression[0], "y=a22*t+b2");
-  // A name still taken after two suffixes is used as it stands.
+  // A name still taken after two suffixes takes the first number that
+  // makes it free: no name of the template is another's.
   G(AjouteExperimentale("a22", Variable));
   t = init(mgAffine, 2);
-  EXPECT_EQ(t.Expression[0], "y=a22*t+b2");
+  EXPECT_EQ(t.Expression[0], "y=a1*t+b2");
   // Model parameters hold their names, unless the new text replaces them.
   modele({"y=c*t"});
   EXPECT_EQ(init(mgParabolique, 1).Expression[0], "y=a1+b1*t+c1*t^2");

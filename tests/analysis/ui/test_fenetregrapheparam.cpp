@@ -110,9 +110,9 @@ private slots:
   }
 
   // The pages' model has its parameters a and b (one value per page):
-  // typed in the parameters graph, a model whose only parameters are those
-  // fits nothing and says why, naming them; with a parameter of its own
-  // (k) it is fitted, a read as the pages' values.
+  // typed in the parameters graph, a model that reads them fits nothing
+  // and says why, naming them ("Rien à ajuster" when they are its only
+  // parameters); with parameters of its own only (k) it is fitted.
   void modeleAvecLesParametresDesPages() {
     for (int k = 1; k <= 2; ++k) {
       parametres[rangParam(ParamNormal)][static_cast<std::size_t>(k)]->nom = k == 1 ? "a" : "b";
@@ -122,7 +122,10 @@ private slots:
     struct Cas {
       const char* modele;
       const char* noms;  // named in the message; nullptr: fitted
-    } cas[] = {{"T=a*l+b", "a, b"}, {"T=a*sqrt(l)", "a"}, {"T(l)=b+a", "a, b"}, {"T=k*sqrt(l)+0*a", nullptr}};
+      bool rien;         // no global parameter: "Rien à ajuster"
+    } cas[] = {{"T=a*l+b", "a, b", true},          {"T=a*sqrt(l)", "a", true},
+               {"T(l)=b+a", "a, b", true},         {"T=k*sqrt(l)+0*a", "a", false},
+               {"T=k*sqrt(l)", nullptr, false}};
     for (const Cas& c : cas) {
       std::vector<std::string> messages;
       hooks().afficheErreur = [&messages](const std::string& m, int) { messages.push_back(m); };
@@ -142,7 +145,7 @@ private slots:
       QVERIFY2(!ParamAjustesGlb, c.modele);
       QCOMPARE(messages.size(), std::size_t{1});
       const std::string& m = messages.front();
-      QVERIFY2(m.rfind(messageRienAAjuster, 0) == 0, m.c_str());
+      QVERIFY2((m.rfind(messageRienAAjuster, 0) == 0) == c.rien, m.c_str());
       QVERIFY2(m.find(std::string(c.noms) + (std::string(c.noms).size() > 1 ? " sont" : " est")) != std::string::npos, m.c_str());
     }
   }

@@ -555,6 +555,110 @@ private slots:
     panneau().majBtn()->click();
     QCOMPARE(place(), avant);
   }
+
+  // A conductimetric titration (equivalence at 9.7 mL): the first line
+  // bounded by "Bornes de", then "Bornes et nouveau modèle" drawn around
+  // the points after the equivalence and the second line typed in its
+  // dialog. Each line is fitted on its own rectangle's points, as
+  // numpy.polyfit on them (the same references as the core's test), and
+  // the lines cross at 9.692 mL.
+  void bornesEtNouveauModeleSurLeRectangle_data() {
+    QTest::addColumn<bool>("premierTape");
+    QTest::addColumn<bool>("panneau");
+    QTest::newRow("premier modèle tapé") << true << true;
+    QTest::newRow("deux nouveaux modèles") << false << true;
+    QTest::newRow("deux nouveaux modèles, panneau fermé") << false << false;
+  }
+  void bornesEtNouveauModeleSurLeRectangle() {
+    QFETCH(bool, premierTape);
+    QFETCH(bool, panneau);
+    cleanup();
+    DemarreCoeur();
+    CreeModeles();
+    RazOptionsModele(12345);
+    std::vector<double> V, s;
+    for (int i = 0; i < 41; ++i) {
+      V.push_back(0.5 * i);
+      s.push_back((V.back() < 9.7 ? 2.0 - 0.08 * V.back() : 2.0 - 0.08 * 9.7 + 0.12 * (V.back() - 9.7)) +
+                  0.01 * std::sin(1.7 * i));
+    }
+    PageDeColonnes({"V", "s"}, {"mL", "mS"}, {V, s});
+    QVERIFY(OuvreFenetre(f_));
+    if (premierTape) {
+      tape(QStringLiteral("s=a*V+b"), Qt::Key_F3);
+      QVERIFY(pages[1]->ModeleCalcule);
+    } else {
+      f_->AffichePanelModele(panneau);
+    }
+    TgrapheKor& g = f_->coeur().G(1);
+    TvueGraphe& v = f_->vue(1);
+    v.repaint();
+    auto* menu = f_->findChild<QMenu*>(QStringLiteral("BornesMenu"));
+    QVERIFY(menu);
+    // The rectangle dragged between two points given in values.
+    const auto rectangle = [&](double x1, double y1, double x2, double y2) {
+      int a = 0, b = 0, c = 0, d = 0;
+      g.WindowXY(x1, y1, 1, a, b);
+      g.WindowXY(x2, y2, 1, c, d);
+      QTest::mousePress(&v, Qt::LeftButton, {}, QPoint(a, b));
+      QMouseEvent m(QEvent::MouseMove, QPointF(c, d), v.mapToGlobal(QPointF(c, d)), Qt::NoButton, Qt::LeftButton, {});
+      QCoreApplication::sendEvent(&v, &m);
+      QTest::mouseRelease(&v, Qt::LeftButton, {}, QPoint(c, d));
+      QCoreApplication::processEvents();
+    };
+    // The dialog of a new model: its line typed, its OK clicked.
+    const auto tapeModele = [](const char* ligne, bool* vu) {
+      surDialogue([ligne, vu](QDialog* d) {
+        auto* e = d->findChild<QLineEdit*>(QStringLiteral("yEdit"));
+        QPushButton* ok = nullptr;
+        for (const char* nom : {"AjouteBtn", "NouveauBtn"}) {
+          auto* b = d->findChild<QPushButton*>(QString::fromUtf8(nom));
+          if (b && b->isVisible()) ok = b;
+        }
+        *vu = e && ok;
+        if (!*vu) return;
+        e->setText(QString::fromUtf8(ligne));
+        QTest::mouseClick(ok, Qt::LeftButton);
+      });
+    };
+    emit menu->aboutToShow();
+    f_->findChild<QAction*>(QStringLiteral("Bornes1"))->trigger();
+    bool vu1 = premierTape;
+    if (!premierTape) tapeModele("s=a*V+b", &vu1);
+    rectangle(-0.25, 2.5, 8.25, 1.0);
+    QVERIFY(vu1);
+    QCOMPARE(pages[1]->Debut[1], 0);
+    QCOMPARE(pages[1]->Fin[1], 16);
+    emit menu->aboutToShow();
+    QAction* nouveau = f_->findChild<QAction*>(QStringLiteral("Bornes2"));
+    QVERIFY(nouveau && nouveau->isVisible());
+    QCOMPARE(nouveau->text(), QString::fromUtf8(texteBornesNouveauModele));
+    nouveau->trigger();
+    bool vu = false;
+    tapeModele("s=a2*V+b2", &vu);
+    rectangle(11.25, 2.6, 20.25, 1.0);
+    QVERIFY(vu);
+    QCOMPARE(NbreModele, 2);
+    QCOMPARE(pages[1]->Debut[2], 23);
+    QCOMPARE(pages[1]->Fin[2], 40);
+    const auto valeur = [](const char* nom) {
+      for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
+        if (parametres[rangParam(ParamNormal)][k]->nom == nom) return pages[1]->ValeurParam[ParamNormal][k];
+      return std::nan("");
+    };
+    QVERIFY(std::fabs(valeur("a") - -0.07989870698392593) < 1e-9);
+    QVERIFY(std::fabs(valeur("b") - 2.0002348825445098) < 1e-9);
+    QVERIFY2(std::fabs(valeur("a2") - 0.11954122338594081) < 1e-9, qPrintable(QString::number(valeur("a2"))));
+    QVERIFY2(std::fabs(valeur("b2") - 0.06718394283186004) < 1e-9, qPrintable(QString::number(valeur("b2"))));
+    // The same after the text is applied again (F2) and fitted (F3).
+    for (const Qt::Key touche : {Qt::Key_F2, Qt::Key_F3}) {
+      QTest::keyClick(f_.get(), touche);
+      QCoreApplication::processEvents();
+    }
+    QVERIFY(pages[1]->ModeleCalcule);
+    QCOMPARE(pages[1]->Debut[2], 23);
+    QVERIFY2(std::fabs(valeur("a2") - 0.11954122338594081) < 1e-9, qPrintable(QString::number(valeur("a2"))));
+  }
 };
 
 QTEST_MAIN(TestPanneauModeleFenetre)
