@@ -530,6 +530,14 @@ TsessionPointage::TfinSuivi TsessionPointage::MesureBtnClick(bool enfonce) {
   TfinSuivi fin;
   if (enfonce) {
     if (!ouverte_) return fin;
+    // Measuring starts from nothing: points not handed to the document
+    // (pointed or tracked) go only once the user agrees.
+    if (mesuresATransferer() && !Confirmation(questionEffaceMesures)) {
+      mesureEnfonce = false;
+      SetBorneSelect(bsNone);
+      MajBoutons();
+      return fin;
+    }
     CalculeEchelle();
     EnTetes();
     for (int l = 1; l < grille.lignes(); ++l) grille.videLigne(l);

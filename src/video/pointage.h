@@ -67,6 +67,10 @@ struct TreponseSouris {
   bool choixCible = false;  // a release in mode bsChronoInit: the tracking takes the click
 };
 
+// Asked by "Mesurer" before the points not handed to the document go.
+inline constexpr const char* questionEffaceMesures =
+    "Les mesures n'ont pas été transférées (Traiter). Les effacer pour commencer de nouvelles mesures ?";
+
 class TsessionPointage {
 public:
   TsessionPointage();
@@ -167,6 +171,9 @@ public:
     bool sauveComposite = false;  // the composite goes to nomFichierChrono
     bool montreChrono = false;    // and is shown as a chronophotograph
   };
+  // Pressed while measures not handed to the document are held, asks
+  // questionEffaceMesures first; refused, nothing changes and the button
+  // stays up.
   TfinSuivi MesureBtnClick(bool enfonce);
   void AjoutePoint();
   void UndoBtnClick();
