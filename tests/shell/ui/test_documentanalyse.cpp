@@ -51,7 +51,9 @@
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
+#include "exports/ui/latexdlg.h"
 #include "exports/ui/printdlg.h"
+#include "graph/ui/aide_dialogues.h"
 #include "graph/reglagestrace.h"
 #include "graph/ui/animparamdlg.h"
 #include "graph/ui/optioncouleurdlg.h"
@@ -814,6 +816,80 @@ private slots:
     const QString t = QString::fromUtf8(f.readAll());
     for (const char* motif : {"Etendue : mini", "Moyenne", "Ecart-type"})
       QVERIFY2(t.contains(QString::fromUtf8(motif)), qPrintable(t));
+  }
+
+  // A document holding the statistics, Fourier and parameters graph
+  // windows, reopened in a main window that has painted none of them (it
+  // is not shown): the printout and the LaTeX export build each part from
+  // the document, as a painted window shows it: the statistics graph and
+  // tables, the Fourier spectrum; never a blank part or an empty table.
+  void analyseRouverteImprimeeEtExportee_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("kw3") << "analyse.kw3";
+    QTest::newRow("kxml") << "analyse.kxml";
+  }
+  void analyseRouverteImprimeeEtExportee() {
+    QFETCH(QString, nom);
+    for (const char* a : {"StatistiqueItem", "FourierItem", "GrapheConstItem"}) fenetre_->action(a)->trigger();
+    enregistreSous(nom);
+    redemarre();
+    fenetre_->hide();
+    QVERIFY(fenetre_->commandes().LitFichier(chemin(nom).toStdString(), false));
+    QVERIFY(EnfantMdi<TFstatistique>(*fenetre_) && EnfantMdi<TFGrapheFFT>(*fenetre_));
+    // The parts as the user ticks them, in either dialog.
+    const auto coche = [](QWidget* d) {
+      for (QGroupBox* g : d->findChildren<QGroupBox*>())
+        for (QCheckBox* c : g->findChildren<QCheckBox*>()) {
+          if (g->title() == "Statistique") c->setChecked(c->text() == "Graphe" || c->text() == "Tableau");
+          if (g->title() == "Fourier") c->setChecked(c->text() == "Graphe");
+        }
+    };
+    // Fichier > Exporter Latex.
+    const QString tex = chemin("analyse.tex");
+    QFile::remove(tex);
+    bool vu = false;
+    plusTard<TLatexDlg>([&](TLatexDlg* d) {
+      vu = true;
+      d->lanceEditeur()->setChecked(false);
+      coche(d);
+      TenregistrementImage fichier(tex);
+      d->findChild<QPushButton*>("SaveBtn")->click();
+    });
+    fenetre_->action("ExporterLatexItem")->trigger();
+    QVERIFY(vu);
+    QFile f(tex);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString t = QString::fromUtf8(f.readAll());
+    QVERIFY2(!t.contains("\\begin{tabular}{|}"), qPrintable(t));
+    QVERIFY2(t.count("\\begin{tabular}{|c") >= 2, qPrintable(t));
+    QVERIFY2(t.contains("Moyenne"), qPrintable(t));
+    QVERIFY2(t.count("tikzpicture") >= 4, qPrintable(t));  // the statistics graph and the spectrum
+    // Fichier > Imprimer, to a PDF file.
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) QSKIP("pdftotext absent");
+    const QString pdf = chemin("analyse.pdf");
+    bool imprime = false;
+    plusTard([&](QWidget* w) {
+      auto* d = qobject_cast<TPrintDlg*>(w);
+      if (!d) {
+        w->close();
+        return;
+      }
+      coche(d);
+      QPrinter p(QPrinter::HighResolution);
+      p.setOutputFormat(QPrinter::PdfFormat);
+      p.setOutputFileName(pdf);
+      imprime = d->Imprime(p);
+      d->reject();
+    });
+    fenetre_->action("FilePrintItem")->trigger();
+    QVERIFY(imprime);
+    const QString txt = chemin("analyse.txt");
+    QCOMPARE(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").toLocal8Bit().constData()), 0);
+    QFile ft(txt);
+    QVERIFY(ft.open(QIODevice::ReadOnly));
+    const QString lu = QString::fromUtf8(ft.readAll());
+    for (const char* motif : {"Etendue : mini", "Moyenne", "Ecart-type", "Hz"})
+      QVERIFY2(lu.contains(QString::fromUtf8(motif)), qPrintable(lu));
   }
 
   // The Fourier options' "Pages" opens the page choice; "OK pour toutes"
