@@ -29,8 +29,8 @@ TactionAjoutPage ActionAjoutPage(int mode) {
     case 7: return {TajoutPage::fenetre, "WaveForm", true, false};
     case 8: return {TajoutPage::fenetre, "ChronoForm", true, false};
     case 9: return {TajoutPage::fenetre, "CourbesForm", true, false};
-    case 10: return {TajoutPage::fenetre, "ArduinoForm", false, true};
-    case 11: return {TajoutPage::fenetre, "ArduinoOscilloForm", false, true};
+    case 10: return {TajoutPage::fenetre, "ArduinoForm", true, true};
+    case 11: return {TajoutPage::fenetre, "ArduinoOscilloForm", true, true};
     default: return {TajoutPage::pageVierge};
   }
 }
