@@ -280,6 +280,13 @@ bool TsessionPointage::appliqueReperes(const TreperesVideo& r) {
   return true;
 }
 
+bool TsessionPointage::reperesDansLImage(const TreperesVideo& r) const {
+  if (!ouverte_ || !r.defini || !r.valides()) return false;
+  for (std::size_t k = 0; k < 3; ++k)
+    if (r.points[k][0] < 0 || r.points[k][0] > largeur_ || r.points[k][1] < 0 || r.points[k][1] > hauteur_) return false;
+  return true;
+}
+
 bool TsessionPointage::reprendMesures(const TmesuresPage& m) {
   if (!ouverte_ || m.nPoints < 1 || m.t.empty() || m.xy.size() < m.t.size()) return false;
   NbreSEChange(m.nPoints);

@@ -146,6 +146,9 @@ public:
   // or r holds none that can be shown).
   TreperesVideo reperes() const;
   bool appliqueReperes(const TreperesVideo& r);
+  // r can be shown on the open video: valid, its origin and scale ends on
+  // the picture.
+  bool reperesDansLImage(const TreperesVideo& r) const;
   // The measurements of a page shown again on the open video once its
   // scale and axes are back (appliqueReperes): as many points a frame and
   // the moving origin as the page, each row on the frame of its time, each
