@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <numbers>
 
@@ -137,6 +138,33 @@ class TestDocumentAnalyse : public QObject {
     redemarre();
     QVERIFY(fenetre_->commandes().LitFichier(chemin(nom).toStdString(), false));
     QCoreApplication::processEvents();
+  }
+
+  // Fichier > Imprimer to a PDF file, the print dialog's boxes set by
+  // coche; the text read back from it (pdftotext), empty when the print
+  // failed.
+  QString texteImprime(const std::function<void(QWidget*)>& coche) {
+    const QString pdf = chemin("analyse.pdf");
+    bool imprime = false;
+    plusTard([&](QWidget* w) {
+      auto* d = qobject_cast<TPrintDlg*>(w);
+      if (!d) {
+        w->close();
+        return;
+      }
+      coche(d);
+      QPrinter p(QPrinter::HighResolution);
+      p.setOutputFormat(QPrinter::PdfFormat);
+      p.setOutputFileName(pdf);
+      imprime = d->Imprime(p);
+      d->reject();
+    });
+    fenetre_->action("FilePrintItem")->trigger();
+    const QString txt = chemin("analyse.txt");
+    if (!imprime || std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").toLocal8Bit().constData()) != 0)
+      return {};
+    QFile f(txt);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }
 
   static int erreurs() { return static_cast<int>(journalHooks().compte(TJournalHooks::Genre::erreur)); }
@@ -789,31 +817,12 @@ private slots:
     QVERIFY(QTest::qWaitForWindowExposed(EnfantMdi<TFstatistique>(*fenetre_)));
     QVERIFY(QTest::qWaitForWindowExposed(EnfantMdi<TfgrapheParam>(*fenetre_)));
     QCoreApplication::processEvents();
-    const QString pdf = chemin("analyse.pdf");
-    bool imprime = false;
-    plusTard([&](QWidget* w) {
-      auto* d = qobject_cast<TPrintDlg*>(w);
-      if (!d) {
-        w->close();
-        return;
-      }
+    const QString t = texteImprime([](QWidget* d) {
       for (QGroupBox* g : d->findChildren<QGroupBox*>())
         if (g->title() == "Statistique" || g->title() == "&Paramètres")
           for (QCheckBox* c : g->findChildren<QCheckBox*>())
             if (c->text() == "Graphe" || (g->title() == "Statistique" && c->text() == "Tableau")) c->setChecked(true);
-      QPrinter p(QPrinter::HighResolution);
-      p.setOutputFormat(QPrinter::PdfFormat);
-      p.setOutputFileName(pdf);
-      imprime = d->Imprime(p);
-      d->reject();
     });
-    fenetre_->action("FilePrintItem")->trigger();
-    QVERIFY(imprime);
-    const QString txt = chemin("analyse.txt");
-    QCOMPARE(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").toLocal8Bit().constData()), 0);
-    QFile f(txt);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QString t = QString::fromUtf8(f.readAll());
     for (const char* motif : {"Etendue : mini", "Moyenne", "Ecart-type"})
       QVERIFY2(t.contains(QString::fromUtf8(motif)), qPrintable(t));
   }
@@ -866,28 +875,7 @@ private slots:
     QVERIFY2(t.count("tikzpicture") >= 4, qPrintable(t));  // the statistics graph and the spectrum
     // Fichier > Imprimer, to a PDF file.
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) QSKIP("pdftotext absent");
-    const QString pdf = chemin("analyse.pdf");
-    bool imprime = false;
-    plusTard([&](QWidget* w) {
-      auto* d = qobject_cast<TPrintDlg*>(w);
-      if (!d) {
-        w->close();
-        return;
-      }
-      coche(d);
-      QPrinter p(QPrinter::HighResolution);
-      p.setOutputFormat(QPrinter::PdfFormat);
-      p.setOutputFileName(pdf);
-      imprime = d->Imprime(p);
-      d->reject();
-    });
-    fenetre_->action("FilePrintItem")->trigger();
-    QVERIFY(imprime);
-    const QString txt = chemin("analyse.txt");
-    QCOMPARE(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").toLocal8Bit().constData()), 0);
-    QFile ft(txt);
-    QVERIFY(ft.open(QIODevice::ReadOnly));
-    const QString lu = QString::fromUtf8(ft.readAll());
+    const QString lu = texteImprime(coche);
     for (const char* motif : {"Etendue : mini", "Moyenne", "Ecart-type", "Hz"})
       QVERIFY2(lu.contains(QString::fromUtf8(motif)), qPrintable(lu));
   }
