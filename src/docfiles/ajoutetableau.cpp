@@ -271,6 +271,7 @@ TtransfertTable TransfereTableAcquisition(const std::vector<std::string>& lignes
     ajoutFichier = true;
     FormDDE.colonnesParNom = true;
     FormDDE.questionPosee = demander;
+    const int pagesAvant = NbrePages;
     int r = 2;
     try {
       r = FormDDE.AjoutePagesDonnees();
@@ -282,7 +283,13 @@ TtransfertTable TransfereTableAcquisition(const std::vector<std::string>& lignes
     ajoutFichier = false;
     if (r != 6) {
       FormDDE.donnees.clear();
-      if (r == 1) return TtransfertTable::ajoutee;
+      if (r == 1) {
+        // A page of the lesson's series: the constants its table gave no
+        // value for (a mass, a length typed on the pages before) are those
+        // of the page before it, as for an empty page.
+        for (int p = std::max(pagesAvant, 1) + 1; p <= NbrePages; ++p) ConstantesPagePrecedente(p, true);
+        return TtransfertTable::ajoutee;
+      }
       return erreurLecture.empty() ? TtransfertTable::abandon : TtransfertTable::echec;
     }
   }

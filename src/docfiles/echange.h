@@ -382,7 +382,9 @@ enum class TtransfertTable { ajoutee, nouveauDocument, abandon, echec };
 // columns' names in noms) handed to the document: a new document when none
 // is open. Otherwise, when demander, the user first chooses a new page, a
 // new document or nothing (dialogueAjoutPage); a page added takes its
-// columns by name (colonnesParNom). abandon: the user gave up (at that
+// columns by name (colonnesParNom) and, from the page before it, the
+// experimental constants its table gives no value for
+// (ConstantesPagePrecedente). abandon: the user gave up (at that
 // question or at the save question of the open document), nothing changed;
 // echec: erreurLecture says why (empty when nothing was said).
 TtransfertTable TransfereTableAcquisition(const std::vector<std::string>& lignes,

@@ -321,6 +321,17 @@ bool NouvellePage() {
   return true;
 }
 
+void ConstantesPagePrecedente(int p, bool vides) {
+  if (p < 2 || p > NbrePages || !pages[static_cast<std::size_t>(p)] || !pages[static_cast<std::size_t>(p - 1)]) return;
+  Tpage& nouvelle = *pages[static_cast<std::size_t>(p)];
+  const Tpage& avant = *pages[static_cast<std::size_t>(p - 1)];
+  for (int k = 0; k < NbreConstExp; ++k) {
+    const auto i = static_cast<std::size_t>(indexConstExp[static_cast<std::size_t>(k)]);
+    if (i >= nouvelle.ValeurConst.size() || i >= avant.ValeurConst.size()) continue;
+    if (!vides || std::isnan(nouvelle.ValeurConst[i])) nouvelle.ValeurConst[i] = avant.ValeurConst[i];
+  }
+}
+
 void SupprimePage(int index, bool sauve) {
   if (DocumentOccupe()) return;
   if (!pageValide(index)) return;

@@ -21,6 +21,10 @@
 bool AjoutePage();
 // Like AjoutePage but always creates a page.
 bool NouvellePage();
+// Page p (2..NbrePages) takes the experimental constants of page p - 1:
+// every one, or only those it has no value for (vides), as a page that an
+// acquisition or a table added and that gave them none.
+void ConstantesPagePrecedente(int p, bool vides);
 // Deletes page index (1..NbrePages). The only page is cleared instead. With
 // sauve an undo snapshot keeps the page. The current page stays the same
 // page when another page is deleted (1 when the current one goes and it was

@@ -419,6 +419,9 @@ std::string celluleLatex(const std::string& c, bool enTete) {
 }  // namespace
 
 void AjouteTableauLatex(const TgrilleTexte& grille, int lignesEnTete) {
+  // A table without a column or a row is no table to LaTeX ("{|}" stops
+  // pdflatex): left out.
+  if (grille.ColCount() <= 0 || grille.RowCount() <= 0) return;
   AjouteLigneLatex("");
   // A table taller than a page is a longtable, cut between pages with its
   // heading rows repeated: one tabular box of thousands of rows exceeds

@@ -76,13 +76,23 @@ std::string TiniMemoire::Tentree::valeurBrute() const {
   return egal == std::string_view::npos ? std::string() : std::string(b.substr(egal + 1));
 }
 
+namespace {
+
+// The name under which an entry is found: a line that a later line of its
+// key overrides is found under none (no key holds a line end).
+std::string_view nomTrouve(const std::string& nom, bool masquee) { return masquee ? std::string_view("\n") : nom; }
+
+}  // namespace
+
 TiniMemoire::Tentree* TiniMemoire::Section::cle(std::string_view n) {
-  const long long i = index.cherche(n, cles.size(), [this](std::size_t j) -> std::string_view { return cles[j].nom; });
+  const long long i = index.cherche(
+      n, cles.size(), [this](std::size_t j) { return nomTrouve(cles[j].nom, cles[j].masquee); });
   return i < 0 ? nullptr : &cles[static_cast<std::size_t>(i)];
 }
 
 const TiniMemoire::Tentree* TiniMemoire::Section::cle(std::string_view n) const {
-  const long long i = index.cherche(n, cles.size(), [this](std::size_t j) -> std::string_view { return cles[j].nom; });
+  const long long i = index.cherche(
+      n, cles.size(), [this](std::size_t j) { return nomTrouve(cles[j].nom, cles[j].masquee); });
   return i < 0 ? nullptr : &cles[static_cast<std::size_t>(i)];
 }
 
@@ -91,15 +101,25 @@ TiniMemoire::Tentree& TiniMemoire::Section::ecrit(std::string_view n, std::strin
     kv->valeur = valeur;
     return *kv;
   }
-  cles.push_back({std::string(n), std::string(valeur), {}, {}, {}});
-  index.ajoute(cles.size() - 1, cles.size(), [this](std::size_t j) -> std::string_view { return cles[j].nom; });
+  return ajoute(n, valeur);
+}
+
+TiniMemoire::Tentree& TiniMemoire::Section::ajoute(std::string_view n, std::string_view valeur) {
+  // Under the section's last header: a key added reads as the last line.
+  Tentree e;
+  e.nom = n;
+  e.valeur = valeur;
+  e.bloc = blocs.empty() ? 0 : blocs.size() - 1;
+  cles.push_back(std::move(e));
+  index.ajoute(cles.size() - 1, cles.size(),
+               [this](std::size_t j) { return nomTrouve(cles[j].nom, cles[j].masquee); });
   return cles.back();
 }
 
 void TiniMemoire::Section::indexe() {
   index.vide();
   for (std::size_t i = 0; i < cles.size(); ++i)
-    index.ajoute(i, i + 1, [this](std::size_t j) -> std::string_view { return cles[j].nom; });
+    index.ajoute(i, i + 1, [this](std::size_t j) { return nomTrouve(cles[j].nom, cles[j].masquee); });
 }
 
 TiniMemoire::Section* TiniMemoire::trouve(std::string_view section) {
@@ -116,7 +136,11 @@ const TiniMemoire::Section* TiniMemoire::trouve(std::string_view section) const 
 
 TiniMemoire::Section& TiniMemoire::section(std::string_view nom) {
   if (Section* s = trouve(nom)) return *s;
-  sections_.push_back({std::string(nom), {}, {}, {}, {}, {}});
+  Section neuve;
+  neuve.nom = nom;
+  neuve.blocs.push_back({});
+  neuve.blocs.back().rang = rangs_++;
+  sections_.push_back(std::move(neuve));
   index_.ajoute(sections_.size() - 1, sections_.size(),
                 [this](std::size_t j) -> std::string_view { return sections_[j].nom; });
   return sections_.back();
@@ -132,6 +156,9 @@ std::size_t TiniMemoire::ChargeTexte(const std::string& texte) {
   sections_.clear();
   index_.vide();
   fin_.clear();
+  eol_ = "\n";
+  marque_ = false;
+  rangs_ = 0;
   partiel_ = false;
   incomprises_ = 0;
   premiereIncomprise_ = 0;
@@ -153,21 +180,38 @@ std::size_t TiniMemoire::ChargeTexte(const std::string& texte) {
   // Bytes of the text left unread.
   std::size_t ignores = source.size() - lu.size();
   Section* courante = nullptr;
+  Tbloc* dernier = nullptr;  // the last header read
+  std::size_t blocs = 0;
   // Comment and blank lines go with the line that follows them.
   std::string attente;
-  bool premiere = true;
+  bool premiere = true, finConnue = false;
   std::string converti;
   std::size_t numero = 0;
   for (std::size_t debut = 0; debut < t.size();) {
-    // A line ends with LF, CRLF or CR alone.
+    // A line ends with LF, CRLF or CR alone: its end is kept with it, and
+    // the first one is the file's.
     std::size_t fin = t.find_first_of("\r\n", debut);
     if (fin == std::string_view::npos) fin = t.size();
     std::string_view ligne = t.substr(debut, fin - debut);
     const std::size_t debutLigne = debut;
     debut = fin + (fin + 1 < t.size() && t[fin] == '\r' && t[fin + 1] == '\n' ? 2 : 1);
+    const std::string finLue(t.substr(fin, std::min(debut, t.size()) - fin));
+    if (!finConnue && !finLue.empty()) {
+      eol_ = finLue;
+      finConnue = true;
+    }
     ++numero;
-    if (premiere && ligne.substr(0, 3) == "\xEF\xBB\xBF") ligne.remove_prefix(3);
+    if (premiere && ligne.substr(0, 3) == "\xEF\xBB\xBF") {
+      ligne.remove_prefix(3);
+      marque_ = true;
+    }
     premiere = false;
+    // A NUL byte outside UTF-16: written back as read, the file would read
+    // the next time as UTF-16.
+    if (ligne.find('\0') != std::string_view::npos) {
+      if (incomprises_++ == 0) premiereIncomprise_ = numero;
+      continue;
+    }
     // Each line on its own: one line in Windows-1252 (a name written by an
     // older program) leaves the UTF-8 of the others as it is.
     const std::string_view brute = ligne;
@@ -177,24 +221,31 @@ std::size_t TiniMemoire::ChargeTexte(const std::string& texte) {
     }
     const std::string_view l = RogneBlancs(ligne);
     if (l.empty() || l[0] == ';' || l[0] == '#') {
-      attente.append(brute).push_back('\n');
+      attente.append(brute).append(finLue.empty() ? eol_ : finLue);
       continue;
     }
     if (l[0] == '[') {
       const std::size_t f = l.find(']');
       const std::string_view nom = RogneBlancs(l.substr(1, f == std::string_view::npos ? std::string_view::npos : f - 1));
-      if (sections_.size() >= SectionsMaxIni && !trouve(nom)) {
+      if (blocs >= SectionsMaxIni) {
         // The rest from this line on.
         ignores += t.size() - debutLigne;
         break;
       }
-      const bool nouvelle = !trouve(nom);
-      courante = &section(nom);
-      if (nouvelle) {
-        courante->avant = std::move(attente);
-        courante->ligne = brute;
-        attente.clear();
+      ++blocs;
+      // A section given again keeps its header where it was.
+      if (Section* deja = trouve(nom)) {
+        courante = deja;
+        courante->blocs.push_back({});
+        courante->blocs.back().rang = rangs_++;
+      } else {
+        courante = &section(nom);
       }
+      dernier = &courante->blocs.back();
+      dernier->avant = std::move(attente);
+      dernier->ligne = brute;
+      dernier->fin = finLue;
+      attente.clear();
       continue;
     }
     const std::size_t egal = l.find('=');
@@ -204,18 +255,19 @@ std::size_t TiniMemoire::ChargeTexte(const std::string& texte) {
       continue;
     }
     const std::string_view cle = RogneBlancs(l.substr(0, egal));
-    const bool nouvelle = !courante->cle(cle);
-    Tentree& e = courante->ecrit(cle, l.substr(egal + 1));
-    // A key given twice: the last line's value, under the first's place.
-    if (nouvelle) e.avant = std::move(attente);
-    else e.avant += attente;
+    // A key given twice: the last line's value; the earlier lines stay in
+    // their places, as read.
+    if (Tentree* avant = courante->cle(cle)) avant->masquee = true;
+    Tentree& e = courante->ajoute(cle, l.substr(egal + 1));
+    e.avant = std::move(attente);
     attente.clear();
     e.ligne = brute;
     e.lu = e.valeur;
+    e.fin = finLue;
   }
-  // The last lines go with the last section, after the keys added to it.
-  if (sections_.empty()) fin_ = std::move(attente);
-  else sections_.back().suite = std::move(attente);
+  // The last lines go with the last header, after the keys added to it.
+  if (dernier) dernier->suite = std::move(attente);
+  else fin_ = std::move(attente);
   partiel_ = ignores > 0 || incomprises_ > 0;
   return ignores;
 }
@@ -223,10 +275,7 @@ std::size_t TiniMemoire::ChargeTexte(const std::string& texte) {
 bool TiniMemoire::Charge(const std::string& nomFichier) {
   std::ifstream f(nomFichier, std::ios::binary);
   if (!f) {
-    sections_.clear();
-    index_.vide();
-    fin_.clear();
-    partiel_ = false;
+    ChargeTexte({});
     return false;
   }
   // Read a little past the bound: what lies further is only counted.
@@ -259,22 +308,43 @@ bool TiniMemoire::Charge(const std::string& nomFichier) {
 }
 
 std::string TiniMemoire::Texte() const {
+  // The headers in file order (those the program added after), each with
+  // its entries.
+  struct Tplace {
+    std::size_t rang, section, bloc;
+  };
+  std::vector<Tplace> places;
+  std::vector<std::vector<std::size_t>> debuts(sections_.size());
+  for (std::size_t i = 0; i < sections_.size(); ++i) {
+    const Section& s = sections_[i];
+    for (std::size_t b = 0; b < s.blocs.size(); ++b) places.push_back({s.blocs[b].rang, i, b});
+    // The entries of header b: cles[debuts[b]] to cles[debuts[b + 1]].
+    std::vector<std::size_t>& d = debuts[i];
+    d.assign(s.blocs.size() + 1, s.cles.size());
+    for (std::size_t k = s.cles.size(); k-- > 0;) d[std::min(s.cles[k].bloc, s.blocs.size() - 1)] = k;
+    for (std::size_t b = s.blocs.size(); b-- > 0;) d[b] = std::min(d[b], d[b + 1]);
+  }
+  std::sort(places.begin(), places.end(), [](const Tplace& a, const Tplace& b) { return a.rang < b.rang; });
+  const auto finDe = [this](const std::string& lue) -> const std::string& { return lue.empty() ? eol_ : lue; };
   std::string t;
-  for (const Section& s : sections_) {
+  for (const Tplace& p : places) {
+    const Section& s = sections_[p.section];
     if (!EntreeSure(s.nom, {}, {})) continue;
+    const Tbloc& b = s.blocs[p.bloc];
     // The lines read come back as they were (their comments before them); a
     // section the program added ends with a blank line.
-    if (s.ligne.empty() && !t.empty() && !t.ends_with("\n\n")) t += "\n";
-    t += s.ligne.empty() ? "[" + s.nom + "]\n" : s.avant + s.ligne + "\n";
-    for (const Tentree& kv : s.cles) {
+    if (b.ligne.empty() && !t.empty() && !t.ends_with(eol_ + eol_)) t += eol_;
+    t += b.ligne.empty() ? "[" + s.nom + "]" + eol_ : b.avant + b.ligne + finDe(b.fin);
+    for (std::size_t k = debuts[p.section][p.bloc]; k < debuts[p.section][p.bloc + 1]; ++k) {
+      const Tentree& kv = s.cles[k];
       t += kv.avant;
-      if (kv.inchangee()) t += kv.ligne + "\n";
-      else if (EntreeSure(s.nom, kv.nom, kv.valeur)) t += kv.nom + "=" + kv.valeur + "\n";
+      if (kv.inchangee()) t += kv.ligne + finDe(kv.fin);
+      else if (EntreeSure(s.nom, kv.nom, kv.valeur)) t += kv.nom + "=" + kv.valeur + finDe(kv.fin);
     }
-    t += s.suite;
-    if (s.ligne.empty()) t += "\n";
+    t += b.suite;
+    if (b.ligne.empty()) t += eol_;
   }
-  return t + fin_;
+  return (marque_ ? "\xEF\xBB\xBF" : "") + t + fin_;
 }
 
 bool TiniMemoire::Ecrit(const std::string& nomFichier) const {
@@ -309,7 +379,7 @@ long long TiniMemoire::ReadInteger(const std::string& section, const std::string
 
 bool TiniMemoire::EntreeSure(const std::string& section, const std::string& cle,
                              const std::string& valeur) {
-  const auto finLigne = [](const std::string& t) { return t.find_first_of("\r\n") != std::string::npos; };
+  const auto finLigne = [](const std::string& t) { return t.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos; };
   if (finLigne(section) || finLigne(cle) || finLigne(valeur)) return false;
   if (section.find(']') != std::string::npos || cle.find('=') != std::string::npos) return false;
   const std::string c(RogneBlancs(cle));
@@ -386,47 +456,61 @@ bool TiniMemoire::ValueExists(const std::string& section, const std::string& cle
 std::vector<std::string> TiniMemoire::ReadSection(const std::string& section) const {
   std::vector<std::string> cles;
   if (const Section* s = trouve(section))
-    for (const auto& kv : s->cles) cles.push_back(kv.nom);
+    for (const auto& kv : s->cles)
+      if (!kv.masquee) cles.push_back(kv.nom);
   return cles;
 }
 
 std::vector<std::string> TiniMemoire::ReadSectionValues(const std::string& section) const {
   std::vector<std::string> lignes;
   if (const Section* s = trouve(section))
-    for (const auto& kv : s->cles) lignes.push_back(kv.nom + "=" + kv.valeur);
+    for (const auto& kv : s->cles)
+      if (!kv.masquee) lignes.push_back(kv.nom + "=" + kv.valeur);
   return lignes;
 }
 
 void TiniMemoire::DeleteKey(const std::string& section, const std::string& cle) {
   Section* s = trouve(section);
   if (!s) return;
-  for (std::size_t i = 0; i < s->cles.size(); ++i) {
-    if (!egalCasse(s->cles[i].nom, cle)) continue;
+  // Every line of the key: an earlier one would read again.
+  bool retiree = false;
+  for (std::size_t i = 0; i < s->cles.size();) {
+    if (!egalCasse(s->cles[i].nom, cle)) {
+      ++i;
+      continue;
+    }
     // The comments before the entry stay where they were.
-    std::string& suivant = i + 1 < s->cles.size() ? s->cles[i + 1].avant : s->suite;
+    const std::size_t bloc = std::min(s->cles[i].bloc, s->blocs.size() - 1);
+    std::string& suivant =
+        i + 1 < s->cles.size() && s->cles[i + 1].bloc == s->cles[i].bloc ? s->cles[i + 1].avant : s->blocs[bloc].suite;
     suivant.insert(0, s->cles[i].avant);
     s->cles.erase(s->cles.begin() + static_cast<std::ptrdiff_t>(i));
-    s->indexe();
-    return;
+    retiree = true;
   }
+  if (retiree) s->indexe();
 }
 
 void TiniMemoire::EraseSection(const std::string& section) {
-  // The section's comments stay, in front of what follows it.
-  std::string commentaires;
-  const auto garde = [&commentaires](const Section& s) {
-    commentaires += s.avant;
-    for (const Tentree& kv : s.cles) commentaires += kv.avant;
-    commentaires += s.suite;
-  };
   std::size_t i = 0;
   while (i < sections_.size() && !egalCasse(sections_[i].nom, section)) ++i;
   if (i == sections_.size()) return;
-  garde(sections_[i]);
+  // The section's comments stay, in front of what follows its first header.
+  const Section& s = sections_[i];
+  std::string commentaires;
+  for (std::size_t b = 0; b < s.blocs.size(); ++b) {
+    commentaires += s.blocs[b].avant;
+    for (const Tentree& kv : s.cles)
+      if (kv.bloc == b) commentaires += kv.avant;
+    commentaires += s.blocs[b].suite;
+  }
+  const std::size_t rang = s.blocs.front().rang;
   sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(i));
-  // Kept in front of the next section read from the file, else at the end.
-  while (i < sections_.size() && sections_[i].ligne.empty()) ++i;
-  if (i < sections_.size()) sections_[i].avant.insert(0, commentaires);
+  // Kept in front of the next header read from the file, else at the end.
+  Tbloc* suivant = nullptr;
+  for (Section& autre : sections_)
+    for (Tbloc& b : autre.blocs)
+      if (!b.ligne.empty() && b.rang > rang && (!suivant || b.rang < suivant->rang)) suivant = &b;
+  if (suivant) suivant->avant.insert(0, commentaires);
   else fin_.insert(0, commentaires);
   indexe();
 }

@@ -1,14 +1,17 @@
 // A small in-memory ini file: the settings files and the other ini files of
 // the program (indicators, examples) are read and written through it.
 //
-// Files are written in UTF-8 with LF line ends; reading accepts UTF-16,
-// CRLF and CR line ends, and reads a line that is not valid UTF-8 as
-// Windows-1252 (the other lines stay as they are). A file edited by hand
-// keeps what the program did not change: its comments (';' or '#') and
-// blank lines where they were, and every line whose value the program did
-// not change as the bytes read (a line in another encoding too: a file name
-// in it still names its file); only the lines of changed values are written
-// anew. A file with lines that are not understood is never written over.
+// Files are written in UTF-8; reading accepts UTF-16, CRLF and CR line
+// ends, and reads a line that is not valid UTF-8 as Windows-1252 (the other
+// lines stay as they are). A file edited by hand keeps what the program did
+// not change: its comments (';' or '#') and blank lines where they were,
+// its byte-order mark, each line's end (LF, CRLF or CR; lines written anew
+// end as the file's first line does), every line of a key given twice and
+// every header of a section given again, and every line whose value the
+// program did not change as the bytes read (a line in another encoding
+// too: a file name in it still names its file); only the lines of changed
+// values are written anew. A file with lines that are not understood (a
+// NUL byte outside UTF-16 among them) is never written over.
 // Two ways of writing: a TiniMemoire image loaded, changed and written back
 // in one atomic write, or a TiniFichier that writes each key into the file
 // as it is set.
@@ -28,7 +31,9 @@ inline constexpr const char* messageIniIncompris =
     " : lignes non comprises, le fichier est gardé tel quel ; la première : ligne ";
 
 // Sections and keys compared without regard to ASCII case; values kept as
-// written; order of sections and keys kept.
+// written; order of sections and keys kept. A key given twice reads as its
+// last line, the headers of a section given again as one section; writing
+// changes that last line, deleting removes every line of the key.
 class TiniMemoire {
 public:
   // Reads the file (missing file: empty): UTF-8 or UTF-16 (with its mark or
@@ -38,8 +43,9 @@ public:
   // TailleMaxIni bytes and its first SectionsMaxIni sections are read, and
   // the user is told once in the run (messageIniTropGrand) what was
   // ignored. A line that is neither blank, a comment (';' or '#'), a section
-  // nor an entry of a section is not understood: the user is told once in
-  // the run (messageIniIncompris). Such an image is never written (Ecrit is
+  // nor an entry of a section is not understood, nor is a line holding a
+  // NUL byte in a file that is not UTF-16: the user is told once in the run
+  // (messageIniIncompris). Such an image is never written (Ecrit is
   // false): it would replace what was not read.
   bool Charge(const std::string& nomFichier);
   static constexpr std::size_t TailleMaxIni = std::size_t{2} << 20;
@@ -68,7 +74,7 @@ public:
   // Refused (false, nothing changed) when the entry would not read back as
   // itself: a line end in the section, the key or the value (a file name
   // with line feeds would write keys of its own), a ']' in the section, a
-  // '=' in the key or a key starting with '[' or ';'.
+  // '=' in the key or a key starting with '[' or ';'; a NUL byte anywhere.
   bool WriteString(const std::string& section, const std::string& cle, const std::string& valeur);
   static bool EntreeSure(const std::string& section, const std::string& cle, const std::string& valeur);
   void WriteInteger(const std::string& section, const std::string& cle, long long valeur);
@@ -122,27 +128,42 @@ private:
   struct Tentree {
     std::string nom, valeur;
     std::string avant, ligne, lu;
+    std::string fin;        // the line's end as read (empty: the file's)
+    std::size_t bloc = 0;   // under which header of its section
+    bool masquee = false;   // a line of the key that a later line overrides
     // Written back as its line: read, and its value not changed since.
     bool inchangee() const;
     // The value as the line's bytes hold it.
     std::string valeurBrute() const;
   };
+  // A header of a section: the comment and blank lines before it, its line
+  // as read (empty for a section the program added) and that line's end;
+  // the lines after its last entry (at the end of the file, or of a
+  // deleted last entry); its place in the file among all headers.
+  struct Tbloc {
+    std::string avant, ligne, fin, suite;
+    std::size_t rang = 0;
+  };
+  // A section, under one header or several (a header given again): its
+  // entries in file order, those of each header together.
   struct Section {
     std::string nom;
     std::vector<Tentree> cles;
     Tindex index;
-    // The comment and blank lines before the section's line, and that line
-    // as read (empty for a section the program added); those after its
-    // last entry (at the end of the file, or of a deleted last entry).
-    std::string avant, ligne, suite;
+    std::vector<Tbloc> blocs;
     Tentree* cle(std::string_view nom);
     const Tentree* cle(std::string_view nom) const;
     Tentree& ecrit(std::string_view nom, std::string_view valeur);
+    // A line of its own for the key, under the section's last header.
+    Tentree& ajoute(std::string_view nom, std::string_view valeur);
     void indexe();
   };
   std::vector<Section> sections_;
   Tindex index_;
   std::string fin_;       // the comment and blank lines of a file without a section
+  std::string eol_ = "\n"; // the file's line end: its first line's
+  bool marque_ = false;   // the file began with a UTF-8 byte-order mark
+  std::size_t rangs_ = 0; // headers placed so far
   bool partiel_ = false;  // the file was read in part, or held lines not understood
   std::size_t incomprises_ = 0, premiereIncomprise_ = 0;  // their count, the first's number
   Section* trouve(std::string_view section);

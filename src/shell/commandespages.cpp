@@ -29,25 +29,13 @@ TactionAjoutPage ActionAjoutPage(int mode) {
     case 7: return {TajoutPage::fenetre, "WaveForm", true, false};
     case 8: return {TajoutPage::fenetre, "ChronoForm", true, false};
     case 9: return {TajoutPage::fenetre, "CourbesForm", true, false};
-    case 10: return {TajoutPage::fenetre, "ArduinoForm", false, true};
-    case 11: return {TajoutPage::fenetre, "ArduinoOscilloForm", false, true};
+    case 10: return {TajoutPage::fenetre, "ArduinoForm", true, true};
+    case 11: return {TajoutPage::fenetre, "ArduinoOscilloForm", true, true};
     default: return {TajoutPage::pageVierge};
   }
 }
 
 namespace {
-
-// The new page (the last) takes the experimental constants of the page
-// before it.
-void copieConstantes() {
-  if (NbrePages < 2 || !pages[NbrePages] || !pages[NbrePages - 1]) return;
-  Tpage& nouvelle = *pages[NbrePages];
-  const Tpage& avant = *pages[NbrePages - 1];
-  for (int k = 0; k < NbreConstExp; ++k) {
-    const auto i = static_cast<std::size_t>(indexConstExp[static_cast<std::size_t>(k)]);
-    if (i < nouvelle.ValeurConst.size()) nouvelle.ValeurConst[i] = avant.ValeurConst[i];
-  }
-}
 
 bool ecritCopieGroupement() {
   std::string erreur;
@@ -90,7 +78,7 @@ TpageAjoutee AjoutePageVierge() {
   const bool nouvelle = constantesSaisiesDerniere();
   if (nouvelle ? NbrePages >= MaxPages || !NouvellePage() : !AjoutePage()) return r;
   r.ajoutee = true;
-  copieConstantes();
+  ConstantesPagePrecedente(NbrePages, false);
   r.constantes = NbreConstExp > 0;
   return r;
 }
@@ -99,7 +87,7 @@ TpageAjoutee AjoutePageSimulee() {
   TpageAjoutee r;
   if (DocumentOccupe() || NbrePages < 1 || !pages[1] || !AjoutePage()) return r;
   r.ajoutee = true;
-  copieConstantes();
+  ConstantesPagePrecedente(NbrePages, false);
   r.constantes = NbreConstExp > 0;
   Tpage& p = *pages[NbrePages];
   if (&p != pages[1]) {

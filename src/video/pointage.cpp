@@ -280,6 +280,13 @@ bool TsessionPointage::appliqueReperes(const TreperesVideo& r) {
   return true;
 }
 
+bool TsessionPointage::reperesDansLImage(const TreperesVideo& r) const {
+  if (!ouverte_ || !r.defini || !r.valides()) return false;
+  for (std::size_t k = 0; k < 3; ++k)
+    if (r.points[k][0] < 0 || r.points[k][0] > largeur_ || r.points[k][1] < 0 || r.points[k][1] > hauteur_) return false;
+  return true;
+}
+
 bool TsessionPointage::reprendMesures(const TmesuresPage& m) {
   if (!ouverte_ || m.nPoints < 1 || m.t.empty() || m.xy.size() < m.t.size()) return false;
   NbreSEChange(m.nPoints);
@@ -530,6 +537,14 @@ TsessionPointage::TfinSuivi TsessionPointage::MesureBtnClick(bool enfonce) {
   TfinSuivi fin;
   if (enfonce) {
     if (!ouverte_) return fin;
+    // Measuring starts from nothing: points not handed to the document
+    // (pointed or tracked) go only once the user agrees.
+    if (mesuresATransferer() && !Confirmation(questionEffaceMesures)) {
+      mesureEnfonce = false;
+      SetBorneSelect(bsNone);
+      MajBoutons();
+      return fin;
+    }
     CalculeEchelle();
     EnTetes();
     for (int l = 1; l < grille.lignes(); ++l) grille.videLigne(l);

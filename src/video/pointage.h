@@ -67,6 +67,10 @@ struct TreponseSouris {
   bool choixCible = false;  // a release in mode bsChronoInit: the tracking takes the click
 };
 
+// Asked by "Mesurer" before the points not handed to the document go.
+inline constexpr const char* questionEffaceMesures =
+    "Les mesures n'ont pas été transférées (Traiter). Les effacer pour commencer de nouvelles mesures ?";
+
 class TsessionPointage {
 public:
   TsessionPointage();
@@ -142,6 +146,9 @@ public:
   // or r holds none that can be shown).
   TreperesVideo reperes() const;
   bool appliqueReperes(const TreperesVideo& r);
+  // r can be shown on the open video: valid, its origin and scale ends on
+  // the picture.
+  bool reperesDansLImage(const TreperesVideo& r) const;
   // The measurements of a page shown again on the open video once its
   // scale and axes are back (appliqueReperes): as many points a frame and
   // the moving origin as the page, each row on the frame of its time, each
@@ -167,6 +174,9 @@ public:
     bool sauveComposite = false;  // the composite goes to nomFichierChrono
     bool montreChrono = false;    // and is shown as a chronophotograph
   };
+  // Pressed while measures not handed to the document are held, asks
+  // questionEffaceMesures first; refused, nothing changes and the button
+  // stays up.
   TfinSuivi MesureBtnClick(bool enfonce);
   void AjoutePoint();
   void UndoBtnClick();

@@ -104,13 +104,37 @@ TEST_F(Ini, FichierCrlfEnWindows1252) {
   EXPECT_EQ(ini.ReadInteger("PenStyle", "Reticule", 0), 1);
   EXPECT_EQ(ini.ReadString("graphe", "fonte", ""), "Arial");
   ASSERT_TRUE(ini.Ecrit(fichier));
-  const std::string ecrit = lis(fichier);
-  EXPECT_EQ(ecrit.find('\r'), std::string::npos);
-  // A line the program did not change is written back as its bytes.
-  EXPECT_EQ(ecrit, "[PenStyle]\nR\xE9ticule=3\nReticule=1\n[Graphe]\nFonte=Arial\n");
+  // A line the program did not change is written back as its bytes, its
+  // line end included.
+  EXPECT_EQ(lis(fichier), "[PenStyle]\r\nR\xE9ticule=3\r\nReticule=1\r\n[Graphe]\r\nFonte=Arial\r\n");
   ini.WriteInteger("PenStyle", "Réticule", 4);
+  ini.WriteInteger("Graphe", "Taille", 9);
   ASSERT_TRUE(ini.Ecrit(fichier));
-  EXPECT_EQ(lis(fichier), "[PenStyle]\nRéticule=4\nReticule=1\n[Graphe]\nFonte=Arial\n");  // changed: UTF-8
+  // A changed line is UTF-8; changed and added lines end as the file's do.
+  EXPECT_EQ(lis(fichier), "[PenStyle]\r\nRéticule=4\r\nReticule=1\r\n[Graphe]\r\nFonte=Arial\r\nTaille=9\r\n");
+}
+
+// A file holding NUL bytes that is not UTF-16 is not understood: it is
+// never written over (written raw, it would read the next time as UTF-16),
+// and the user is told.
+TEST_F(Ini, OctetsNulsGardeLeFichier) {
+  const std::string contenu = std::string("[Format]\nChiffres=9\n[Graphe]\nFonte=Ar\0\0ial\nGrille=1\n", 52);
+  ecris(fichier, contenu);
+  journalHooks().entrees.clear();
+  TiniMemoire ini;
+  ASSERT_TRUE(ini.Charge(fichier));
+  EXPECT_EQ(ini.LignesIncomprises(), 1u);
+  EXPECT_EQ(ini.ReadInteger("Format", "Chiffres", 4), 9);
+  EXPECT_EQ(ini.ReadInteger("Graphe", "Grille", 0), 1);
+  ini.WriteInteger("Format", "Chiffres", 5);
+  EXPECT_FALSE(ini.Ecrit(fichier));
+  EXPECT_EQ(lis(fichier), contenu);
+  EXPECT_NE(journalHooks().dernier(TJournalHooks::Genre::erreur).find(messageIniIncompris + std::string("4")),
+            std::string::npos);
+  // Nor can the program write a NUL byte of its own.
+  TiniMemoire neuf;
+  EXPECT_FALSE(neuf.WriteString("Graphe", "Fonte", std::string("a\0b", 3)));
+  EXPECT_FALSE(neuf.SectionExiste("Graphe"));
 }
 
 // Every shape another editor gives a file is read whole (UTF-16 with or
@@ -137,7 +161,8 @@ TEST_F(Ini, FormesDAutresEditeurs) {
     EXPECT_EQ(ini.LignesIncomprises(), 0u);
     EXPECT_EQ(ini.ReadString("Fichier", "MRU0", ""), "/m/été.kw3");
     EXPECT_EQ(ini.ReadInteger("Graphe", "Grille", 5), 0);
-    EXPECT_EQ(ini.Texte(), texte);  // the comment kept, LF line ends
+    // The comment kept; CR or CRLF line ends kept; UTF-16 written as UTF-8.
+    EXPECT_EQ(ini.Texte(), forme == cr || forme == crlf ? forme : texte);
   }
   int n = 0;
   for (const std::string& incompris : {"Cle=avant toute section\n" + texte, texte + "du texte\n"}) {
@@ -291,14 +316,24 @@ namespace {
 // A settings file as a user edits it by hand (seeded): comments (';', '#',
 // indented) and blank lines in every place, before the first section and
 // after the last line; entries whose key and value are UTF-8, Latin-1 or
-// ASCII, with blanks around '=' and after the value; every line ends with
-// LF. The entries' lines, section by section: {section, key, line}.
+// ASCII, with blanks around '=' and after the value; keys given twice, in
+// one section or in a section whose header is given again further on;
+// every line ends with LF. The entries' lines, in file order: {section, key,
+// line, value read}.
 struct TiniGenere {
   std::string texte;
   struct Tligne {
-    std::string section, cle, ligne;
+    std::string section, cle, ligne, valeur;
   };
   std::vector<Tligne> entrees;
+  // The value a key reads: the last line giving it, the section's headers
+  // taken as one.
+  std::string ValeurLue(const std::string& section, const std::string& cle) const {
+    std::string v;
+    for (const Tligne& l : entrees)
+      if (l.section == section && l.cle == cle) v = l.valeur;
+    return v;
+  }
 };
 
 TiniGenere GenereIni(unsigned graine) {
@@ -313,22 +348,34 @@ TiniGenere GenereIni(unsigned graine) {
   TiniGenere g;
   g.texte = bruit();
   const int sections = 1 + de(5);
+  std::vector<std::string> noms;
   for (int s = 0; s < sections; ++s) {
-    const std::string nom = "S" + std::to_string(s) + (de(3) == 0 ? "é" : "");
+    // A header given again, now and then.
+    const std::string nom =
+        !noms.empty() && de(4) == 0 ? noms[de(static_cast<int>(noms.size()))] : "S" + std::to_string(s) + (de(3) == 0 ? "é" : "");
+    noms.push_back(nom);
     g.texte += (de(4) == 0 ? "[ " + nom + " ]" : "[" + nom + "]") + "\n";
     const int cles = de(6);
     for (int k = 0; k < cles; ++k) {
       g.texte += bruit();
-      std::string cle, cleUtf8, valeur;
+      // A key of this section given again, now and then.
+      const int n = k > 0 && de(5) == 0 ? de(k) : k;
+      std::string cle, cleUtf8, valeur, valeurUtf8;
       switch (de(3)) {
-        case 0: cle = "Cl\xE9" + std::to_string(k), cleUtf8 = "Clé" + std::to_string(k), valeur = "\xE9t\xE9 " + std::to_string(de(100)); break;
-        case 1: cle = cleUtf8 = "Clé" + std::to_string(k), valeur = "/d/été/" + std::to_string(de(100)) + ".kw3"; break;
-        default: cle = cleUtf8 = "K" + std::to_string(k), valeur = std::to_string(de(1000)); break;
+        case 0:
+          cle = "Cl\xE9" + std::to_string(n), cleUtf8 = "Clé" + std::to_string(n);
+          valeur = std::to_string(de(100)), valeurUtf8 = "été " + valeur, valeur = "\xE9t\xE9 " + valeur;
+          break;
+        case 1: cle = cleUtf8 = "Clé" + std::to_string(n), valeur = valeurUtf8 = "/d/été/" + std::to_string(de(100)) + ".kw3"; break;
+        default: cle = cleUtf8 = "K" + std::to_string(n), valeur = valeurUtf8 = std::to_string(de(1000)); break;
       }
-      valeur += "_" + std::to_string(s);  // each line its own
-      const std::string ligne = (de(4) == 0 ? "  " : "") + cle + (de(3) == 0 ? " = " : "=") + valeur + (de(4) == 0 ? "  " : "");
+      const std::string marque = "_" + std::to_string(s) + "_" + std::to_string(k);  // each line its own
+      valeur += marque, valeurUtf8 += marque;
+      const bool blancs = de(3) == 0;
+      const std::string ligne = (de(4) == 0 ? "  " : "") + cle + (blancs ? " = " : "=") + valeur + (de(4) == 0 ? "  " : "");
       g.texte += ligne + "\n";
-      g.entrees.push_back({nom, cleUtf8, ligne});
+      // The value as written after '=' (the line's outer blanks aside).
+      g.entrees.push_back({nom, cleUtf8, ligne, (blancs ? " " : "") + valeurUtf8});
     }
   }
   g.texte += bruit();
@@ -348,23 +395,31 @@ std::vector<std::string> Lignes(const std::string& t) {
 }  // namespace
 
 // A file edited by hand comes back as it was: written again unchanged (from
-// LF, CRLF or UTF-16), every line the same bytes; a value changed rewrites
-// that line alone; a key added or deleted leaves the other lines, comments
+// LF, CRLF, CR, with its byte-order mark or from UTF-16), every line the
+// same bytes, its line ends and its mark included; a key given twice reads
+// as its last line and keeps every line; a value changed rewrites that
+// line alone; a key added or deleted leaves the other lines, comments
 // included.
 TEST(IniMemoire, FichierEditeALaMainGardeSesLignes) {
   for (unsigned graine = 1; graine <= 200; ++graine) {
     SCOPED_TRACE("graine " + std::to_string(graine));
     const TiniGenere g = GenereIni(graine);
-    std::string crlf;
+    std::string crlf, cr = g.texte;
     for (char c : g.texte) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    for (const std::string& forme : {g.texte, crlf, "\xEF\xBB\xBF" + g.texte}) {
+    std::replace(cr.begin(), cr.end(), '\n', '\r');
+    for (const std::string& forme : {g.texte, crlf, cr, "\xEF\xBB\xBF" + g.texte, "\xEF\xBB\xBF" + crlf}) {
       TiniMemoire ini;
       ini.ChargeTexte(forme);
       ASSERT_EQ(ini.LignesIncomprises(), 0u);
-      EXPECT_EQ(ini.Texte(), g.texte);
+      EXPECT_EQ(ini.Texte(), forme);
+      for (const auto& e : g.entrees) EXPECT_EQ(ini.ReadString(e.section, e.cle, "?"), g.ValeurLue(e.section, e.cle)) << e.cle;
     }
-    if (g.entrees.empty()) continue;
-    const auto& e = g.entrees[graine % g.entrees.size()];
+    // The entry read of a key: its last line.
+    std::vector<const TiniGenere::Tligne*> lues;
+    for (const auto& e : g.entrees)
+      if (g.ValeurLue(e.section, e.cle) == e.valeur) lues.push_back(&e);
+    if (lues.empty()) continue;
+    const auto& e = *lues[graine % lues.size()];
     // The same value written again: nothing changes.
     TiniMemoire ini;
     ini.ChargeTexte(g.texte);
@@ -376,17 +431,26 @@ TEST(IniMemoire, FichierEditeALaMainGardeSesLignes) {
     for (std::string& l : attendu)
       if (l == e.ligne) l = e.cle + "=neuve";
     EXPECT_EQ(Lignes(ini.Texte()), attendu);
-    // A key added to the section and another deleted: the other lines stay.
+    EXPECT_EQ(ini.ReadString(e.section, e.cle, ""), "neuve");
+    // A key added to the section and another deleted (every line giving
+    // it): the other lines stay.
     ini.WriteString(e.section, "Ajoutée", "1");
     ini.DeleteKey(e.section, e.cle);
+    EXPECT_FALSE(ini.ValueExists(e.section, e.cle));
     const std::vector<std::string> apres = Lignes(ini.Texte());
     std::size_t i = 0;
     for (const std::string& l : Lignes(g.texte)) {
-      if (l == e.ligne) continue;
+      if (std::any_of(g.entrees.begin(), g.entrees.end(),
+                      [&](const auto& d) { return d.ligne == l && d.section == e.section && d.cle == e.cle; }))
+        continue;
       while (i < apres.size() && apres[i] != l) ++i;
       ASSERT_LT(i, apres.size()) << "ligne perdue : " << l;
       ++i;
     }
     EXPECT_NE(std::find(apres.begin(), apres.end(), "Ajoutée=1"), apres.end());
+    TiniMemoire relu;
+    relu.ChargeTexte(ini.Texte());
+    EXPECT_EQ(relu.ReadString(e.section, "Ajoutée", ""), "1");
+    EXPECT_FALSE(relu.ValueExists(e.section, e.cle));
   }
 }

@@ -68,8 +68,8 @@ TEST(ActionAjoutPage, ParOrigine) {
       {7, TajoutPage::fenetre, "WaveForm", true, false},
       {8, TajoutPage::fenetre, "ChronoForm", true, false},
       {9, TajoutPage::fenetre, "CourbesForm", true, false},
-      {10, TajoutPage::fenetre, "ArduinoForm", false, true},
-      {11, TajoutPage::fenetre, "ArduinoOscilloForm", false, true},
+      {10, TajoutPage::fenetre, "ArduinoForm", true, true},
+      {11, TajoutPage::fenetre, "ArduinoOscilloForm", true, true},
       {12, TajoutPage::pageVierge, "", false, false},
   };
   for (const Cas& c : cas) {

@@ -286,7 +286,10 @@ TEST_F(Reglages, SauveOptionsGardeLesAutresSections) {
   EXPECT_EQ(ini.ReadInteger("Format", "Chiffres", -1), 6);
   EXPECT_FALSE(ini.ReadBool("Calcul", "Cosinus", true));
   EXPECT_EQ(ini.ReadSectionValues("Acquisition"), std::vector<std::string>{"0=/opt/a"});
-  EXPECT_EQ(lis(FichierIniUtilisateur).find('\r'), std::string::npos);
+  // The user's CRLF line ends stay, on the lines written anew too.
+  const std::string ecrit = lis(FichierIniUtilisateur);
+  for (std::size_t i = ecrit.find('\n'); i != std::string::npos; i = ecrit.find('\n', i + 1))
+    ASSERT_TRUE(i > 0 && ecrit[i - 1] == '\r') << ecrit.substr(0, i);
 }
 
 TEST_F(Reglages, OptionsAccepteesResistentAResetConfig) {

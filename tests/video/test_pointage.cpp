@@ -129,6 +129,50 @@ TEST_F(Pointage, RazDemandeConfirmation) {
   EXPECT_FALSE(s.boutons.raz);
 }
 
+// "Mesurer" starts the measures again from nothing: points not yet handed
+// to the document (pointed by hand or tracked) are erased only once the
+// user agrees; refused, every point, the table and the buttons stay.
+TEST_F(Pointage, MesurerDemandeAvantDEffacerLesPoints) {
+  for (const bool automatique : {false, true}) {
+    SCOPED_TRACE(automatique ? "suivi automatique" : "pointage");
+    s.ouvre(200, 100, 10, 0.04);
+    s.mesureAuto = false;
+    s.MesureBtnClick(true);
+    clic(110, 40);
+    clic(120, 40);
+    s.MesureBtnClick(false);
+    ASSERT_EQ(s.Nmes, 2);
+    s.mesureAuto = automatique;
+    journalHooks().entrees.clear();
+    journalHooks().reponseConfirmation = false;
+    s.MesureBtnClick(true);
+    EXPECT_NE(journalHooks().dernier(TJournalHooks::Genre::confirmation), "");
+    EXPECT_EQ(s.Nmes, 2);
+    EXPECT_EQ(s.grille.cellule(1, 2), "0,2");
+    EXPECT_EQ(s.BorneSelect, bsNone);
+    EXPECT_FALSE(s.mesureEnfonce);
+    EXPECT_FALSE(s.boutons.mesureBas);
+    EXPECT_EQ(s.boutons.mesureTexte, "Mesurer");
+    EXPECT_TRUE(s.mesuresATransferer());
+    journalHooks().reponseConfirmation = true;
+    s.MesureBtnClick(true);
+    EXPECT_EQ(s.Nmes, 0);
+    EXPECT_EQ(s.grille.cellule(1, 2), "");
+    s.MesureBtnClick(false);
+  }
+  // Once handed to the document, nothing is lost: no question.
+  s.ouvre(200, 100, 10, 0.04);
+  s.mesureAuto = false;
+  s.MesureBtnClick(true);
+  clic(110, 40);
+  s.MesureBtnClick(false);
+  s.mesuresTransferees();
+  journalHooks().entrees.clear();
+  s.MesureBtnClick(true);
+  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::confirmation), "");
+  EXPECT_EQ(s.BorneSelect, bsMesure);
+}
+
 TEST_F(Pointage, SensTrigoChangeLeSigneDesY) {
   s.MesureBtnClick(true);
   clic(110, 40);

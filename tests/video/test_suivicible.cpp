@@ -177,6 +177,57 @@ TEST_F(Suivi, SessionEtChronophotographieDeCinqImages) {
   EXPECT_EQ(s.grille.cellule(2, 5), "-0,05");
 }
 
+// A run tracked with the origin moved away from the centre (to a
+// pendulum's pivot), its calibration and points shown again on the clip
+// (as a reopened document shows its page), then the clip tracked again:
+// the positions are measured from the origin shown, the first run's.
+TEST_F(Suivi, NouveauSuiviDepuisLOrigineMontree) {
+  TsourceMemoire source;
+  for (int k = 0; k < 5; ++k) source.images.push_back(image(10 + 25 * k, 100 + 5 * k));
+  const auto suit = [](TsessionPointage& s) {
+    s.mesureAuto = true;
+    s.MesureBtnClick(true);
+    s.relache(15, 105);
+    s.ChoixCible();
+    while (s.PasSuivi()) {
+    }
+  };
+  TsessionPointage premier;
+  premier.source = &source;
+  premier.ouvre(L, H, 5, 0.04);
+  premier.echelleTexte = "1.6";
+  // The origin's handle dragged from the centre.
+  premier.appui(160, 120);
+  premier.deplace(160, 20, false);
+  premier.relache(160, 20);
+  ASSERT_EQ(premier.PointRepere[bsOrigine], (TpointImage{160, 20}));
+  suit(premier);
+  ASSERT_EQ(premier.Nmes, 5);
+  const TmesuresVideo& a = premier.mesures();
+  TmesuresPage page;
+  page.nPoints = 1;
+  for (int k = 0; k < 5; ++k) {
+    page.t.push_back(a.valeurTc(1, k));
+    page.xy.push_back({});
+    page.xy.back()[1] = {a.valeurXc(1, k), a.valeurYc(1, k)};
+  }
+  // Frame 4's square centred at (115, 125): 1,05 m under the pivot.
+  EXPECT_NEAR(page.xy[4][1].y, -1.05, 1e-9);
+  TsessionPointage second;
+  second.source = &source;
+  second.ouvre(L, H, 5, 0.04);
+  ASSERT_TRUE(second.appliqueReperes(premier.reperes()));
+  ASSERT_TRUE(second.reprendMesures(page));
+  EXPECT_EQ(second.PointRepere[bsOrigine], (TpointImage{160, 20}));
+  second.piste.position = 0;  // back to the first frame
+  suit(second);
+  ASSERT_EQ(second.Nmes, 5);
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_NEAR(second.mesures().valeurXc(1, k), page.xy[static_cast<std::size_t>(k)][1].x, 1e-9) << k;
+    EXPECT_NEAR(second.mesures().valeurYc(1, k), page.xy[static_cast<std::size_t>(k)][1].y, 1e-9) << k;
+  }
+}
+
 TEST_F(Suivi, DeuxCiblesDontUnePerdueSauteLImageSansPointAncien) {
   // The blue square jumps away at frame 2 only and is back at frame 3.
   TsourceMemoire source;

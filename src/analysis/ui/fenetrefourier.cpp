@@ -259,6 +259,12 @@ TFGrapheFFT::~TFGrapheFFT() {
   if (fenetresDocument.fourier == &coeur_) fenetresDocument.fourier = nullptr;
 }
 
+void TFGrapheFFT::ConstruitPourExport() {
+  // The spectrum first: the time graph and the peaks follow it.
+  vueF_->AJour();
+  if (coeur_.tempsBtn) vueT_->AJour();
+}
+
 void TFGrapheFFT::closeEvent(QCloseEvent* e) {
   if (son_) son_->arrete();
   QWidget::closeEvent(e);

@@ -45,6 +45,10 @@ public:
   ~TFGrapheFFT() override;
 
   TgrapheFFT& coeur() { return coeur_; }
+  // The spectrum, the time graph when it shows, and the peaks table built
+  // from the document now, painted or not (a printout or an export takes
+  // them).
+  void ConstruitPourExport();
   // The mouse and keys of both graphs.
   TsourisFourier& souris() { return souris_; }
   TvueFFT& vueFrequence() { return *vueF_; }

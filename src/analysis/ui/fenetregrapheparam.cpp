@@ -211,6 +211,8 @@ TfgrapheParam::~TfgrapheParam() {
   if (fenetresDocument.grapheParam == coeur_.get()) fenetresDocument.grapheParam = nullptr;
 }
 
+void TfgrapheParam::ConstruitPourExport() { PaintBox->AJour(); }
+
 void TfgrapheParam::creeOutils() {
   ToolBarGr = new QToolBar(this);
   ToolBarGr->setObjectName("ToolBarGr");

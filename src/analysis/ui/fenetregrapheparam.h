@@ -71,6 +71,9 @@ public:
 
   // ---- Controls ----
   TvueGrapheParam* PaintBox = nullptr;
+  // The graph built from the document now, painted or not (a printout or
+  // an export takes it).
+  void ConstruitPourExport();
   QToolBar* ToolBarGr = nullptr;
   QToolBar* ToolBarGrandeurs = nullptr;
   QSlider* TempsTB = nullptr;

@@ -319,6 +319,8 @@ TFstatistique::~TFstatistique() {
 
 void TFstatistique::repeint() { PaintBoxStat->invalide(); }
 
+void TFstatistique::ConstruitPourExport() { PaintBoxStat->AJour(); }
+
 void TFstatistique::majControles() {
   setWindowTitle(enQt(coeur_->caption));
   if (!coeur_->echelleManuelle) {

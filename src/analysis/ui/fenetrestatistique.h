@@ -50,6 +50,9 @@ public:
   explicit TFstatistique(QWidget* parent = nullptr);
   ~TFstatistique() override;
   Tstatistique& coeur() { return *coeur_; }
+  // The graph and tables built from the document now, painted or not (a
+  // printout or an export takes them).
+  void ConstruitPourExport();
   void WMKorMaj(const TWMKorMessage& message) override;
   void repeint();
   // After each rebuilding: caption, tables and the name list.

@@ -126,18 +126,25 @@ void TvueGrapheKor::resizeEvent(QResizeEvent*) { aRedessiner_ = true; }
 
 void TvueGrapheKor::dessine(TgrapheKor& g) { DessineGraphe(g); }
 
-void TvueGrapheKor::dessineImage() {
+void TvueGrapheKor::AJour(QSize taille) {
+  // A box laid out draws at its size; one never laid out (its window not
+  // shown yet) at the size given.
+  const QSize t = width() >= 100 && height() >= 100 ? size() : taille;
+  if (aRedessiner_ || image_.size() != t) dessineImage(t);
+}
+
+void TvueGrapheKor::dessineImage(QSize taille) {
   aRedessiner_ = false;
-  const bool superpose = superposeImage() && image_.size() == size();
+  const bool superpose = superposeImage() && image_.size() == taille;
   QImage precedente = superpose ? image_ : QImage();
-  image_ = QImage(size(), QImage::Format_RGB32);
+  image_ = QImage(taille, QImage::Format_RGB32);
   image_.fill(Qt::white);
   TgrapheKor* g = grapheVue();
   if (g && avantPeinture()) {
     QPainter p(&image_);
     p.setFont(font());
     TsurfacePainter surface(p);
-    InstalleSurface(*g, surface, size());
+    InstalleSurface(*g, surface, taille);
     avantDessin(*g);
     dessine(*g);
     std::array<double, 6> echelle{};
@@ -159,7 +166,7 @@ void TvueGrapheKor::dessineImage() {
 }
 
 void TvueGrapheKor::paintEvent(QPaintEvent*) {
-  if (aRedessiner_ || image_.size() != size()) dessineImage();
+  if (aRedessiner_ || image_.size() != size()) dessineImage(size());
   QPainter p(this);
   p.drawImage(0, 0, image_);
   if (TgrapheKor* g = grapheVue(); g && marquesVisibles(*g)) {

@@ -43,6 +43,10 @@ public:
   explicit TvueGrapheKor(QWidget* parent = nullptr);
   // The picture must be drawn again at the next paint.
   void invalide();
+  // The picture drawn now when it is due, whether or not the box was ever
+  // painted or shown: the graph built from the document and laid out, as a
+  // printout or an export takes it. A box never laid out draws at taille.
+  void AJour(QSize taille = QSize(800, 500));
   // Number of times the picture was drawn (not the overlays).
   int nbreDessins() const { return dessins_; }
   const QImage& image() const { return image_; }
@@ -85,7 +89,7 @@ protected:
   void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
-  void dessineImage();
+  void dessineImage(QSize taille);
 
   QImage image_;
   // The scale the picture was drawn with (worlds 0..2: mini, maxi).

@@ -260,7 +260,7 @@ void TFKorvanelMain::PageAddClick() {
           if (TpanneauPointage* pointage = PanneauPointage(v))
             pointage->appliqueReperes(p.reperesVideo, MesuresDeLaPage(p));
       }
-      rameneFenetre(fenetreVideo(), false, false);
+      rameneFenetre(fenetreVideo(), true, false);
       // Bringing a window back changes nothing in the document: its
       // transfer marks it modified when it adds a page.
       UpdateMenuItems();

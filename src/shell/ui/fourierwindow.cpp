@@ -66,6 +66,8 @@ TFGrapheFFT* fenetreFourier() {
 bool partieFourier(TpartieFenetre& partie, QPrinter* imprimante, TimpressionQt* peripherique) {
   TFGrapheFFT* f = fenetreFourier();
   if (!f) return false;
+  // Built from the document, whether the window was painted or not.
+  f->ConstruitPourExport();
   QPointer<TFGrapheFFT> w(f);
   partie.groupe = "Fourier";
   partie.grapheLatex = [w](const std::string& F) { return !w || w->VersLatex(F); };

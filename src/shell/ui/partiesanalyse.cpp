@@ -1,6 +1,7 @@
 // The statistics and parameters graph parts of the printout and of the
-// LaTeX export, offered while their window exists: the statistics graph
-// and its two tables; the parameters graph, its model and results.
+// LaTeX export, offered while their window exists, built from the document
+// whether the window was painted or not: the statistics graph and its two
+// tables; the parameters graph, its model and results.
 #include "shell/ui/partiesanalyse.h"
 
 #include <QListWidget>
@@ -50,6 +51,8 @@ TgrilleTexte grille(const std::vector<std::vector<std::string>>& t) {
 bool partieStatistique(TpartieFenetre& partie, QPrinter* imprimante, TimpressionQt* peripherique) {
   TFstatistique* f = FenetreOuverte<TFstatistique>();
   if (!f) return false;
+  // Built from the document, whether the window was painted or not.
+  f->ConstruitPourExport();
   QPointer<TFstatistique> w(f);
   partie.groupe = "Statistique";
   partieGraphe(
@@ -64,6 +67,7 @@ bool partieStatistique(TpartieFenetre& partie, QPrinter* imprimante, Timpression
 bool partieGrapheParam(TpartieFenetre& partie, QPrinter* imprimante, TimpressionQt* peripherique) {
   TfgrapheParam* f = FenetreOuverte<TfgrapheParam>();
   if (!f) return false;
+  f->ConstruitPourExport();
   QPointer<TfgrapheParam> w(f);
   partie.groupe = "&Paramètres";
   partieGraphe(

@@ -303,7 +303,13 @@ void TpanneauPointage::videoOuverte(TsourceImages* source) {
   majInterface();
   // A new clip: its scale length, even while the edit has the focus.
   echelleEdit_->setText(QString::fromStdString(session_.echelleTexte));
-  if (reperesEnAttente_.defini && session_.ouverte()) reperesSurVideo();
+  if (!session_.ouverte()) return;
+  // Another clip pointed for the document starts from the calibration of
+  // the page shown when that page was measured on a clip whose marks lie
+  // on this one (the same camera and scene), not from the defaults.
+  if (const Tpage* p = PageCouranteOuRien(); !reperesEnAttente_.defini && p && session_.reperesDansLImage(p->reperesVideo))
+    reperesEnAttente_ = p->reperesVideo;
+  if (reperesEnAttente_.defini) reperesSurVideo();
 }
 
 void TpanneauPointage::remplitGrille() {

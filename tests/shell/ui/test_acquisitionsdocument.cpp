@@ -42,6 +42,7 @@
 #include "graph/ui/aide_dialogues.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/ecritkw3.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
@@ -922,6 +923,59 @@ class TestAcquisitionsDocument : public QObject {
         QVERIFY2(std::abs(val(2, j == 0 ? "x" : "y", i) - attendu) <= pixel,
                  qPrintable(QString("%1 %2 : %3 / %4").arg(i).arg(j).arg(val(2, j == 0 ? "x" : "y", i)).arg(attendu)));
       }
+  }
+
+  // A clip measured for page 1 with its origin moved (to a pendulum's
+  // pivot) and its scale typed, a page constant m typed on page 1, saved
+  // and reopened; the clip then pointed again for page 2, opened by File >
+  // Open or brought back by "&Video": the window starts from page 1's
+  // calibration, the origin drawn is the one measured from (the same clicks
+  // give page 2 the values of page 1), and the page made by "Traiter"
+  // takes page 1's m.
+  void deuxiemePointageMemeEtalonnage_data() {
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<int>("filtre");
+    QTest::addColumn<bool>("parOuvrir");
+    QTest::newRow("kw3, Ouvrir") << ".kw3" << 1 << true;
+    QTest::newRow("kxml, Ouvrir") << ".kxml" << 4 << true;
+    QTest::newRow("kw3, Video") << ".kw3" << 1 << false;
+  }
+  void deuxiemePointageMemeEtalonnage() {
+    QFETCH(QString, extension);
+    QFETCH(int, filtre);
+    QFETCH(bool, parOuvrir);
+    const QString c = clip();
+    if (c.isEmpty()) QSKIP("ffmpeg absent");
+    regleClip(c, {{{160, 120}, {160, 30}}}, "0,5");
+    if (QTest::currentTestFailed()) return;
+    const std::vector<QPointF> points = {{150, 200}, {170, 190}, {190, 185}, {210, 190}};
+    pointeEtTransfere(QString(), 0, points);
+    if (QTest::currentTestFailed()) return;
+    const TreperesVideo avant = PanneauPointage(fenetre_->fenetreVideo())->session().reperes();
+    const double pixel = PanneauPointage(fenetre_->fenetreVideo())->session().echelle();
+    QVERIFY(std::abs(avant.points[0][1] - 30) < 1);
+    const int m = AjouteExperimentale("m", Constante);
+    QVERIFY(m != GrandeurInconnue);
+    pages[1]->ValeurConst[static_cast<std::size_t>(m)] = 0.2;
+    FixeModifFichier(true);
+    const QString document = chemin("pendule" + extension);
+    QVERIFY(fenetre_->commandes().SauveSous(document.toStdString(), filtre));
+    rouvre(document);
+    QCOMPARE(NbrePages, 1);
+    pointeEtTransfere(parOuvrir ? c : QString(), 0, points);
+    if (QTest::currentTestFailed()) return;
+    const TreperesVideo apres = PanneauPointage(fenetre_->fenetreVideo())->session().reperes();
+    for (std::size_t k = 0; k < 3; ++k)
+      for (std::size_t j = 0; j < 2; ++j)
+        QVERIFY2(std::abs(apres.points[k][j] - avant.points[k][j]) < 1e-9,
+                 qPrintable(QString("repère %1 : %2 / %3").arg(k).arg(apres.points[k][j]).arg(avant.points[k][j])));
+    for (int i = 0; i < 4; ++i)
+      for (const char* q : {"x", "y"})
+        QVERIFY2(std::abs(val(2, q, i) - val(1, q, i)) <= pixel,
+                 qPrintable(QString("%1[%2] : %3 / %4").arg(q).arg(i).arg(val(2, q, i)).arg(val(1, q, i))));
+    const int mLu = IndexNom("m");
+    QVERIFY(mLu != GrandeurInconnue);
+    QCOMPARE(pages[2]->ValeurConst[static_cast<std::size_t>(mLu)], 0.2);
   }
 
   // Reopened in a fresh main window, "Fenêtre > &Video" brings the video

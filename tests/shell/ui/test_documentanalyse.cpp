@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <numbers>
 
@@ -51,7 +52,9 @@
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
+#include "exports/ui/latexdlg.h"
 #include "exports/ui/printdlg.h"
+#include "graph/ui/aide_dialogues.h"
 #include "graph/reglagestrace.h"
 #include "graph/ui/animparamdlg.h"
 #include "graph/ui/optioncouleurdlg.h"
@@ -135,6 +138,33 @@ class TestDocumentAnalyse : public QObject {
     redemarre();
     QVERIFY(fenetre_->commandes().LitFichier(chemin(nom).toStdString(), false));
     QCoreApplication::processEvents();
+  }
+
+  // Fichier > Imprimer to a PDF file, the print dialog's boxes set by
+  // coche; the text read back from it (pdftotext), empty when the print
+  // failed.
+  QString texteImprime(const std::function<void(QWidget*)>& coche) {
+    const QString pdf = chemin("analyse.pdf");
+    bool imprime = false;
+    plusTard([&](QWidget* w) {
+      auto* d = qobject_cast<TPrintDlg*>(w);
+      if (!d) {
+        w->close();
+        return;
+      }
+      coche(d);
+      QPrinter p(QPrinter::HighResolution);
+      p.setOutputFormat(QPrinter::PdfFormat);
+      p.setOutputFileName(pdf);
+      imprime = d->Imprime(p);
+      d->reject();
+    });
+    fenetre_->action("FilePrintItem")->trigger();
+    const QString txt = chemin("analyse.txt");
+    if (!imprime || std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").toLocal8Bit().constData()) != 0)
+      return {};
+    QFile f(txt);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }
 
   static int erreurs() { return static_cast<int>(journalHooks().compte(TJournalHooks::Genre::erreur)); }
@@ -787,33 +817,67 @@ private slots:
     QVERIFY(QTest::qWaitForWindowExposed(EnfantMdi<TFstatistique>(*fenetre_)));
     QVERIFY(QTest::qWaitForWindowExposed(EnfantMdi<TfgrapheParam>(*fenetre_)));
     QCoreApplication::processEvents();
-    const QString pdf = chemin("analyse.pdf");
-    bool imprime = false;
-    plusTard([&](QWidget* w) {
-      auto* d = qobject_cast<TPrintDlg*>(w);
-      if (!d) {
-        w->close();
-        return;
-      }
+    const QString t = texteImprime([](QWidget* d) {
       for (QGroupBox* g : d->findChildren<QGroupBox*>())
         if (g->title() == "Statistique" || g->title() == "&Paramètres")
           for (QCheckBox* c : g->findChildren<QCheckBox*>())
             if (c->text() == "Graphe" || (g->title() == "Statistique" && c->text() == "Tableau")) c->setChecked(true);
-      QPrinter p(QPrinter::HighResolution);
-      p.setOutputFormat(QPrinter::PdfFormat);
-      p.setOutputFileName(pdf);
-      imprime = d->Imprime(p);
-      d->reject();
     });
-    fenetre_->action("FilePrintItem")->trigger();
-    QVERIFY(imprime);
-    const QString txt = chemin("analyse.txt");
-    QCOMPARE(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").toLocal8Bit().constData()), 0);
-    QFile f(txt);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QString t = QString::fromUtf8(f.readAll());
     for (const char* motif : {"Etendue : mini", "Moyenne", "Ecart-type"})
       QVERIFY2(t.contains(QString::fromUtf8(motif)), qPrintable(t));
+  }
+
+  // A document holding the statistics, Fourier and parameters graph
+  // windows, reopened in a main window that has painted none of them (it
+  // is not shown): the printout and the LaTeX export build each part from
+  // the document, as a painted window shows it: the statistics graph and
+  // tables, the Fourier spectrum; never a blank part or an empty table.
+  void analyseRouverteImprimeeEtExportee_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("kw3") << "analyse.kw3";
+    QTest::newRow("kxml") << "analyse.kxml";
+  }
+  void analyseRouverteImprimeeEtExportee() {
+    QFETCH(QString, nom);
+    for (const char* a : {"StatistiqueItem", "FourierItem", "GrapheConstItem"}) fenetre_->action(a)->trigger();
+    enregistreSous(nom);
+    redemarre();
+    fenetre_->hide();
+    QVERIFY(fenetre_->commandes().LitFichier(chemin(nom).toStdString(), false));
+    QVERIFY(EnfantMdi<TFstatistique>(*fenetre_) && EnfantMdi<TFGrapheFFT>(*fenetre_));
+    // The parts as the user ticks them, in either dialog.
+    const auto coche = [](QWidget* d) {
+      for (QGroupBox* g : d->findChildren<QGroupBox*>())
+        for (QCheckBox* c : g->findChildren<QCheckBox*>()) {
+          if (g->title() == "Statistique") c->setChecked(c->text() == "Graphe" || c->text() == "Tableau");
+          if (g->title() == "Fourier") c->setChecked(c->text() == "Graphe");
+        }
+    };
+    // Fichier > Exporter Latex.
+    const QString tex = chemin("analyse.tex");
+    QFile::remove(tex);
+    bool vu = false;
+    plusTard<TLatexDlg>([&](TLatexDlg* d) {
+      vu = true;
+      d->lanceEditeur()->setChecked(false);
+      coche(d);
+      TenregistrementImage fichier(tex);
+      d->findChild<QPushButton*>("SaveBtn")->click();
+    });
+    fenetre_->action("ExporterLatexItem")->trigger();
+    QVERIFY(vu);
+    QFile f(tex);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString t = QString::fromUtf8(f.readAll());
+    QVERIFY2(!t.contains("\\begin{tabular}{|}"), qPrintable(t));
+    QVERIFY2(t.count("\\begin{tabular}{|c") >= 2, qPrintable(t));
+    QVERIFY2(t.contains("Moyenne"), qPrintable(t));
+    QVERIFY2(t.count("tikzpicture") >= 4, qPrintable(t));  // the statistics graph and the spectrum
+    // Fichier > Imprimer, to a PDF file.
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) QSKIP("pdftotext absent");
+    const QString lu = texteImprime(coche);
+    for (const char* motif : {"Etendue : mini", "Moyenne", "Ecart-type", "Hz"})
+      QVERIFY2(lu.contains(QString::fromUtf8(motif)), qPrintable(lu));
   }
 
   // The Fourier options' "Pages" opens the page choice; "OK pour toutes"

@@ -1,10 +1,10 @@
 // The picture windows from the main window: "Courbes" and
 // "Chronophotographie" open their windows and set the document's origin, a
 // transfer makes the document, and "Créer page" brings the window back.
-// Every way a picture, sound or video window is shown maximised (its menu
-// item, File > Open of a picture, "Créer page" of a reopened .kw3 or .kxml
-// document) gives it the screen's area, whether or not a window manager
-// maximises it.
+// Every way a picture, sound, video or board window is shown maximised (its
+// menu item, File > Open of a picture, "Créer page" of a reopened .kw3 or
+// .kxml document) gives it the screen's area, whether or not a window
+// manager maximises it.
 #include <QAction>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -143,6 +143,9 @@ private slots:
       QTest::newRow(qPrintable(QString("courbes") + e)) << 9 << e;
       QTest::newRow(qPrintable(QString("optique") + e)) << 4 << e;
       QTest::newRow(qPrintable(QString("son") + e)) << 7 << e;
+      QTest::newRow(qPrintable(QString("video") + e)) << 6 << e;
+      QTest::newRow(qPrintable(QString("carte") + e)) << 10 << e;
+      QTest::newRow(qPrintable(QString("oscillo carte") + e)) << 11 << e;
     }
   }
   void creerPageDUnDocumentRouvert() {
@@ -164,7 +167,7 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(NbrePages > 0, 20000);
     QCOMPARE(int(ModeAcquisition), mode);
     fenetre_->PageAddClick();
-    couvreLEcran(fenetre_->fenetreAjoutPage(mode));
+    couvreLEcran(mode == 6 ? static_cast<QWidget*>(fenetre_->fenetreVideo()) : fenetre_->fenetreAjoutPage(mode));
   }
 
   // A file that is no picture (78 bytes of noise, seeded), of each kind,
