@@ -817,7 +817,7 @@ void Tmodelisation::ajusteModeles(int n, bool ajuste) {
   Tajustement F(*this, page, n);
   page.ModeleCalcule = false;
   page.ModeleErrone = true;
-  ArretIterations[pageCourante] = false;
+  page.ArretIterations = false;
   if (!F.init()) return;
   F.calculEcarts(ajuste);
   if (erreurCalcul || erreurParam) {
@@ -851,7 +851,7 @@ void Tmodelisation::ajusteModeles(int n, bool ajuste) {
   }
   page.ParamAjustes = ajuste && F.mc.converge && !F.mc.arret;
   if (F.global) CalculIntersection();
-  ArretIterations[pageCourante] = ajuste && F.mc.arret && !arrete_;
+  page.ArretIterations = ajuste && F.mc.arret && !arrete_;
   page.ModeleCalcule = true;
   F.extrapole();
   for (int m = F.premier; m <= F.dernier; ++m) modeles[m]->CalculResidu(m);

@@ -181,8 +181,6 @@ public:
   std::array<TajustementPage, MaxPages + 1> EtatCalc{};
   // The fits to compute again (RetablitAjustements), page by page.
   std::array<TajustementGarde, MaxPages + 1> aRetablir{};
-  // The last fit of the page stopped at the iteration cap.
-  std::array<bool, MaxPages + 1> ArretIterations{};
   TderiveesModeles derf;
   std::array<TVecteur, MaxModeles + 1> ValeurDeriveeX;
 

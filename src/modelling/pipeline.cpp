@@ -174,7 +174,7 @@ TajustementPage Tmodelisation::EtatAjustement(int p) const {
   const Tpage* page = PageNumero(p);
   if (!page || !page->ModeleCalcule) return TajustementPage::aucun;
   if (page->ParamAjustes) return TajustementPage::ajuste;
-  return ArretIterations[static_cast<std::size_t>(p)] ? TajustementPage::arret : TajustementPage::manuel;
+  return page->ArretIterations ? TajustementPage::arret : TajustementPage::manuel;
 }
 
 void Tmodelisation::GardeAjustements() {
@@ -241,7 +241,7 @@ bool Tmodelisation::RetablitAjustements() {
       return;
     }
     page->ParamAjustes = g.etat == TajustementPage::ajuste;
-    ArretIterations[static_cast<std::size_t>(p)] = g.etat == TajustementPage::arret;
+    page->ArretIterations = g.etat == TajustementPage::arret;
     page->incertParam = incert;
     page->incert95Param = incert95;
     // A document that keeps only the standard uncertainties (.kxml): the
