@@ -638,7 +638,7 @@ private slots:
   // 10 mL.
   void tangenteSelonLArrivee_data() {
     QTest::addColumn<QString>("voie");
-    for (const char* v : {"collé", "collé sur un document", "csv", "txt", "kw3", "rouvert"})
+    for (const char* v : {"collé", "collé sur un document", "collé d'un tableur", "csv", "txt", "kw3", "rouvert"})
       QTest::newRow(v) << QString(v);
   }
   void tangenteSelonLArrivee() {
@@ -659,7 +659,7 @@ private slots:
     };
     if (voie.startsWith("collé")) {
       // Over another lesson whose tool was used on its right axis.
-      if (voie != "collé") {
+      if (voie == "collé sur un document") {
         ouvreLecon("avant.kw3", {"&1 X", "t", "&1 Y", "x", "&1 Y", "y", "&1 MONDE", "1", "&1 MONDE", "2"});
         TFgrapheVariab* a = graphe();
         TreponseDialogue<QDialog> m([](QDialog* q) {
@@ -672,7 +672,14 @@ private slots:
         QTest::mouseClick(&a->vue(1), Qt::LeftButton, {}, QPoint(x, y));
         ModifFichier = false;
       }
-      QGuiApplication::clipboard()->setText(table);
+      if (voie == "collé d'un tableur") {
+        // As a spreadsheet copies it: decimal commas, the unit in the name.
+        QStringList t{"V (mL)\tpH"};
+        for (int k = 2; k < lignes.size(); ++k) t << QString(lignes[k]).replace('.', ',');
+        QGuiApplication::clipboard()->setText(t.join("\r\n") + "\r\n");
+      } else {
+        QGuiApplication::clipboard()->setText(table);
+      }
       fenetre_->action("FileNewClipItem2")->trigger();
     } else if (voie == "csv") {
       ecrit("titrage.csv", QString(table).replace('\t', ';').toUtf8());
