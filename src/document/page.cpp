@@ -62,6 +62,7 @@ Tpage::~Tpage() = default;
 
 void Tpage::razPage() {
   ParamAjustes = false;
+  ArretIterations = false;
   Active = true;
   Fnmes = 0;
   finFFT = -1;

@@ -201,6 +201,10 @@ public:
   bool Experimentale = true;
   bool Active = true;
   bool ModeleCalcule = false, ModeleErrone = false;
+  // The page's last fit stopped at the iteration cap (a result, not a
+  // converged one): its fit state travels with the page (sorted, copied,
+  // deleted pages).
+  bool ArretIterations = false;
   TCodePage Numero = 1;
   // Identity of this page object, used by the undo snapshots.
   std::uint64_t Identifiant = NouvelIdentifiantPage();

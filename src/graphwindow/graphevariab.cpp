@@ -599,20 +599,35 @@ void TgrapheVariab::ajoutePage() {
     g1.modif.reset();
   Tpage* pc = PageCouranteOuRien();
   if (!pc || !pages[1]) return;
-  pc->ModeleErrone = pages[1]->ModeleErrone;
+  // A new page has no fit of its own yet: not another page's failure
+  // either (a page brought back keeps its own fit).
+  if (!pc->ModeleCalcule) pc->ModeleErrone = false;
   if (panneauModele) {
     if (rappels.afficheParametres) rappels.afficheParametres();
     g1.modif.set(gmValeurModele);
   }
   if (modeleParPage) modelisation.etatModele.reset();
+  if (pc->ModeleCalcule) return;
+  // A page added to a document whose model fits pages (copied, merged,
+  // pasted, computed...) is fitted at once, as every way that fits a page:
+  // from the templates' estimates, else noted to be fitted with the fits
+  // kept (RetablitAjustements), once the model is built again.
+  bool ajustee = false;
+  for (int p = 1; p <= NbrePages && p <= MaxPages; ++p)
+    if (p != pageCourante && pages[static_cast<std::size_t>(p)])
+      ajustee = ajustee || pages[static_cast<std::size_t>(p)]->ModeleCalcule ||
+                modelisation.aRetablir[static_cast<std::size_t>(p)].etat != TajustementPage::aucun;
+  if (!panneauModele || modeleParPage || modelisation.lignesModele.empty() || pageCourante > MaxPages) return;
   const TsetEtatModele& e = modelisation.etatModele;
-  if (e.test(ModeleConstruit) && e.test(ModeleDefini) && !pages[1]->ModeleErrone && panneauModele) {
-    if (IsModeleMagnum) {
-      if (rappels.posteInitModele) rappels.posteInitModele();
-    } else if (pages[1]->ModeleCalcule && rappels.posteCalcul) {
-      rappels.posteCalcul(TcodeCalcul::ajuste);
-    }
+  if (IsModeleMagnum && e.test(ModeleConstruit) && e.test(ModeleDefini)) {
+    if (rappels.posteInitModele) rappels.posteInitModele();
+    return;
   }
+  if (!ajustee) return;
+  TajustementGarde& g = modelisation.aRetablir[static_cast<std::size_t>(pageCourante)];
+  g = TajustementGarde{};
+  g.etat = TajustementPage::refaire;
+  posteRetablissement();
 }
 
 void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {

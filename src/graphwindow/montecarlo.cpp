@@ -40,7 +40,7 @@ struct TetatAjustement {
   TableauBornes Debut{}, Fin{};
   std::array<TVecteur, MaxModeles + 1> ValeurTheorique;
   TlisteTexte TexteResultatModele;
-  bool ParamAjustes = false, ModeleCalcule = false, ModeleErrone = false, chi2Actif = false;
+  bool ParamAjustes = false, ArretIterations = false, ModeleCalcule = false, ModeleErrone = false, chi2Actif = false;
   struct Tmod {
     TcalculStatistiqueResidu ResiduStat;
     double SommeCarreY = 0, sigmaY = 0, chi2Relatif = 0, pValueWald = 0;
@@ -48,7 +48,7 @@ struct TetatAjustement {
     bool ErreurModele = false;
   };
   std::array<Tmod, MaxModeles + 1> mod;
-  std::array<bool, MaxPages + 1> ModeleCalc{}, ArretIterations{};
+  std::array<bool, MaxPages + 1> ModeleCalc{};
   std::vector<TligneResultat> resultat;
   std::array<double, MaxParametres + 1> valeurCourante{};
 
@@ -82,6 +82,7 @@ struct TetatAjustement {
     for (std::size_t k = 0; k < e.ValeurTheorique.size(); ++k) copie(e.ValeurTheorique[k], p.ValeurTheorique[k]);
     copie(e.TexteResultatModele, p.TexteResultatModele);
     copie(e.ParamAjustes, p.ParamAjustes);
+    copie(e.ArretIterations, p.ArretIterations);
     copie(e.ModeleCalcule, p.ModeleCalcule);
     copie(e.ModeleErrone, p.ModeleErrone);
     copie(e.chi2Actif, p.chi2Actif);
@@ -100,7 +101,6 @@ struct TetatAjustement {
       copie(t.ErreurModele, mo->ErreurModele);
     }
     copie(e.ModeleCalc, m.ModeleCalc);
-    copie(e.ArretIterations, m.ArretIterations);
     copie(e.resultat, m.resultat);
     for (int k = 1; k <= std::min(NbreParametres[ParamNormal], MaxParametres); ++k)
       if (Tgrandeur* g = parametres[rangParam(ParamNormal)][k])

@@ -531,6 +531,8 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
   bool evalue(TsolveurMC&, bool avecDerivees) override {
     page.AffecteConstParam(true);
     page.AffecteVariableP(false);
+    // An error of an earlier evaluation is not this one's.
+    messageErreurCalcul.clear();
     M.erreurCalcul = false;
     M.erreurParam = false;
     sommesFaites.fill(false);
@@ -587,8 +589,17 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
           page.CovarianceParam[i][j] = s.Ainv[i][j] / (coeffParam(i) * coeffParam(j));
   }
 
+  // What failed is named: the evaluation's own error, else the models
+  // whose deviations from the data are not finite.
   void erreurCalculBox(int aide) {
-    M.erreur(std::string(messageHorsDomaine) + " : " + messageErreurCalcul, aide);
+    std::string cause = messageErreurCalcul;
+    if (cause.empty()) {
+      std::string noms;
+      for (int m = premier; m <= dernier; ++m)
+        noms += (noms.empty() ? "" : ", ") + modele(m).enTete + "=" + modele(m).expression;
+      cause = "écarts données-modèle infinis pour " + noms + " (paramètres trop grands ?)";
+    }
+    M.erreur(std::string(messageHorsDomaine) + " : " + cause, aide);
   }
 
   // Every model has a finite value at every point of its sum.
@@ -781,6 +792,9 @@ std::string MessageIssueAjustement(TissueMC issue, bool levenberg) {
 }
 
 void Tmodelisation::erreur(const std::string& message, int aide) {
+  // A fit that fails has no results: the report of the page's last fit is
+  // not shown beside its message (the cap's warning goes with a result).
+  if (message.rfind(messageArretIterations, 0) != 0) resultat.clear();
   if (rappels.erreur)
     rappels.erreur(message, aide);
   else
@@ -817,7 +831,7 @@ void Tmodelisation::ajusteModeles(int n, bool ajuste) {
   Tajustement F(*this, page, n);
   page.ModeleCalcule = false;
   page.ModeleErrone = true;
-  ArretIterations[pageCourante] = false;
+  page.ArretIterations = false;
   if (!F.init()) return;
   F.calculEcarts(ajuste);
   if (erreurCalcul || erreurParam) {
@@ -851,7 +865,7 @@ void Tmodelisation::ajusteModeles(int n, bool ajuste) {
   }
   page.ParamAjustes = ajuste && F.mc.converge && !F.mc.arret;
   if (F.global) CalculIntersection();
-  ArretIterations[pageCourante] = ajuste && F.mc.arret && !arrete_;
+  page.ArretIterations = ajuste && F.mc.arret && !arrete_;
   page.ModeleCalcule = true;
   F.extrapole();
   for (int m = F.premier; m <= F.dernier; ++m) modeles[m]->CalculResidu(m);

@@ -35,6 +35,12 @@ bool ecritParGabarit(const TmodeleGr& t, const Tmodele* m) {
   return ligne == m->enTete + "=" + m->expression;
 }
 
+// Model m's fit interval on page p kept when it is one (drawn), else the
+// whole page.
+void garderIntervalle(Tpage& p, int m) {
+  if (p.Debut[m] < 0 || p.Fin[m] <= p.Debut[m] || p.Fin[m] >= p.nmes()) p.ResetDebutFin(m);
+}
+
 }  // namespace
 
 void TcommandesModeleGr::indexAxes(Tmodele& m) const {
@@ -51,10 +57,9 @@ void TcommandesModeleGr::indexAxes(Tmodele& m) const {
 
 void TcommandesModeleGr::ChoisitModelePredefini(TgenreModeleGr genre) {
   NbreModele = 1;
-  if (Tpage* p = PageCouranteOuRien()) {
-    p->Debut[1] = 0;
-    p->Fin[1] = p->nmes() - 1;
-  }
+  // The fit interval drawn on the page stays the new model's: the
+  // template estimates and fits there.
+  if (Tpage* p = PageCouranteOuRien()) garderIntervalle(*p, 1);
   choix.EffaceModele = true;
   choix.ModeleChoisi = genre;
   if (modeles[1]) indexAxes(*modeles[1]);
@@ -71,12 +76,18 @@ void TcommandesModeleGr::ModelGrClick() {
   choix.AppelMagnum = true;
   choix.coordonnee = coordonnee;
   choix.onglet = ongletClassiques;
+  const int avant = NbreModele;
   if (!rappels.montreDialogue || !rappels.montreDialogue(choix)) return;
-  // With several models each one's range is its bounds: the points a
-  // rectangle left out for model 1 alone count again.
+  // A model added beside others takes the whole page; the first model or
+  // a model replaced keeps the fit interval drawn on each page. With several models each one's range is
+  // its bounds: the points a rectangle left out for model 1 alone count
+  // again.
   for (int p = 1; p <= NbrePages; ++p)
     if (pages[p]) {
-      pages[p]->ResetDebutFin(NbreModele);
+      if (NbreModele > std::max(avant, 1))
+        pages[p]->ResetDebutFin(NbreModele);
+      else if (NbreModele >= 1)
+        garderIntervalle(*pages[p], NbreModele);
       if (NbreModele > 1) pages[p]->ResetPointActif();
     }
   if (NbreModele > 1) borneVisible = true;
@@ -129,8 +140,8 @@ bool TcommandesModeleGr::AjouteModeleGr(int indiceCoord, bool changeDebut) {
   for (int g = 1; g <= 3; ++g)
     if (mod.Graphes[static_cast<std::size_t>(g)].visible) mod.Graphes[static_cast<std::size_t>(g)].modeleAFaire = true;
   if (rappels.outilStandard) rappels.outilStandard();
-  // Step and decay templates keep the range their estimate chose.
-  if (changeDebut && t.Genre != mgEchelon && t.Genre != mgRadio) page->ResetDebutFin(n);
+  // The range stays the one drawn (step and decay templates: the one their
+  // estimate chose in it).
   AppliqueModeleGr(n);
   mod.Modelise(AjustageAutoGr);
   return true;

@@ -181,8 +181,6 @@ public:
   std::array<TajustementPage, MaxPages + 1> EtatCalc{};
   // The fits to compute again (RetablitAjustements), page by page.
   std::array<TajustementGarde, MaxPages + 1> aRetablir{};
-  // The last fit of the page stopped at the iteration cap.
-  std::array<bool, MaxPages + 1> ArretIterations{};
   TderiveesModeles derf;
   std::array<TVecteur, MaxModeles + 1> ValeurDeriveeX;
 
@@ -249,8 +247,9 @@ public:
   // Name and value text of the parameter slots 1..p (AfficheParametres).
   std::vector<std::pair<std::string, std::string>> AfficheParametres();
 
-  // Parameters of the current page left undefined get a value: the
-  // previous page's, else 1.
+  // Parameters of the current page left undefined get a value: a page's
+  // fitted with the present models (the previous page, page 1, then the
+  // nearest: after a model edit, the edited page's), else any page's, else 1.
   void CompleteParametres();
   // Units of the model parameters inferred from the models when the
   // automatic parameter-unit option is on; the units are known afterwards.

@@ -82,19 +82,24 @@ Tmodelisation::~Tmodelisation() = default;
 void Tmodelisation::CompleteParametres() {
   Tpage* page = PageCouranteOuRien();
   if (!page) return;
-  // The previous page's value, else page 1's (the pages between may never
-  // have been fitted), else 1.
-  const Tpage* avant = pageCourante > 1 ? pages[pageCourante - 1] : nullptr;
-  const Tpage* premiere = pageCourante > 1 ? pages[1] : nullptr;
+  // The previous page, page 1 (the pages between may never have been
+  // fitted), then the others from the nearest: first a page computed with
+  // the present models (after the model was edited, the page where it
+  // was), then any page that has a value; else 1.
+  std::vector<const Tpage*> ordre;
+  if (pageCourante > 1) ordre.push_back(pages[pageCourante - 1]);
+  if (pageCourante > 2) ordre.push_back(pages[1]);
+  for (int d = 1; d < NbrePages; ++d)
+    for (int p : {pageCourante - d, pageCourante + d})
+      if (p >= 1 && p <= NbrePages && p != 1 && p != pageCourante - 1) ordre.push_back(pages[p]);
   for (int k = 1; k <= std::min(NbreParametres[ParamNormal], MaxParametres); ++k) {
     double& v = page->ValeurParam[ParamNormal][k];
-    if (std::isfinite(v)) continue;
-    for (const Tpage* q : {avant, premiere}) {
-      if (q && std::isfinite(q->ValeurParam[ParamNormal][k])) {
-        v = q->ValeurParam[ParamNormal][k];
-        break;
+    for (bool calcule : {true, false})
+      for (const Tpage* q : ordre) {
+        if (std::isfinite(v)) break;
+        if (q && q != page && (q->ModeleCalcule || !calcule) && std::isfinite(q->ValeurParam[ParamNormal][k]))
+          v = q->ValeurParam[ParamNormal][k];
       }
-    }
     if (!std::isfinite(v)) v = 1.0;
   }
 }
@@ -174,7 +179,7 @@ TajustementPage Tmodelisation::EtatAjustement(int p) const {
   const Tpage* page = PageNumero(p);
   if (!page || !page->ModeleCalcule) return TajustementPage::aucun;
   if (page->ParamAjustes) return TajustementPage::ajuste;
-  return ArretIterations[static_cast<std::size_t>(p)] ? TajustementPage::arret : TajustementPage::manuel;
+  return page->ArretIterations ? TajustementPage::arret : TajustementPage::manuel;
 }
 
 void Tmodelisation::GardeAjustements() {
@@ -241,7 +246,7 @@ bool Tmodelisation::RetablitAjustements() {
       return;
     }
     page->ParamAjustes = g.etat == TajustementPage::ajuste;
-    ArretIterations[static_cast<std::size_t>(p)] = g.etat == TajustementPage::arret;
+    page->ArretIterations = g.etat == TajustementPage::arret;
     page->incertParam = incert;
     page->incert95Param = incert95;
     // A document that keeps only the standard uncertainties (.kxml): the

@@ -200,7 +200,7 @@ void Tmodelisation::MajResultat() {
     IntersectionVisible = true;
   }
   // 4. Parameters.
-  const bool arret = ArretIterations[pageCourante];
+  const bool arret = page.ArretIterations;
   if (page.ParamAjustes || arret) {
     if (arret) ajouteLigne(messageArretIterations, couleurRouge);
     auto bloc = [&](bool standard) {
@@ -305,8 +305,8 @@ void Tmodelisation::MajResultatLatex(int numero) {
     const std::string y = enLatex([&] { return texteIntersection(grandeurY(m), page.Y_inter[m], page.sigmaY_inter[m]); });
     ligne("Intersection " + texteEntier(m - 1) + "-" + texteEntier(m) + " : ", x + ", " + y, couleurNoire);
   }
-  if (page.ParamAjustes || ArretIterations[numero]) {
-    if (ArretIterations[numero]) ligne(messageArretIterations, "", couleurRouge);
+  if (page.ParamAjustes || page.ArretIterations) {
+    if (page.ArretIterations) ligne(messageArretIterations, "", couleurRouge);
     auto bloc = [&](bool standard) {
       for (int k = 1; k <= p; ++k) {
         const std::string t = enLatex([&] { return page.ParamEtPrec(k, standard); });

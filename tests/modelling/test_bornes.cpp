@@ -360,3 +360,71 @@ TEST_F(ModelisationTest, BornesEtNouveauModeleSurLeRectangle) {
     EXPECT_NEAR((valeur("b2") - valeur("b")) / (valeur("a") - valeur("a2")), 9.69239678397277, 1e-7);
   }
 }
+
+// A fit interval drawn on each page stays when a template is chosen
+// afterwards, from the menu or from "Autres": the template estimates and
+// fits on the interval drawn, and no page's interval has to be drawn
+// again. Two pages, y a straight line only within the interval drawn
+// (x² elsewhere).
+namespace {
+
+struct TcasGabarit {
+  TgenreModeleGr genre;
+  bool autres;  // chosen in "Autres" rather than the menu
+};
+
+class IntervalleGabaritTest : public BornesTest, public ::testing::WithParamInterface<TcasGabarit> {};
+
+}  // namespace
+
+TEST_P(IntervalleGabaritTest, IntervalleTraceGarde) {
+  const TcasGabarit cas = GetParam();
+  const int iX = IndexNom("x"), iY = IndexNom("y");
+  // Page 1 (SetUp): y = 2x + 1 on x = 10..20; page 2: y = 3x - 2 on x = 30..50.
+  for (int i = 0; i < 100; ++i) page->ValeurVar[iY][i] = i >= 10 && i <= 20 ? 2.0 * i + 1 : 1.0 * i * i;
+  Tpage* p2 = nouvellePage(100);
+  for (int i = 0; i < 100; ++i) {
+    p2->ValeurVar[iX][i] = i;
+    p2->ValeurVar[iY][i] = i >= 30 && i <= 50 ? 3.0 * i - 2 : 1.0 * i * i;
+  }
+  modele({"y=a*x+b"});
+  cmd->ChoisitBornes(1);
+  pageCourante = 1;
+  cmd->BornesRectangle(9.5, 20, 20.5, 42);
+  pageCourante = 2;
+  cmd->BornesRectangle(29.5, 80, 50.5, 150);
+  ASSERT_EQ(p2->Debut[1], 30);
+  ASSERT_EQ(p2->Fin[1], 50);
+  AjustageAutoGr = true;
+  if (cas.autres) {
+    cmd->rappels.montreDialogue = [genre = cas.genre](TchoixModele& c) {
+      c.Active();
+      c.ModeleChoisi = genre;
+      c.coordIndex = 0;
+      return c.Remplace();
+    };
+    cmd->ModelGrClick();
+  } else {
+    cmd->ChoisitModelePredefini(cas.genre);
+  }
+  EXPECT_TRUE(journalHooks().dernier(TJournalHooks::Genre::erreur).empty());
+  ASSERT_EQ(NbreModele, 1);
+  EXPECT_EQ(pages[1]->Debut[1], 10);
+  EXPECT_EQ(pages[1]->Fin[1], 20);
+  EXPECT_EQ(p2->Debut[1], 30);
+  EXPECT_EQ(p2->Fin[1], 50);
+  ASSERT_TRUE(p2->ModeleCalcule);
+  // The line fitted on the interval: y = 3x - 2 exactly.
+  if (cas.genre == mgAffine) {
+    EXPECT_NEAR(valeur("a"), 3, 1e-9);
+    EXPECT_NEAR(valeur("b"), -2, 1e-9);
+  }
+  if (cas.genre == mgParabolique) {
+    EXPECT_NEAR(p2->PrecisionModele[1], 0, 1e-9);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gabarits, IntervalleGabaritTest,
+                         ::testing::Values(TcasGabarit{mgLineaire, false}, TcasGabarit{mgAffine, false},
+                                           TcasGabarit{mgParabolique, false}, TcasGabarit{mgLineaire, true},
+                                           TcasGabarit{mgAffine, true}, TcasGabarit{mgParabolique, true}));

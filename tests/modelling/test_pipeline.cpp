@@ -262,3 +262,73 @@ TEST_F(PipelineTest, ModeleManuelNonRecalcule) {
   EXPECT_TRUE(pages[1]->ModeleCalcule);
   EXPECT_FALSE(mod->Graphes[1].abscisseDefinie);
 }
+
+// The shared model of three pages edited on the last one (a parameter t0
+// added) and fitted there: each other page, fitted afterwards, starts its
+// new parameter from the edited page's value (its own parameters kept),
+// never from 1, and its fit converges to its own data.
+TEST_F(PipelineTest, NouveauParametreDepuisLaPageModifiee) {
+  // Pages 2 and 3: x = 4 exp(-(t - 3)/τ) + 1, τ = 2, 2.5 (page 1: the
+  // fixture's, left unfitted).
+  for (double tau : {2.0, 2.5}) {
+    std::vector<double> t = suite(40, 0, 0.25), x;
+    for (double v : t) x.push_back(4 * std::exp(-(v - 3) / tau) + 1);
+    Tpage* p = nouvellePage(40);
+    std::copy(t.begin(), t.end(), p->ValeurVar[IndexNom("t")].begin());
+    std::copy(x.begin(), x.end(), p->ValeurVar[IndexNom("y")].begin());
+  }
+  compile({"y=a*exp(-t/b)+c"});
+  for (int p : {2, 3}) {
+    pageCourante = p;
+    fixe("a", 50);
+    fixe("b", 2);
+    fixe("c", 1);
+    ASSERT_TRUE(mod->Modelise(true));
+    ASSERT_TRUE(pages[p]->ParamAjustes) << p;
+  }
+  // Edited on page 3: t0 there is 3 (its fit moves it little).
+  mod->lignesModele = {"y=a*exp(-(t-t0)/b)+c"};
+  ASSERT_TRUE(mod->MemoModeleChange());
+  mod->CompileModele();
+  ASSERT_TRUE(mod->etatModele.test(ModeleDefini));
+  fixe("a", 4);
+  fixe("t0", 3);
+  mod->CompleteParametres();
+  const double t0 = valeur("t0");
+  EXPECT_EQ(t0, 3);
+  // Page 2 shown: its new parameter is page 3's, its others its own.
+  pageCourante = 2;
+  const double b2 = valeur("b");
+  mod->CompleteParametres();
+  EXPECT_EQ(valeur("t0"), t0);
+  EXPECT_EQ(valeur("b"), b2);
+}
+
+// A fit that fails shows no results (the report of the page's previous
+// fit goes), and its message names what failed.
+TEST_F(PipelineTest, AjustementEchoueSansResultats) {
+  compile({"y=a*t+b"});
+  ASSERT_TRUE(mod->Modelise(true));
+  mod->MajResultat();
+  ASSERT_FALSE(mod->resultat.empty());
+  // A start whose sum of squares overflows: the values are finite, their
+  // squares are not.
+  std::vector<std::string> montres;
+  mod->rappels.erreur = [&montres, this](const std::string& m, int) {
+    montres.push_back(m);
+    // What the window shows while the box is up.
+    EXPECT_TRUE(mod->resultat.empty()) << m;
+  };
+  fixe("a", 1e300);
+  fixe("b", 1e300);
+  mod->Modelise(true);
+  EXPECT_FALSE(pages[1]->ModeleCalcule);
+  mod->MajResultat();
+  EXPECT_TRUE(mod->resultat.empty());
+  ASSERT_FALSE(montres.empty());
+  for (const std::string& m : montres) {
+    // No message ends on its colon: what failed is named.
+    const std::size_t deux = m.rfind(':');
+    EXPECT_TRUE(deux == std::string::npos || m.find_first_not_of(' ', deux + 1) != std::string::npos) << m;
+  }
+}

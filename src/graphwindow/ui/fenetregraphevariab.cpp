@@ -277,6 +277,12 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent, const TactionsDocument* actionsD
   r.affichePanneau = [this](bool v) { AffichePanelModele(v); };
   r.majBoutonsOrdonnees = [this] { majBoutonsOrdonnees(); };
   r.majMemoModele = [this] { panneau_->chargeMemo(); };
+  // A fit's message: the results box shows what the modelling holds then
+  // (none after a failure) while the message is up.
+  coeur_.modelisation.rappels.erreur = [this](const std::string& message, int aide) {
+    panneau_->MajResultat();
+    AfficheErreur(message, aide);
+  };
   coeur_.modelisation.rappels.iteration = [this](int) {
     if (!panneauVisible() || !VisuAjuste) return;
     panneau_->AfficheParametres();

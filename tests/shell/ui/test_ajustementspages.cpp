@@ -2,7 +2,10 @@
 // and come back as they were saved. Seeded documents of 2 to 6 pages and
 // four quantities, a model typed or taken from the templates, some pages
 // fitted with "Ajuster" (one, at times, on data that stops the fit at the
-// iteration cap); then a step with the last page shown (a page parameter
+// iteration cap), then, for some rows, fitted pages made or moved another
+// way (a fitted page copied with "Recopier page", the pages sorted with
+// Pages > Trier, a table merged with Fusionner, the document recovered
+// with "Récupération sauvegarde auto."); then a step with the last page shown (a page parameter
 // added in the Paramètres tab, a line compiled with F2 in Expressions, a
 // table merged with Fusionner and fitted, the parameters graph's
 // "Ajuster", the modelling options' OK); then Save As in each format and
@@ -13,13 +16,16 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -27,6 +33,8 @@
 #include "analysis/ui/fenetregrapheparam.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "datawindow/ui/nouvellegrandeurdlg.h"
+#include "datawindow/ui/pagecopydlg.h"
+#include "datawindow/ui/suppressiondlg.h"
 #include "docfiles/ecritkw3.h"
 #include "document/page.h"
 #include "document/repertoire.h"
@@ -49,6 +57,10 @@ namespace {
 
 // The step taken once the pages are fitted.
 enum class Tpas { parametrePage, ligneCompilee, fusion, grapheParam, options };
+
+// How the pages came to be fitted: "Ajuster" alone, or then a fitted page
+// copied, the pages sorted, a table merged, the document recovered.
+enum class Tvoie { ajuster, recopie, tri, fusion, recuperation };
 
 // A lesson's shape, drawn from its seed.
 struct Tlecon {
@@ -105,7 +117,9 @@ QStringList nomsGrandeurs(const Tlecon& l) {
 }
 
 // The lesson as a document file: its pages, their comment and constants.
-QByteArray texteLecon(const Tlecon& l, std::uint32_t graine) {
+// inverse: the page constant k runs down from the first page to the last
+// (Pages > Trier by k reverses the pages).
+QByteArray texteLecon(const Tlecon& l, std::uint32_t graine, bool inverse = false) {
   std::mt19937 alea(graine * 7919u + 1);
   const QStringList noms = nomsGrandeurs(l);
   QStringList t{"PALOMIDE KORVANEL WINDOWS 1.0", "£4 NOM VAR", "t"};
@@ -117,7 +131,8 @@ QByteArray texteLecon(const Tlecon& l, std::uint32_t graine) {
     const QStringList valeurs = lignesPage(l, p, alea, noms);
     t << "£1 PAGE COMMENT" << QString("essai %1").arg(p) << QString("&%1 VALEUR VAR").arg(valeurs.size());
     t += valeurs;
-    t << "&2 VALEUR CONST" << QString(" %1 ").arg(p) << QString(" %1 ").arg(2 * p + 1 + (p % 2 ? 0.05 : -0.05));
+    t << "&2 VALEUR CONST" << QString(" %1 ").arg(inverse ? l.pages + 1 - p : p)
+      << QString(" %1 ").arg(2 * p + 1 + (p % 2 ? 0.05 : -0.05));
   }
   return t.join("\r\n").toUtf8() + "\r\n";
 }
@@ -212,9 +227,10 @@ class TestAjustementsPages : public QObject {
   }
 
   // The pages of avant as apres shows them (pages beyond avant's aside).
-  // libre: a page not fitted that may be fitted afterwards (the shown page,
-  // when the options apply a model "Ajustage auto. des modèles linéaires"
-  // fits at once).
+  // libre: the shown page when the options apply a model "Ajustage auto.
+  // des modèles linéaires" fits at once: not fitted, it may be fitted
+  // afterwards; fitted, it is fitted again from its values (which move
+  // within the fit's tolerance).
   static void compare(const std::vector<TvuePage>& avant, const std::vector<TvuePage>& apres, const QString& quand,
                       int libre = 0) {
     QVERIFY2(apres.size() >= avant.size(), qPrintable(quand));
@@ -229,8 +245,9 @@ class TestAjustementsPages : public QObject {
       QVERIFY2(a.resultats == b.resultats, qPrintable(page + " : " + a.resultats + "\ndevenu : " + b.resultats));
       QVERIFY2(a.courbesModele == b.courbesModele, qPrintable(page));
       QVERIFY2(a.parametres.size() == b.parametres.size(), qPrintable(page));
+      const double ecart = static_cast<int>(p) == libre ? 1e-9 : 1e-12;
       for (std::size_t k = 0; k < a.parametres.size(); ++k)
-        QVERIFY2(std::fabs(a.parametres[k] - b.parametres[k]) <= 1e-12 * std::fabs(a.parametres[k]),
+        QVERIFY2(std::fabs(a.parametres[k] - b.parametres[k]) <= ecart * std::fabs(a.parametres[k]),
                  qPrintable(page + QString(" paramètre %1 : %2 devenu %3").arg(k + 1).arg(a.parametres[k], 0, 'g', 17)
                                        .arg(b.parametres[k], 0, 'g', 17)));
       // The 95 % uncertainties too (a .kxml keeps only the standard ones).
@@ -262,8 +279,10 @@ class TestAjustementsPages : public QObject {
     QVERIFY2(f->coeur().IsModeleMagnum, qPrintable(f->panneau().memoModele()->toPlainText()));
   }
 
-  // A table of one more page, merged with File > Fusionner.
-  void fusionne(const Tlecon& l) {
+  // A table of one more page, merged with File > Fusionner: the page comes
+  // fitted as a copied page does (a fit on the page's own data) or not
+  // computed. ajuste: then "Ajuster" on it.
+  void fusionne(const Tlecon& l, bool ajuste = true) {
     QFile f(chemin("ajout.txt"));
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     std::mt19937 alea(5);
@@ -287,8 +306,80 @@ class TestAjustementsPages : public QObject {
     calme();
     QCOMPARE(NbrePages, avant + 1);
     vaPage(NbrePages);
+    if (!ajuste) return;
     graphe()->AjusteBtnClick();
     QTRY_VERIFY(pages[NbrePages]->ModeleCalcule || pages[NbrePages]->ModeleErrone);
+  }
+
+  // The pages fitted with "Ajuster" made or moved another way; the pages
+  // fitted afterwards, as the program shows them, are those of ajustees.
+  void faitVoie(Tvoie v, const Tlecon& l, const QString& base, std::vector<bool>& ajustees) {
+    switch (v) {
+      case Tvoie::ajuster: return;
+      case Tvoie::recopie: {
+        // The last page fitted, copied as it is: the copy is fitted at once.
+        int source = 0;
+        for (int p = 1; p <= l.pages; ++p)
+          if (pages[p]->ModeleCalcule && !pages[p]->ModeleErrone) source = p;
+        QVERIFY(source > 0);
+        TreponseDialogue<TPageCopyDlg> copie([source](TPageCopyDlg* d) {
+          d->PageSE->setValue(source);
+          d->accept();
+        });
+        fenetre_->action("PageCopyItem")->trigger();
+        QCOMPARE(copie.vus, 1);
+        QCOMPARE(NbrePages, l.pages + 1);
+        QTRY_VERIFY2(pages[NbrePages]->ModeleCalcule || pages[NbrePages]->ModeleErrone,
+                     qPrintable(QString("copie de la page %1 non ajustée").arg(source)));
+        ajustees.push_back(true);
+        break;
+      }
+      case Tvoie::tri: {
+        // k runs down: sorted by k, the pages come in reverse order.
+        TreponseDialogue<TSuppressionDlg> tri([](TSuppressionDlg* d) {
+          const auto k = d->ListeVariableBox->findItems("k", Qt::MatchExactly);
+          if (!k.isEmpty()) d->ListeVariableBox->setCurrentItem(k.front());
+          d->accept();
+        });
+        // Once the fits asked are over (a page command waits for them).
+        calme();
+        QTRY_VERIFY(!DocumentOccupe());
+        calme();
+        fenetre_->action("PageTrierItem")->trigger();
+        QCOMPARE(tri.vus, 1);
+        calme();
+        const int k = IndexNom("k");
+        QVERIFY(k != GrandeurInconnue);
+        for (int p = 1; p <= NbrePages; ++p) QCOMPARE(pages[p]->ValeurConst[k], static_cast<double>(p));
+        std::reverse(ajustees.begin() + 1, ajustees.end());
+        break;
+      }
+      case Tvoie::fusion: {
+        fusionne(l, false);
+        if (QTest::currentTestFailed()) return;
+        // Fitted at once as a copy is, when the pages have a fitted model.
+        QTRY_VERIFY2(pages[NbrePages]->ModeleCalcule || pages[NbrePages]->ModeleErrone, "page fusionnée non ajustée");
+        ajustees.push_back(true);
+        break;
+      }
+      case Tvoie::recuperation: {
+        // The lesson saved as the auto-save, the program started again and
+        // the document recovered.
+        QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), base + "-auto.kw3"));
+        calme();
+        arrete();
+        demarre();
+        QFile::remove(QString::fromStdString(nomFichierAutoSauvegarde));
+        QVERIFY(QFile::copy(chemin(base + "-auto.kw3"), QString::fromStdString(nomFichierAutoSauvegarde)));
+        fenetre_->action("RecupItem")->trigger();
+        QTRY_VERIFY(NbrePages == l.pages && IndexNom("x") != GrandeurInconnue);
+        calme();
+        QVERIFY(graphe());
+        break;
+      }
+    }
+    calme();
+    vaPage(NbrePages);
   }
 
   void faitPas(Tpas p, const Tlecon& l) {
@@ -349,18 +440,29 @@ private slots:
   void ajustementsDesPagesGardes_data() {
     QTest::addColumn<uint>("graine");
     QTest::addColumn<int>("pas");
+    QTest::addColumn<int>("voie");
     const char* noms[] = {"paramètre de page", "ligne compilée", "fusion", "graphe des paramètres", "options"};
     for (uint graine : {1u, 2u, 3u, 4u, 6u, 7u, 8u, 11u, 13u, 15u, 51u})
-      for (int p = 0; p < 5; ++p) QTest::newRow(qPrintable(QString("%1 %2").arg(graine).arg(noms[p]))) << graine << p;
+      for (int p = 0; p < 5; ++p)
+        QTest::newRow(qPrintable(QString("%1 %2").arg(graine).arg(noms[p]))) << graine << p << int(Tvoie::ajuster);
+    // The other ways, over the four model kinds (seed 21: a page at the
+    // cap). A merged table has no page constants for the parameters graph.
+    const char* voies[] = {"", "recopie", "tri", "fusionnée", "récupérée"};
+    for (int v = 1; v < 5; ++v)
+      for (uint graine : {21u, 2u, 3u, 4u})
+        for (int p = 0; p < 5; ++p)
+          if (static_cast<Tvoie>(v) != Tvoie::fusion || static_cast<Tpas>(p) != Tpas::grapheParam)
+            QTest::newRow(qPrintable(QString("%1 %2 %3").arg(voies[v]).arg(graine).arg(noms[p]))) << graine << p << v;
   }
   void ajustementsDesPagesGardes() {
     QFETCH(uint, graine);
     QFETCH(int, pas);
+    QFETCH(int, voie);
     const Tlecon l = tire(graine);
     {
       QFile f(chemin("lecon.kw3"));
       QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      f.write(texteLecon(l, graine));
+      f.write(texteLecon(l, graine, static_cast<Tvoie>(voie) == Tvoie::tri));
     }
     QVERIFY(fenetre_->commandes().LitFichier(chemin("lecon.kw3").toStdString(), true));
     calme();
@@ -380,18 +482,26 @@ private slots:
     // The straight line stops the exp fit at the cap: a result, not a
     // converged one.
     if (l.plate)
-      QVERIFY2(pages[l.plate]->ModeleCalcule && graphe()->coeur().modelisation.ArretIterations[static_cast<std::size_t>(l.plate)],
+      QVERIFY2(pages[l.plate]->ModeleCalcule && pages[l.plate]->ArretIterations,
                qPrintable(QString("page %1").arg(l.plate)));
-    vaPage(l.pages);
+    // Names of this row's own: Save As onto a file would ask first.
+    const QString base = QString("lecon-%1-%2-%3").arg(graine).arg(pas).arg(voie);
+    std::vector<bool> ajustees = l.ajustees;
+    faitVoie(static_cast<Tvoie>(voie), l, base, ajustees);
+    QVERIFY(!QTest::currentTestFailed());
+    vaPage(NbrePages);
     const auto avant = releve("avant");
+    // Every page fitted shows its fit.
+    for (int p = 1; p <= NbrePages; ++p)
+      QVERIFY2(!ajustees[static_cast<std::size_t>(p)] || avant[static_cast<std::size_t>(p)].calcule ||
+                   avant[static_cast<std::size_t>(p)].echec,
+               qPrintable(QString("avant, page %1 ajustée non calculée").arg(p)));
     QVERIFY(!QTest::currentTestFailed());
     faitPas(static_cast<Tpas>(pas), l);
     const auto apres = releve("après le pas");
     QVERIFY(!QTest::currentTestFailed());
-    compare(avant, apres, "après le pas", static_cast<Tpas>(pas) == Tpas::options && AjustageAutoLin ? l.pages : 0);
+    compare(avant, apres, "après le pas", static_cast<Tpas>(pas) == Tpas::options && AjustageAutoLin ? NbrePages : 0);
     QVERIFY(!QTest::currentTestFailed());
-    // Names of this row's own: Save As onto a file would ask first.
-    const QString base = QString("lecon-%1-%2").arg(graine).arg(pas);
     const QStringList noms{base + ".kw3", base + ".kxml"};
     for (const QString& nom : noms) {
       QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), nom));

@@ -245,7 +245,7 @@ private slots:
     // reached, far from the data, may still be said to be so).
     for (const char* m : {messageMinimumNonAtteint, messageArretIterations, messageDivergence})
       for (const QString& e : erreurs_) QVERIFY2(!e.startsWith(QString::fromUtf8(m)), qPrintable(e));
-    QVERIFY(!f->coeur().modelisation.ArretIterations[1]);
+    QVERIFY(!pages[1]->ArretIterations);
     QVERIFY(!f->findChild<QProgressDialog*>(QStringLiteral("ModelisationProgres")));
   }
 

@@ -4,6 +4,8 @@
 // saved with "Enregistrer sous", the program is quit and started again
 // (full reset), and "Ouvrir" brings the file back, in each format.
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QFile>
@@ -627,6 +629,98 @@ private slots:
     bool equivalence = false;
     for (const Tequivalence& e : liste) equivalence = equivalence || std::fabs(e.ve - 10) < 0.1;
     QVERIFY(equivalence);
+  }
+
+  // A titration table however it arrived (pasted with Coller document,
+  // opened as .csv or .txt, typed as a document file, saved and reopened):
+  // Outils > Tangente, "Méthode des tangentes (avec clic)", one click on the
+  // bend before the jump gives the construction, its equivalence near
+  // 10 mL.
+  void tangenteSelonLArrivee_data() {
+    QTest::addColumn<QString>("voie");
+    for (const char* v : {"collé", "collé sur un document", "collé d'un tableur", "csv", "txt", "kw3", "rouvert"})
+      QTest::newRow(v) << QString(v);
+  }
+  void tangenteSelonLArrivee() {
+    QFETCH(QString, voie);
+    // pH = 7 + 4 tanh(V - 10) on V = 0 .. 20 mL by 0.25 mL.
+    QStringList lignes{"V\tpH", "mL\t"};
+    for (int k = 0; k <= 80; ++k) {
+      const double v = 0.25 * k;
+      lignes << QString("%1\t%2").arg(v, 0, 'g', 17).arg(7 + 4 * std::tanh(v - 10), 0, 'g', 17);
+    }
+    const QString table = lignes.join('\n') + '\n';
+    // The arrival's questions answered (and only these).
+    auto reponses = std::make_unique<TreponseDialogue<QDialog>>(RepondNouveauDocument);
+    auto ecrit = [this](const QString& nom, const QByteArray& octets) {
+      QFile f(chemin(nom));
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(octets);
+    };
+    if (voie.startsWith("collé")) {
+      // Over another lesson whose tool was used on its right axis.
+      if (voie == "collé sur un document") {
+        ouvreLecon("avant.kw3", {"&1 X", "t", "&1 Y", "x", "&1 Y", "y", "&1 MONDE", "1", "&1 MONDE", "2"});
+        TFgrapheVariab* a = graphe();
+        TreponseDialogue<QDialog> m([](QDialog* q) {
+          if (auto* d = dynamic_cast<TChoixTangenteDlg*>(q)) d->accept();
+        });
+        a->findChild<QAction*>(QStringLiteral("CurTangenteItem"))->trigger();
+        a->vue(1).repaint();
+        int x = 0, y = 0;
+        a->coeur().G(1).WindowXY(0.5, 3 * 0.25 + 0.5, 2, x, y);
+        QTest::mouseClick(&a->vue(1), Qt::LeftButton, {}, QPoint(x, y));
+        ModifFichier = false;
+      }
+      if (voie == "collé d'un tableur") {
+        // As a spreadsheet copies it: decimal commas, the unit in the name.
+        QStringList t{"V (mL)\tpH"};
+        for (int k = 2; k < lignes.size(); ++k) t << QString(lignes[k]).replace('.', ',');
+        QGuiApplication::clipboard()->setText(t.join("\r\n") + "\r\n");
+      } else {
+        QGuiApplication::clipboard()->setText(table);
+      }
+      fenetre_->action("FileNewClipItem2")->trigger();
+    } else if (voie == "csv") {
+      ecrit("titrage.csv", QString(table).replace('\t', ';').toUtf8());
+      QVERIFY(OuvreParMenu(*fenetre_, chemin("titrage.csv")));
+    } else if (voie == "kw3") {
+      QStringList l{"PALOMIDE KORVANEL WINDOWS 1.0", "£2 NOM VAR", "V", "pH", "£2 UNITE VAR", "mL", "",
+                    "£0 GRAPHE VAR", "£1 PAGE COMMENT", "dosage", QString("&%1 VALEUR VAR").arg(lignes.size() - 2)};
+      for (int k = 2; k < lignes.size(); ++k) l << " " + QString(lignes[k]).replace('\t', ' ') + " ";
+      ecrit("titrage.kw3", l.join("\r\n").toUtf8() + "\r\n");
+      QVERIFY(OuvreParMenu(*fenetre_, chemin("titrage.kw3")));
+    } else {
+      ecrit("titrage.txt", table.toUtf8());
+      QVERIFY(OuvreParMenu(*fenetre_, chemin("titrage.txt")));
+      if (voie == "rouvert") sauveEtRouvre("titrage-rouvert.kw3");
+    }
+    QTRY_VERIFY(NbrePages == 1 && IndexNom("pH") != GrandeurInconnue && !QApplication::activeModalWidget());
+    reponses.reset();
+    fenetre_->GrapheOpen();
+    TFgrapheVariab* f = graphe();
+    QVERIFY(f);
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QTRY_VERIFY((f->vue(1).repaint(), f->coeur().G(1).monde[1].Axe != nullptr));
+    QCOMPARE(QString::fromStdString(f->coeur().G(1).monde[1].Axe->nom), QString("pH"));
+    TreponseDialogue<QDialog> methode([](QDialog* q) {
+      auto* d = dynamic_cast<TChoixTangenteDlg*>(q);
+      if (!d) return;
+      d->TangenteCB->setCurrentIndex(0);
+      d->accept();
+    });
+    f->findChild<QAction*>(QStringLiteral("CurTangenteItem"))->trigger();
+    QCOMPARE(methode.vus, 1);
+    QCOMPARE(f->coeur().Curseur, curEquivalence);
+    f->vue(1).repaint();
+    const TgrapheKor& g = f->coeur().G(1);
+    int x = 0, y = 0;
+    g.WindowXY(8.5, 7 + 4 * std::tanh(-1.5), 1, x, y);
+    QTest::mouseClick(&f->vue(1), Qt::LeftButton, {}, QPoint(x, y));
+    QCoreApplication::processEvents();
+    const auto& liste = g.Equivalences[static_cast<std::size_t>(pageCourante)];
+    QVERIFY2(!liste.empty(), "aucune construction");
+    QVERIFY2(std::fabs(liste.back().ve - 10) < 0.3, qPrintable(QString::number(liste.back().ve)));
   }
 
   // A parameter animation with its value banner, saved while the modelling
