@@ -179,6 +179,7 @@ bool ConfirmeColonnesPlacees(const std::vector<TcolonnePlacee>& colonnes) {
   message += questionColonnesPlacees;
   if (Confirmation(message)) return true;
   erreurLecture.clear();
+  lectureAbandonnee = true;
   return false;
 }
 
@@ -304,7 +305,7 @@ int TFormDDE::AjoutePagesDonnees() {
     throw;
   }
   if (r == 1)
-    garde.abandonne();
+    garde.ajoutFait();
   else if (garde.garde())
     garde.restaure();
   return r;
@@ -326,7 +327,6 @@ int TFormDDE::ajoutePagesDonnees() {
   if (vellman && LitEnteteVellman()) {
     RecalculP(*pages[static_cast<std::size_t>(pageCourante)]);
     NotifieMaj(MajAjoutPage, 0);
-    FixeModifFichier(true);
     return 1;
   }
 
@@ -382,6 +382,7 @@ int TFormDDE::ajoutePagesDonnees() {
       for (std::size_t c = 0; c < noms_.size() && c < TailleCarteColonnes; ++c)
         if (!isPrecVariab[c]) ajoutees.push_back(noms_[c]);
       r = dialogueAjoutPage ? dialogueAjoutPage(actuelles, ajoutees) : 1;
+      if (r == 2) lectureAbandonnee = true;
       if (r != 1) return r;
     }
     if (colonnesParNom) {
@@ -454,7 +455,6 @@ int TFormDDE::ajoutePagesDonnees() {
   RecalculP(p);
   ajoutFichier = false;
   NotifieMaj(MajAjoutPage, 0);
-  FixeModifFichier(true);
   return 1;
 }
 

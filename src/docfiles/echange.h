@@ -222,7 +222,8 @@ inline constexpr const char* questionColonnesPlacees = "Fusionner quand même ?"
 // Before a merge is final: the columns stored under another quantity, one
 // line each ("σ (mS/cm) → pH"), and the question whether to merge. True
 // when there is none or the user says yes; on No the reader gives up
-// with erreurLecture empty (the user has said it, nothing more is told).
+// with erreurLecture empty (the user has said it, nothing more is told)
+// and lectureAbandonnee set (docfiles/ecritkw3.h).
 bool ConfirmeColonnesPlacees(const std::vector<TcolonnePlacee>& colonnes);
 
 // Where each column of a table merged as a new page goes, decided once for

@@ -733,7 +733,7 @@ std::string ajouteTexte(const std::string& nom, const std::string& prefixe) {
     return refus;
   }
   ConstruitListes();
-  garde.abandonne();
+  garde.ajoutFait();
   if (pleines && hooks().afficheMessage) hooks().afficheMessage(messagePagesIgnorees);
   // The sheet compiled again: the appended pages get their computed columns
   // (and the quantities created for them their formulas).
@@ -783,7 +783,7 @@ bool ImporteCalculs(const std::string& nom) {
     if (valeurs().Memo() != feuille) valeurs().setMemo(feuille);
     return false;
   }
-  garde.abandonne();
+  garde.ajoutFait();
   try {
     // The data window's update command: the sheet compiled again.
     std::vector<std::string> lignes = valeurs().Memo();

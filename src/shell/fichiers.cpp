@@ -499,7 +499,7 @@ void TcommandesFichier::AjouteFichiers(const std::vector<std::string>& noms) {
   if (noms.empty() || !DocumentLibre()) return;
   ajoutFichier = true;
   bool ajoute = false;
-  const bool modifie = ModifFichier;
+  const TgardeRevision revision;
   {
     TCurseurAttente attente;
     for (const std::string& n : noms) {
@@ -511,8 +511,8 @@ void TcommandesFichier::AjouteFichiers(const std::vector<std::string>& noms) {
   ajoutFichier = false;
   ui_.envoieMaj(3);
   // A refused file leaves the document as it was, its flag too (whatever a
-  // reader or the refresh set on the way).
-  FixeModifFichier(ajoute || modifie);
+  // reader or the refresh set on the way); a merge marked it.
+  if (!ajoute) revision.remet();
   ui_.majMenus();
 }
 
@@ -522,8 +522,8 @@ void TcommandesFichier::ImporteTraitements(const std::string& nom) {
   if (pageCourante > 0) {
     // A refused file changes neither the document nor its flag (whatever
     // the reading set on the way).
-    const bool modifie = ModifFichier;
-    FixeModifFichier(ImporteCalculs(nom) || modifie);
+    const TgardeRevision revision;
+    if (!ImporteCalculs(nom)) revision.remet();
     ui_.majMenus();
     return;
   }

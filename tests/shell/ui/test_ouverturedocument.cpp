@@ -1452,6 +1452,57 @@ private slots:
     QVERIFY(ModifFichier);
   }
 
+  // The document is marked modified exactly when it changed, on every way
+  // a table comes into an open document: Fichier > Fusionner, the macro
+  // command FILE|ADD and "Coller page", each with its column question
+  // answered No (nothing changes, nothing is marked; the macro client is
+  // told the user declined), Yes, or not asked (the namesakes).
+  void modifieExactementQuandChange_data() {
+    QTest::addColumn<QString>("voie");
+    QTest::addColumn<QString>("reponse");  // "" when nothing is asked
+    for (const char* voie : {"Fusionner", "FILE|ADD", "Coller page"})
+      for (const char* reponse : {"non", "oui", ""})
+        QTest::newRow(qPrintable(QString("%1 %2").arg(voie, *reponse ? reponse : "sans question")))
+            << QString(voie) << QString(reponse);
+  }
+  void modifieExactementQuandChange() {
+    QFETCH(QString, voie);
+    QFETCH(QString, reponse);
+    const QByteArray table = reponse.isEmpty() ? QByteArray("t;pH\n0;1.2\n1;1.4\n")
+                                               : QByteArray("t;Conductivité (mS/cm)\n0;1.2\n1;1.4\n");
+    ecrit(chemin("ph.csv"), "t;pH\n0;7\n1;7.5\n2;8\n");
+    ecrit(chemin("ajout.csv"), table);
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("ph.csv").toStdString(), true));
+    QVERIFY(!ModifFichier);  // as opened
+    const Tetat avant = etat();
+    const auto valeursAvant = toutesLesValeurs();
+    const QStringList textesAvant = textesDocument();
+    Trepondeur rep;
+    if (!reponse.isEmpty()) rep.reponses = {reponse};
+    std::string reponseMacro;
+    if (voie == "Fusionner") {
+      TenregistrementImage choix(chemin("ajout.csv"));
+      fenetre_->action("FileAddItem")->trigger();
+    } else if (voie == "FILE|ADD") {
+      reponseMacro = ExecuteMacro("FILE|ADD(" + chemin("ajout.csv").toStdString() + ")");
+    } else {
+      QApplication::clipboard()->setText(QString::fromUtf8(table).replace(';', '\t'));
+      fenetre_->action("CollerPageItem")->trigger();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
+    QCOMPARE(rep.textes.size(), reponse.isEmpty() ? 0 : 1);
+    const auto valeursApres = toutesLesValeurs();
+    bool memes = valeursApres.size() == valeursAvant.size();
+    for (const auto& [nom, v] : valeursAvant)
+      memes = memes && valeursApres.contains(nom) && memesValeurs(v, valeursApres.at(nom));
+    const bool change = !memes || textesDocument() != textesAvant || NbrePages != avant.pages;
+    QCOMPARE(change, reponse != "non");
+    QCOMPARE(ModifFichier, change);
+    if (voie == "FILE|ADD")
+      QCOMPARE(reponseMacro, std::string(reponse == "non" ? messageAjoutRefuse : reponseMacroOK));
+    if (reponse == "non") QVERIFY(etat() == avant);
+  }
+
   // The program a document names starts only when it is one of the user's
   // acquisition programs, or once the user, shown its path, said yes.
   void programmeNommeParLeDocument() {
