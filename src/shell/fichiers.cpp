@@ -265,8 +265,15 @@ bool TcommandesFichier::FileSaveItemClick() {
 bool TcommandesFichier::FileSaveAsItemClick() {
   if (pageCourante <= 0 || !DocumentLibre()) return false;
   std::string nom = nomFichierDocument;
-  // The dialog opens on the document's own type (a new one: Korvanel).
-  int filtre = std::max(1, FiltreSelonExtension(nomFichierDocument));
+  // The dialog opens on the document's own type (a new one: Korvanel). A
+  // document opened from a table (or any other file) is proposed as a
+  // Korvanel document under the file's base name: Enter never writes the
+  // table over with one page and no fit.
+  int filtre = FiltreSelonExtension(nomFichierDocument);
+  if (filtre != 1 && filtre != 4) {
+    filtre = 1;
+    if (!nom.empty()) nom = NomSelonFiltre(nom, filtre);
+  }
   if (!ui_.choisitNomSauvegarde(nom, filtre) || nom.empty()) return false;
   return SauveSous(nom, filtre);
 }

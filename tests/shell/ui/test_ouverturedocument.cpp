@@ -1503,6 +1503,37 @@ private slots:
     if (reponse == "non") QVERIFY(etat() == avant);
   }
 
+  // Save As of a document opened from a table proposes the document's own
+  // format under the table's base name (Enter writes no table over the
+  // table); a document keeps its own name and format.
+  void enregistrerSousProposeUnDocument_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("propose");
+    QTest::addColumn<QString>("filtre");
+    QTest::newRow("csv") << "mesure.csv" << "mesure.kw3" << "Korvanel (*.kw3)";
+    QTest::newRow("txt") << "mesure.txt" << "mesure.kw3" << "Korvanel (*.kw3)";
+    QTest::newRow("kw3") << "mesures.kw3" << "mesures.kw3" << "Korvanel (*.kw3)";
+  }
+  void enregistrerSousProposeUnDocument() {
+    QFETCH(QString, nom);
+    QFETCH(QString, propose);
+    QFETCH(QString, filtre);
+    if (!nom.endsWith(".kw3")) ecrit(chemin(nom), nom.endsWith(".csv") ? "t;x\n0;1\n1;2\n" : "t\tx\n0\t1\n1\t2\n");
+    QVERIFY(fenetre_->commandes().LitFichier(chemin(nom).toStdString(), true));
+    QString nomPropose, filtrePropose;
+    plusTard<QFileDialog>([&](QFileDialog* d) {
+      QCoreApplication::processEvents();
+      auto* champ = d->findChild<QLineEdit*>("fileNameEdit");
+      if (champ) nomPropose = champ->text();
+      filtrePropose = d->selectedNameFilter();
+      d->reject();
+    });
+    fenetre_->action("FileSaveAsItem")->trigger();
+    QCOMPARE(nomPropose, propose);
+    QCOMPARE(filtrePropose, filtre);
+    QCOMPARE(QString::fromStdString(nomFichierDocument), chemin(nom));
+  }
+
   // The program a document names starts only when it is one of the user's
   // acquisition programs, or once the user, shown its path, said yes.
   void programmeNommeParLeDocument() {
