@@ -1503,6 +1503,44 @@ private slots:
     if (reponse == "non") QVERIFY(etat() == avant);
   }
 
+  // A logger's table: the first graph shows the reading against t, never
+  // the clock (a date, a time of day) as an ordinate.
+  void journalGrapheDeLaMesure_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QByteArray>("table");
+    const QByteArray dateHeure = "Date;Heure;Température (°C)\n16/12/2026;16:00:00;21,5\n16/12/2026;20:00:00;20,1\n"
+                                 "17/12/2026;00:00:00;18,7\n17/12/2026;04:00:00;17,2\n";
+    const QByteArray heure = "Heure;Température (°C)\n16:00:00;21,5\n20:00:00;20,1\n23:00:00;18,7\n";
+    const QByteArray horodatage = "Horodatage;Température (°C)\n16/12/2026 16:00:00;21,5\n16/12/2026 20:00:00;20,1\n";
+    for (const char* ext : {"csv", "txt"}) {
+      QTest::newRow(qPrintable(QString("date et heure .") + ext)) << QString("journal.") + ext << dateHeure;
+      QTest::newRow(qPrintable(QString("heure .") + ext)) << QString("journal.") + ext << heure;
+      QTest::newRow(qPrintable(QString("horodatage .") + ext)) << QString("journal.") + ext << horodatage;
+    }
+  }
+  void journalGrapheDeLaMesure() {
+    QFETCH(QString, nom);
+    QFETCH(QByteArray, table);
+    ecrit(chemin(nom), nom.endsWith(".txt") ? QByteArray(table).replace(';', '\t') : table);
+    QVERIFY(fenetre_->commandes().LitFichier(chemin(nom).toStdString(), true));
+    QCoreApplication::processEvents();
+    auto* g = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(g);
+    const TgrapheKor& graphe = g->coeur().G(1);
+    QCOMPARE(QString::fromStdString(graphe.coordonnee[1].nomX), QString("t"));
+    const TcodeGrandeur y = IndexNom(graphe.coordonnee[1].nomY);
+    QVERIFY2(y != GrandeurInconnue, graphe.coordonnee[1].nomY.c_str());
+    QCOMPARE(QString::fromStdString(grandeurs[static_cast<std::size_t>(y)]->nomUnite()), QString("°C"));
+    for (std::size_t s = 1; s < graphe.coordonnee.size(); ++s) {
+      const std::string& n = graphe.coordonnee[s].nomY;
+      if (n.empty()) continue;
+      const TcodeGrandeur q = IndexNom(n);
+      QVERIFY2(q != GrandeurInconnue, n.c_str());
+      const auto f = grandeurs[static_cast<std::size_t>(q)]->FormatU;
+      QVERIFY2(f != fTime && f != fDate && f != fDateTime, qPrintable(QString::fromStdString(n) + " en ordonnée"));
+    }
+  }
+
   // Save As of a document opened from a table proposes the document's own
   // format under the table's base name (Enter writes no table over the
   // table); a document keeps its own name and format.
