@@ -765,6 +765,7 @@ bool ImporteCalculs(const std::string& nom) {
   // given back whole when the file is refused on the way (names that do not
   // match after constants were added, a format refused).
   const std::vector<std::string> feuille = valeurs().Memo();
+  const std::vector<std::string> modele = TexteModele.items();
   TdocumentMisDeCote garde(true);
   TlecteurKw3 f;
   bool ok = false;
@@ -789,6 +790,9 @@ bool ImporteCalculs(const std::string& nom) {
     std::vector<std::string> lignes = valeurs().Memo();
     const TresultatFeuille r = CompileFeuille(lignes);
     if (r.lignesModifiees) valeurs().setMemo(lignes);
+    // The imported model is the graph window's, shown and saved as its own.
+    if (TexteModele.items() != modele && fenetresDocument.grapheVariab)
+      fenetresDocument.grapheVariab->ReprendTexteModele();
     NotifieMaj(MajFichier);
   } catch (const std::exception&) {
   }

@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -56,6 +57,7 @@
 #include "editing/fichierlie.h"
 #include "editing/moteur.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
@@ -1501,6 +1503,38 @@ private slots:
     if (voie == "FILE|ADD")
       QCOMPARE(reponseMacro, std::string(reponse == "non" ? messageAjoutRefuse : reponseMacroOK));
     if (reponse == "non") QVERIFY(etat() == avant);
+  }
+
+  // "Importer traitements" brings the other document's sheet and its model:
+  // the model shows in the model box and is saved with the document.
+  void importerTraitementsAmeneLeModele() {
+    const QString modele = QStringLiteral("T=A*exp(-t/tau)+c");
+    ecrit(chemin("source.csv"), "t;T\n0;80\n1;60\n2;45\n3;35\n");
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("source.csv").toStdString(), true));
+    QCoreApplication::processEvents();
+    auto* g = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(g && FValeurs);
+    g->AffichePanelModele(true);
+    g->panneau().memoModele()->setPlainText(modele);
+    FValeurs->setMemo({"Tk=T+273.15"});
+    FValeurs->MajBtnClick();
+    QVERIFY(fenetre_->commandes().SauveSous(chemin("traitements.kw3").toStdString(), 1));
+    QVERIFY(contenu(chemin("traitements.kw3")).contains(modele.toUtf8()));
+    ecrit(chemin("mesure.csv"), "t;T\n0;90\n1;70\n2;52\n3;41\n");
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("mesure.csv").toStdString(), true));
+    QCoreApplication::processEvents();
+    g = fenetre_->findChild<TFgrapheVariab*>();
+    QVERIFY(g);
+    QVERIFY(g->panneau().memoModele()->toPlainText().trimmed().isEmpty());
+    fenetre_->commandes().ImporteTraitements(chemin("traitements.kw3").toStdString());
+    QCoreApplication::processEvents();
+    QVERIFY(IndexNom("Tk") != GrandeurInconnue);
+    QCOMPARE(g->panneau().memoModele()->toPlainText().trimmed(), modele);
+    QVERIFY(ModifFichier);
+    QVERIFY(fenetre_->commandes().SauveSous(chemin("mesure.kw3").toStdString(), 1));
+    const QByteArray sauve = contenu(chemin("mesure.kw3"));
+    QVERIFY(sauve.contains("MODELISATION"));
+    QVERIFY(sauve.contains(modele.toUtf8()));
   }
 
   // A logger's table: the first graph shows the reading against t, never
