@@ -171,6 +171,13 @@ bool ColonneHomonyme(int q) {
 
 // ---- Columns of a merged table ---------------------------------------------------------
 
+void AjouteTitre(std::string& commentaire, std::string_view ligne) {
+  const std::string_view l = RogneBlancs(ligne);
+  if (l.empty()) return;
+  if (!commentaire.empty()) commentaire += " - ";
+  commentaire += l;
+}
+
 bool ConfirmeColonnesPlacees(const std::vector<TcolonnePlacee>& colonnes) {
   if (colonnes.empty()) return true;
   std::string message = messageColonnesPlacees;
@@ -339,7 +346,7 @@ int TFormDDE::ajoutePagesDonnees() {
       std::string fin = l.size() >= 4 ? l.substr(l.size() - 4) : std::string();
       for (char& c : fin) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       if (fin == ".EXE") EnregistreAcquisition(l);
-      else commentaire += l;
+      else AjouteTitre(commentaire, l);
     }
   }
   NbreVariabAlire = NbreVariabExp + NbreVariabTexte;

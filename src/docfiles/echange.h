@@ -406,6 +406,10 @@ void DecoupeChamps(std::string_view ligne, char sep, std::vector<std::string_vie
 double ReelChamp(std::string_view champ);
 // A line holding only characters up to the blank.
 bool LigneVide(std::string_view ligne);
+// The page's comment made of a table's title lines, alike on every way in
+// (opened, merged, pasted; .txt and .csv): each line trimmed, the blank
+// ones left out, joined by " - ".
+void AjouteTitre(std::string& commentaire, std::string_view ligne);
 // Appends "'" + ligne to the data window's calculation memo (when not empty).
 void AjouteCommentaire(const std::string& ligne);
 // Appends a line to the data window's calculation memo.

@@ -1505,6 +1505,41 @@ private slots:
     if (reponse == "non") QVERIFY(etat() == avant);
   }
 
+  // A table under two title lines (as instruments write them) gives its
+  // page the same comment on every way in: opened, merged by Fusionner and
+  // FILE|ADD, pasted as a page.
+  void commentaireDeDeuxTitres_data() {
+    QTest::addColumn<QString>("ext");
+    QTest::newRow("txt") << "txt";
+    QTest::newRow("csv") << "csv";
+  }
+  void commentaireDeDeuxTitres() {
+    QFETCH(QString, ext);
+    const char sep = ext == "csv" ? ';' : '\t';
+    QByteArray table = "Oscilloscope OX 7042\nMesures du 17/12/2026\nt (s);U (V)\n0;1.5\n1;2.5\n2;3.5\n";
+    table.replace(';', sep);
+    const QString nom = chemin("instrument." + ext);
+    ecrit(nom, table);
+    QVERIFY(fenetre_->commandes().LitFichier(nom.toStdString(), true));
+    QCOMPARE(NbrePages, 1);
+    const std::string ouvert = pages[1]->CommentaireP;
+    QVERIFY(!ouvert.empty());
+    fenetre_->commandes().AjouteFichiers({nom.toStdString()});
+    QCOMPARE(ExecuteMacro("FILE|ADD(" + nom.toStdString() + ")"), std::string(reponseMacroOK));
+    QStringList voies = {"Fusionner", "FILE|ADD"};
+    if (ext == "txt") {
+      QApplication::clipboard()->setText(QString::fromUtf8(table));
+      fenetre_->action("CollerPageItem")->trigger();
+      voies << "Coller page";
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
+    QCOMPARE(NbrePages, 1 + static_cast<int>(voies.size()));
+    for (int p = 2; p <= NbrePages; ++p)
+      QVERIFY2(pages[static_cast<std::size_t>(p)]->CommentaireP == ouvert,
+               qPrintable(voies[p - 2] + " : « " + QString::fromStdString(pages[static_cast<std::size_t>(p)]->CommentaireP) +
+                          " » au lieu de « " + QString::fromStdString(ouvert) + " »"));
+  }
+
   // "Importer traitements" brings the other document's sheet and its model:
   // the model shows in the model box and is saved with the document.
   void importerTraitementsAmeneLeModele() {
