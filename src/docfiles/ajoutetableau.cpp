@@ -111,6 +111,7 @@ void TFormDDE::AssocieColonnes(int& nbCol) {
   for (std::size_t c = 0; c < n; ++c)
     titres[c] = c < unites_.size() && !unites_[c].empty() ? noms[c] + " (" + unites_[c] + ")" : noms[c];
   const std::vector<TcolonneFusion> place = PlaceColonnesFusion(noms, titres, placees_);
+  placeFusion_ = place;
   for (std::size_t c = 0; c < n; ++c) {
     DecodeVariab[c] = place[c].grandeur;
     isPrecVariab[c] = place[c].incertitude;
@@ -207,6 +208,16 @@ std::vector<TcolonneFusion> PlaceColonnesFusion(const std::vector<std::string>& 
     if (libre(q)) {
       r[c].grandeur = q;
       prise[static_cast<std::size_t>(q)] = true;
+      // The title's unit ("V (L)") into the quantity's (mL), else asked.
+      const std::string titre = c < titres.size() ? titres[c] : std::string();
+      const std::size_t ouvre = titre.find_last_of("([");
+      const std::size_t ferme = titre.find_last_of(")]");
+      if (ouvre != std::string::npos && ferme != std::string::npos && ferme > ouvre && ferme + 1 == titre.size()) {
+        const Tgrandeur& g = *grandeurs[static_cast<std::size_t>(q)];
+        const std::string unite = titre.substr(ouvre + 1, ferme - ouvre - 1);
+        if (!FacteurConversion(unite, g, r[c].facteur))
+          placees.push_back({titre, g.nom + " (" + g.nomUnite() + ")"});
+      }
     }
   }
   // The uncertainties of the quantities named.
@@ -239,6 +250,15 @@ std::vector<TcolonneFusion> PlaceColonnesFusion(const std::vector<std::string>& 
     }
   }
   return r;
+}
+
+void ConvertitColonnesFusion(Tpage& p, const std::vector<TcolonneFusion>& place) {
+  for (const TcolonneFusion& c : place) {
+    if (c.facteur == 1 || c.incertitude || !IndexGrandeurValide(c.grandeur)) continue;
+    TVecteur& v = p.ValeurVar[static_cast<std::size_t>(c.grandeur)];
+    const std::size_t m = std::min(v.size(), static_cast<std::size_t>(p.nmes()));
+    for (std::size_t i = 0; i < m; ++i) v[i] *= c.facteur;
+  }
 }
 
 int NouvelleColonneFusion(const std::string& demande, const std::string& unite) {
@@ -320,6 +340,7 @@ int TFormDDE::AjoutePagesDonnees() {
 
 int TFormDDE::ajoutePagesDonnees() {
   TCurseurAttente attente;
+  placeFusion_.clear();
   cartesExperimentales();
   pageComplete = false;
   isOrphy = !donnees.empty() && donnees[0] == enTeteOrphy;
@@ -453,6 +474,7 @@ int TFormDDE::ajoutePagesDonnees() {
   Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
   p.CommentaireP = commentaire;
   LitDonneesPage(i);
+  if (!colonnesParNom) ConvertitColonnesFusion(p, placeFusion_);
   TempsDeLHorlogeFusion(p);
   if (p.nmes() == 0) {
     SupprimePage(pageCourante, false);

@@ -237,14 +237,21 @@ bool ConfirmeColonnesPlacees(const std::vector<TcolonnePlacee>& colonnes);
 //   ConfirmeColonnesPlacees);
 // - when none is left, a new experimental variable of its name (nouvelle).
 // A column without a name (a table without heading) goes by its place.
+// - a namesake whose title gives another unit, commensurable with its
+//   quantity's (L for mL), is converted into the quantity's unit (facteur);
+//   in a unit that is not, it is told in placees and the user asked.
 struct TcolonneFusion {
   int grandeur = GrandeurInconnue;
   bool incertitude = false;
   bool nouvelle = false;  // no quantity left: a new one of its name
+  double facteur = 1;     // the column's values × facteur: in the quantity's unit
 };
 std::vector<TcolonneFusion> PlaceColonnesFusion(const std::vector<std::string>& noms,
                                                 const std::vector<std::string>& titres,
                                                 std::vector<TcolonnePlacee>& placees);
+// The columns of page p read under their placement: each converted into its
+// quantity's unit (TcolonneFusion::facteur).
+void ConvertitColonnesFusion(Tpage& p, const std::vector<TcolonneFusion>& place);
 // The experimental variable nom (unit unite) made for a merged column: the
 // pages already there have no value of it (NaN). GrandeurInconnue when the
 // table of quantities is full.
@@ -370,6 +377,7 @@ private:
   void CreeColonnesParNom();
   std::array<bool, TailleCarteColonnes> colonneCreee_{};
   std::vector<TcolonnePlacee> placees_;
+  std::vector<TcolonneFusion> placeFusion_;  // the placement of the last merged table
   void cartesExperimentales();
   void stockeValeurs(bool constantes, const double* valeurs, int k);
 };

@@ -576,6 +576,7 @@ bool ajoutPage(TlecteurCSV& L) {
   if (!AjoutePage()) return false;
   lectureDonnees(L);
   Tpage* p = PageCourante();
+  if (p) ConvertitColonnesFusion(*p, place);
   if (p) TempsDeLHorlogeFusion(*p);
   return p && p->nmes() > 0;
 }

@@ -1572,6 +1572,63 @@ private slots:
     QVERIFY(sauve.contains(modele.toUtf8()));
   }
 
+  // A column named as a quantity of the document but in another unit is
+  // converted into the document's unit when the two are commensurable
+  // (L into mL), and the user is asked otherwise; on every way a table is
+  // merged (Fusionner, FILE|ADD), .txt and .csv alike.
+  void homonymeDansUneAutreUnite_data() {
+    QTest::addColumn<QString>("voie");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<QString>("unite");
+    QTest::addColumn<double>("v");  // V of the first row in mL; 0: asked
+    for (const char* voie : {"Fusionner", "FILE|ADD"})
+      for (const char* ext : {"txt", "csv"}) {
+        const QString cas = QString("%1 .%2 ").arg(voie, ext);
+        QTest::newRow(qPrintable(cas + "L")) << voie << ext << "L" << 1.0;
+        QTest::newRow(qPrintable(cas + "cL")) << voie << ext << "cL" << 0.01;
+        QTest::newRow(qPrintable(cas + "mL")) << voie << ext << "mL" << 0.001;
+        QTest::newRow(qPrintable(cas + "g")) << voie << ext << "g" << 0.0;
+      }
+  }
+  void homonymeDansUneAutreUnite() {
+    QFETCH(QString, voie);
+    QFETCH(QString, ext);
+    QFETCH(QString, unite);
+    QFETCH(double, v);
+    ecrit(chemin("titrage.csv"), "V (mL);pH\n0;3\n5;4\n");
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("titrage.csv").toStdString(), true));
+    const char sep = ext == "csv" ? ';' : '\t';
+    QByteArray ajout = "V (" + unite.toUtf8() + ");pH\n0,001;3,2\n0,002;3,4\n";
+    ajout.replace(';', sep);
+    const QString nom = chemin("ajout." + ext);
+    ecrit(nom, ajout);
+    Trepondeur rep;
+    rep.reponses = {"non"};
+    if (voie == "Fusionner") {
+      TenregistrementImage choix(nom);
+      fenetre_->action("FileAddItem")->trigger();
+    } else {
+      ExecuteMacro("FILE|ADD(" + nom.toStdString() + ")");
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
+    const TcodeGrandeur V = IndexNom("V"), ph = IndexNom("pH");
+    QVERIFY(V != GrandeurInconnue && ph != GrandeurInconnue);
+    QCOMPARE(QString::fromStdString(grandeurs[static_cast<std::size_t>(V)]->nomUnite()), QString("mL"));
+    if (v == 0) {
+      QCOMPARE(rep.textes.size(), 1);
+      QVERIFY2(rep.textes[0].contains("V (g)"), qPrintable(rep.textes[0]));
+      QCOMPARE(NbrePages, 1);
+      QVERIFY(!ModifFichier);
+      return;
+    }
+    QVERIFY2(rep.textes.isEmpty(), qPrintable(rep.textes.join('|')));
+    QCOMPARE(NbrePages, 2);
+    QVERIFY(std::fabs(pages[2]->ValeurVar[static_cast<std::size_t>(V)][0] - v) <= 1e-12 * v);
+    QVERIFY(std::fabs(pages[2]->ValeurVar[static_cast<std::size_t>(V)][1] - 2 * v) <= 2e-12 * v);
+    QCOMPARE(pages[2]->ValeurVar[static_cast<std::size_t>(ph)][0], 3.2);
+    QVERIFY(ModifFichier);
+  }
+
   // A logger's table: the first graph shows the reading against t, never
   // the clock (a date, a time of day) as an ordinate.
   void journalGrapheDeLaMesure_data() {
