@@ -173,7 +173,9 @@ bool ColonneHomonyme(int q) {
 // ---- Columns of a merged table ---------------------------------------------------------
 
 void AjouteTitre(std::string& commentaire, std::string_view ligne) {
-  const std::string_view l = RogneBlancs(ligne);
+  std::string_view l = RogneBlancs(ligne);
+  // A spreadsheet writes a title line with the separators of empty cells.
+  while (!l.empty() && (l.back() == ';' || l.back() == ',' || l.back() == '\t' || l.back() == ' ')) l.remove_suffix(1);
   if (l.empty()) return;
   if (!commentaire.empty()) commentaire += " - ";
   commentaire += l;

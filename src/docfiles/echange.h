@@ -415,8 +415,9 @@ double ReelChamp(std::string_view champ);
 // A line holding only characters up to the blank.
 bool LigneVide(std::string_view ligne);
 // The page's comment made of a table's title lines, alike on every way in
-// (opened, merged, pasted; .txt and .csv): each line trimmed, the blank
-// ones left out, joined by " - ".
+// (opened, merged, pasted; .txt and .csv): each line trimmed (blanks, and
+// the separators of empty cells at its end), the blank ones left out,
+// joined by " - ".
 void AjouteTitre(std::string& commentaire, std::string_view ligne);
 // Appends "'" + ligne to the data window's calculation memo (when not empty).
 void AjouteCommentaire(const std::string& ligne);
