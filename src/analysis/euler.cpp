@@ -551,6 +551,8 @@ std::vector<TligneEuler> TgrapheEuler::MajResultat() const {
 
 void TgrapheEuler::MajBtnClick() {
   oldModeleCalcule = false;
+  // The window's model and parameters are the document's: a change.
+  FixeModifFichier(true);
   poste(CalculCompile);
 }
 
@@ -602,6 +604,7 @@ void TgrapheEuler::ModifParam(int p, double coeff) {
   oldParam = g->formatNomEtUnite(v, false);
   v *= coeff;
   g->valeurCourante = v;
+  FixeModifFichier(true);
   poste(CalculIteration);
 }
 
@@ -614,6 +617,7 @@ void TgrapheEuler::ValeurInit(int p) {
       if (y < NbreSlots && !page->ValeurVar[y].empty())
         page->ValeurParam[ParamNormal][static_cast<std::size_t>(p)] = page->ValeurVar[y][0];
     }
+  FixeModifFichier(true);
   poste(CalculIteration);
 }
 
@@ -628,6 +632,7 @@ bool TgrapheEuler::ValideParam(int p, const std::string& texte, bool maj) {
   }
   page->ValeurParam[ParamNormal][static_cast<std::size_t>(p)] = v;
   if (Tgrandeur* g = parametre(p)) g->valeurCourante = v;
+  FixeModifFichier(true);
   if (maj) poste(CalculIteration);
   return true;
 }

@@ -153,7 +153,6 @@ bool TsuppressionDlg::OK(const std::string& nom, std::vector<std::string>& memo)
       if (Tgrandeur* g = parametreModele(p); g && g->nom == nom) {
         TriPagesParam(p);
         NotifieMaj(MajTri);
-        FixeModifFichier(true);
         return true;
       }
     return false;
@@ -193,7 +192,6 @@ bool TsuppressionDlg::OK(const std::string& nom, std::vector<std::string>& memo)
     case Toperation::oTriPage:
       TriPagesConst(k);
       NotifieMaj(MajTri);
-      FixeModifFichier(true);
       return true;
     case Toperation::oPhase: {
       if (g->fonct.genreC != g_experimentale) {

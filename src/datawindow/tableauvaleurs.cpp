@@ -441,7 +441,6 @@ void TtableauVariab::apresEffacement() {
   NotifieMaj(MajEfface);
   MajGridVariab = true;
   TraceGridVariab();
-  FixeModifFichier(true);
 }
 
 void TtableauVariab::videLigneSaisie(Tpage& p, int point) {

@@ -111,6 +111,7 @@ void TFormDDE::AssocieColonnes(int& nbCol) {
   for (std::size_t c = 0; c < n; ++c)
     titres[c] = c < unites_.size() && !unites_[c].empty() ? noms[c] + " (" + unites_[c] + ")" : noms[c];
   const std::vector<TcolonneFusion> place = PlaceColonnesFusion(noms, titres, placees_);
+  placeFusion_ = place;
   for (std::size_t c = 0; c < n; ++c) {
     DecodeVariab[c] = place[c].grandeur;
     isPrecVariab[c] = place[c].incertitude;
@@ -171,6 +172,15 @@ bool ColonneHomonyme(int q) {
 
 // ---- Columns of a merged table ---------------------------------------------------------
 
+void AjouteTitre(std::string& commentaire, std::string_view ligne) {
+  std::string_view l = RogneBlancs(ligne);
+  // A spreadsheet writes a title line with the separators of empty cells.
+  while (!l.empty() && (l.back() == ';' || l.back() == ',' || l.back() == '\t' || l.back() == ' ')) l.remove_suffix(1);
+  if (l.empty()) return;
+  if (!commentaire.empty()) commentaire += " - ";
+  commentaire += l;
+}
+
 bool ConfirmeColonnesPlacees(const std::vector<TcolonnePlacee>& colonnes) {
   if (colonnes.empty()) return true;
   std::string message = messageColonnesPlacees;
@@ -179,6 +189,7 @@ bool ConfirmeColonnesPlacees(const std::vector<TcolonnePlacee>& colonnes) {
   message += questionColonnesPlacees;
   if (Confirmation(message)) return true;
   erreurLecture.clear();
+  lectureAbandonnee = true;
   return false;
 }
 
@@ -199,6 +210,16 @@ std::vector<TcolonneFusion> PlaceColonnesFusion(const std::vector<std::string>& 
     if (libre(q)) {
       r[c].grandeur = q;
       prise[static_cast<std::size_t>(q)] = true;
+      // The title's unit ("V (L)") into the quantity's (mL), else asked.
+      const std::string titre = c < titres.size() ? titres[c] : std::string();
+      const std::size_t ouvre = titre.find_last_of("([");
+      const std::size_t ferme = titre.find_last_of(")]");
+      if (ouvre != std::string::npos && ferme != std::string::npos && ferme > ouvre && ferme + 1 == titre.size()) {
+        const Tgrandeur& g = *grandeurs[static_cast<std::size_t>(q)];
+        const std::string unite = titre.substr(ouvre + 1, ferme - ouvre - 1);
+        if (!FacteurConversion(unite, g, r[c].facteur))
+          placees.push_back({titre, g.nom + " (" + g.nomUnite() + ")"});
+      }
     }
   }
   // The uncertainties of the quantities named.
@@ -231,6 +252,15 @@ std::vector<TcolonneFusion> PlaceColonnesFusion(const std::vector<std::string>& 
     }
   }
   return r;
+}
+
+void ConvertitColonnesFusion(Tpage& p, const std::vector<TcolonneFusion>& place) {
+  for (const TcolonneFusion& c : place) {
+    if (c.facteur == 1 || c.incertitude || !IndexGrandeurValide(c.grandeur)) continue;
+    TVecteur& v = p.ValeurVar[static_cast<std::size_t>(c.grandeur)];
+    const std::size_t m = std::min(v.size(), static_cast<std::size_t>(p.nmes()));
+    for (std::size_t i = 0; i < m; ++i) v[i] *= c.facteur;
+  }
 }
 
 int NouvelleColonneFusion(const std::string& demande, const std::string& unite) {
@@ -311,7 +341,7 @@ int TFormDDE::AjoutePagesDonnees() {
     throw;
   }
   if (r == 1)
-    garde.abandonne();
+    garde.ajoutFait();
   else if (garde.garde())
     garde.restaure();
   return r;
@@ -319,6 +349,7 @@ int TFormDDE::AjoutePagesDonnees() {
 
 int TFormDDE::ajoutePagesDonnees() {
   TCurseurAttente attente;
+  placeFusion_.clear();
   cartesExperimentales();
   pageComplete = false;
   isOrphy = !donnees.empty() && donnees[0] == enTeteOrphy;
@@ -333,7 +364,6 @@ int TFormDDE::ajoutePagesDonnees() {
   if (vellman && LitEnteteVellman()) {
     RecalculP(*pages[static_cast<std::size_t>(pageCourante)]);
     NotifieMaj(MajAjoutPage, 0);
-    FixeModifFichier(true);
     return 1;
   }
 
@@ -346,7 +376,7 @@ int TFormDDE::ajoutePagesDonnees() {
       std::string fin = l.size() >= 4 ? l.substr(l.size() - 4) : std::string();
       for (char& c : fin) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       if (fin == ".EXE") EnregistreAcquisition(l);
-      else commentaire += l;
+      else AjouteTitre(commentaire, l);
     }
   }
   NbreVariabAlire = NbreVariabExp + NbreVariabTexte;
@@ -389,6 +419,7 @@ int TFormDDE::ajoutePagesDonnees() {
       for (std::size_t c = 0; c < noms_.size() && c < TailleCarteColonnes; ++c)
         if (!isPrecVariab[c]) ajoutees.push_back(noms_[c]);
       r = dialogueAjoutPage ? dialogueAjoutPage(actuelles, ajoutees) : 1;
+      if (r == 2) lectureAbandonnee = true;
       if (r != 1) return r;
     }
     if (colonnesParNom) {
@@ -452,6 +483,7 @@ int TFormDDE::ajoutePagesDonnees() {
   Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
   p.CommentaireP = commentaire;
   LitDonneesPage(i);
+  if (!colonnesParNom) ConvertitColonnesFusion(p, placeFusion_);
   TempsDeLHorlogeFusion(p);
   if (p.nmes() == 0) {
     SupprimePage(pageCourante, false);
@@ -461,7 +493,6 @@ int TFormDDE::ajoutePagesDonnees() {
   RecalculP(p);
   ajoutFichier = false;
   NotifieMaj(MajAjoutPage, 0);
-  FixeModifFichier(true);
   return 1;
 }
 

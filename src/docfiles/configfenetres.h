@@ -234,6 +234,9 @@ public:
     (void)lignes;
     return false;
   }
+  // The document's model text (TexteModele) becomes the window's, as at the
+  // end of a load (an imported model).
+  virtual void ReprendTexteModele() {}
 };
 
 class TgrapheVariabSansFenetre : public TinterfaceGrapheVariab {

@@ -222,7 +222,8 @@ inline constexpr const char* questionColonnesPlacees = "Fusionner quand même ?"
 // Before a merge is final: the columns stored under another quantity, one
 // line each ("σ (mS/cm) → pH"), and the question whether to merge. True
 // when there is none or the user says yes; on No the reader gives up
-// with erreurLecture empty (the user has said it, nothing more is told).
+// with erreurLecture empty (the user has said it, nothing more is told)
+// and lectureAbandonnee set (docfiles/ecritkw3.h).
 bool ConfirmeColonnesPlacees(const std::vector<TcolonnePlacee>& colonnes);
 
 // Where each column of a table merged as a new page goes, decided once for
@@ -236,14 +237,21 @@ bool ConfirmeColonnesPlacees(const std::vector<TcolonnePlacee>& colonnes);
 //   ConfirmeColonnesPlacees);
 // - when none is left, a new experimental variable of its name (nouvelle).
 // A column without a name (a table without heading) goes by its place.
+// - a namesake whose title gives another unit, commensurable with its
+//   quantity's (L for mL), is converted into the quantity's unit (facteur);
+//   in a unit that is not, it is told in placees and the user asked.
 struct TcolonneFusion {
   int grandeur = GrandeurInconnue;
   bool incertitude = false;
   bool nouvelle = false;  // no quantity left: a new one of its name
+  double facteur = 1;     // the column's values × facteur: in the quantity's unit
 };
 std::vector<TcolonneFusion> PlaceColonnesFusion(const std::vector<std::string>& noms,
                                                 const std::vector<std::string>& titres,
                                                 std::vector<TcolonnePlacee>& placees);
+// The columns of page p read under their placement: each converted into its
+// quantity's unit (TcolonneFusion::facteur).
+void ConvertitColonnesFusion(Tpage& p, const std::vector<TcolonneFusion>& place);
 // The experimental variable nom (unit unite) made for a merged column: the
 // pages already there have no value of it (NaN). GrandeurInconnue when the
 // table of quantities is full.
@@ -369,6 +377,7 @@ private:
   void CreeColonnesParNom();
   std::array<bool, TailleCarteColonnes> colonneCreee_{};
   std::vector<TcolonnePlacee> placees_;
+  std::vector<TcolonneFusion> placeFusion_;  // the placement of the last merged table
   void cartesExperimentales();
   void stockeValeurs(bool constantes, const double* valeurs, int k);
 };
@@ -407,6 +416,11 @@ void DecoupeChamps(std::string_view ligne, char sep, std::vector<std::string_vie
 double ReelChamp(std::string_view champ);
 // A line holding only characters up to the blank.
 bool LigneVide(std::string_view ligne);
+// The page's comment made of a table's title lines, alike on every way in
+// (opened, merged, pasted; .txt and .csv): each line trimmed (blanks, and
+// the separators of empty cells at its end), the blank ones left out,
+// joined by " - ".
+void AjouteTitre(std::string& commentaire, std::string_view ligne);
 // Appends "'" + ligne to the data window's calculation memo (when not empty).
 void AjouteCommentaire(const std::string& ligne);
 // Appends a line to the data window's calculation memo.

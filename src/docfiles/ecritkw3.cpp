@@ -23,7 +23,6 @@
 
 bool TraceIncertitude = false;
 bool AvecChi2 = false;
-bool ModifFichier = false;
 bool lectureFichier = false;
 bool ajoutFichier = false;
 bool lectureAbandonnee = false;
@@ -35,7 +34,6 @@ const std::array<std::string, NbreModesAcquisition> NomModeAcquisition = {
 void RazOptionsDocument() {
   TraceIncertitude = false;
   AvecChi2 = false;
-  ModifFichier = false;
   lectureFichier = false;
   ajoutFichier = false;
   lectureAbandonnee = false;

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 
 // ---- Document options kept in the file ----------------------------------------------
@@ -32,7 +33,7 @@ extern bool TraceIncertitude;  // uncertainty ellipses drawn (ELLIPSE)
 // document, set through FixeAvecChi2 (docfiles/etatfichier.h); the
 // settings file gives its value for a new document.
 extern bool AvecChi2;
-extern bool ModifFichier;      // the document was changed since it was saved
+// ModifFichier, the document changed since it was saved: numeric/etatdocument.h.
 extern bool lectureFichier;    // a document is being read
 extern bool ajoutFichier;      // a document is being appended
 // The user gave the reading up on a question of the reader (nothing more is

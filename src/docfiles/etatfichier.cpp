@@ -5,9 +5,8 @@
 #include "numeric/etatdocument.h"
 
 void FixeModifFichier(bool modifie) {
-  FixeEtatDocument(ModifFichier, modifie, TetatDocument::modifFichier);
-  // Every change, also of a document already marked: the auto-save follows.
-  if (modifie && etatDocumentChange) etatDocumentChange(TetatDocument::edition);
+  if (modifie) AvanceRevision();
+  else RevisionEnregistree();
 }
 
 void FixeTraceIncertitude(bool trace) {

@@ -2,8 +2,10 @@
 // etatDocumentChange (numeric/entrees.h) when the value changed.
 #pragma once
 
-// ModifFichier (docfiles/ecritkw3.h): the document changed since it was saved.
-// True tells etatDocumentChange TetatDocument::edition every time.
+// ModifFichier (numeric/etatdocument.h): the document changed since it was
+// saved. True: a change the update codes do not tell, the revision advances
+// (AvanceRevision); false: the document as it stands is the one on disk
+// (RevisionEnregistree).
 void FixeModifFichier(bool modifie);
 // TraceIncertitude (docfiles/ecritkw3.h): uncertainty ellipses drawn.
 void FixeTraceIncertitude(bool trace);

@@ -733,7 +733,7 @@ std::string ajouteTexte(const std::string& nom, const std::string& prefixe) {
     return refus;
   }
   ConstruitListes();
-  garde.abandonne();
+  garde.ajoutFait();
   if (pleines && hooks().afficheMessage) hooks().afficheMessage(messagePagesIgnorees);
   // The sheet compiled again: the appended pages get their computed columns
   // (and the quantities created for them their formulas).
@@ -765,6 +765,7 @@ bool ImporteCalculs(const std::string& nom) {
   // given back whole when the file is refused on the way (names that do not
   // match after constants were added, a format refused).
   const std::vector<std::string> feuille = valeurs().Memo();
+  const std::vector<std::string> modele = TexteModele.items();
   TdocumentMisDeCote garde(true);
   TlecteurKw3 f;
   bool ok = false;
@@ -783,12 +784,15 @@ bool ImporteCalculs(const std::string& nom) {
     if (valeurs().Memo() != feuille) valeurs().setMemo(feuille);
     return false;
   }
-  garde.abandonne();
+  garde.ajoutFait();
   try {
     // The data window's update command: the sheet compiled again.
     std::vector<std::string> lignes = valeurs().Memo();
     const TresultatFeuille r = CompileFeuille(lignes);
     if (r.lignesModifiees) valeurs().setMemo(lignes);
+    // The imported model is the graph window's, shown and saved as its own.
+    if (TexteModele.items() != modele && fenetresDocument.grapheVariab)
+      fenetresDocument.grapheVariab->ReprendTexteModele();
     NotifieMaj(MajFichier);
   } catch (const std::exception&) {
   }

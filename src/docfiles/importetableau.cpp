@@ -826,7 +826,7 @@ bool TFormDDE::LitEntete(int& i) {
         EnregistreAcquisition(l);
       } else {
         AjouteCommentaire(l);
-        titre_ = l;
+        AjouteTitre(titre_, l);
       }
     } else if (l.empty()) {
       continue;

@@ -154,6 +154,7 @@ std::string ExecuteMacro(const std::string& ligne) {
         // The reader follows the file found, not the extension asked for.
         const Tlecteur lecteur = LecteurAjout(ExtensionMaj(fichier));
         erreurLecture.clear();
+        lectureAbandonnee = false;
         const TlecteursEtrangers& etrangers = lecteursEtrangers();
         if (lecteur == Tlecteur::kw3 || lecteur == Tlecteur::kxml) {
           refus = FusionneDocument(fichier);
@@ -171,6 +172,9 @@ std::string ExecuteMacro(const std::string& ligne) {
         for (int p = premiere; p <= NbrePages; ++p)
           if (pages[static_cast<std::size_t>(p)]) RecalculP(*pages[static_cast<std::size_t>(p)]);
         ajoutFichier = false;
+        // The user declined at a question of the reader: said as such.
+        if (lectureAbandonnee && !refus.empty()) refus = messageAjoutRefuse;
+        lectureAbandonnee = false;
         if (refus.empty()) NotifieMaj(MajFichier, 0);
       }
       s.premierPlan(false);

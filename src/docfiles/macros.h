@@ -23,6 +23,10 @@ inline constexpr const char* messageMacroOccupe = "Korvanel occupé";
 // FILE|LOAD whose save question (or its save dialog) the user cancelled:
 // nothing was read, the file is not at fault.
 inline constexpr const char* messageOuvertureAnnulee = "Ouverture annulée";
+// FILE|ADD whose question (columns stored under another quantity, a page
+// that does not match, a table longer than a page) the user answered No:
+// nothing was added, the file is not at fault.
+inline constexpr const char* messageAjoutRefuse = "Ajout refusé par l'utilisateur";
 inline constexpr const char* messageGrilleAbsente = "Tableau des valeurs indisponible";
 inline constexpr const char* nomServiceMacros = "Korvanel64";
 

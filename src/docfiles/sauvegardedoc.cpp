@@ -56,7 +56,7 @@ TdocumentMisDeCote::TdocumentMisDeCote(bool copieComplete) : complet_(copieCompl
   nomFichierDocument_ = nomFichierDocument;
   modeAcquisition_ = ModeAcquisition;
   programmeAcquisition_ = ProgrammeAcquisition;
-  modifFichier_ = ModifFichier;
+  revision_ = TgardeRevision();
   vide_ = NbreGrandeurs == 0 && NbrePages == 0;
   nbrePages_ = NbrePages;
   for (int p = 1; p <= NbrePages; ++p) pagesAvant_.push_back(pages[static_cast<std::size_t>(p)]);
@@ -147,6 +147,11 @@ void TdocumentMisDeCote::abandonne() {
   fichier_.clear();
   libere();
   actif_ = false;
+}
+
+void TdocumentMisDeCote::ajoutFait() {
+  abandonne();
+  AvanceRevision();
 }
 
 bool TdocumentMisDeCote::remetPages() {
@@ -274,7 +279,7 @@ bool TdocumentMisDeCote::restaure() {
   nomFichierDocument = nomFichierDocument_;
   FixeModeAcquisition(modeAcquisition_);
   ProgrammeAcquisition = programmeAcquisition_;
-  FixeModifFichier(modifFichier_);
+  revision_.remet();
   erreurLecture = message;
   abandonne();
   // The windows emptied for the read take the document back (the graph

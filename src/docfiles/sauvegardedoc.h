@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "document/tables.h"
+#include "numeric/etatdocument.h"
 #include "numeric/uniteker.h"
 
 class Tpage;
@@ -55,6 +56,9 @@ public:
   bool restaure();
   // Forgets the kept document (the read succeeded).
   void abandonne();
+  // Forgets the kept document: the merge is done, a change of the open
+  // document (its revision advances, numeric/etatdocument.h).
+  void ajoutFait();
 
   // Called when the document is emptied for a read: the guard taken last
   // (still keeping) takes the pages.
@@ -84,7 +88,7 @@ private:
   std::string nomFichierDocument_;
   std::uint8_t modeAcquisition_ = 0;
   std::string programmeAcquisition_;
-  bool modifFichier_ = false;
+  TgardeRevision revision_;  // the revision and the modified flag
   int nbrePages_ = 0;
   std::vector<Tpage*> pagesAvant_;
   std::vector<Tquantite> quantites_;

@@ -1,5 +1,7 @@
 #include "editing/operationspages.h"
 
+#include "numeric/etatdocument.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -524,7 +526,11 @@ bool AnnuleDerniereOperation() {
       default: code = MajGrandeur; break;
     }
   }
-  if (ok) NotifieMaj(code);
+  if (ok) {
+    // An undo changes the document back: a change of its own.
+    AvanceRevision();
+    NotifieMaj(code);
+  }
   return ok;
 }
 

@@ -377,6 +377,13 @@ bool TgrapheVariab::TexteModeleCourant(std::vector<std::string>& lignes) const {
   return true;
 }
 
+void TgrapheVariab::ReprendTexteModele() {
+  if (gardeNouveau_ || majFichierEnCours) return;
+  modelisation.lignesModele = TexteModele.items();
+  modelisation.MemoModeleChange();
+  if (rappels.majMemoModele) rappels.majMemoModele();
+}
+
 void TgrapheVariab::VideConfig() {
   TconfigBrute::VideConfig();
   oublieGarde();

@@ -160,10 +160,21 @@ void TgrapheVariab::CoordonneesParDefaut() {
     TgrapheKor& g = G(1);
     int i = 1, j = 1;
     const Tgrandeur* precedente = nullptr;
+    // A clock kept as numbers (a date, a time of day: a logger's "Heure")
+    // is no reading: the first graph shows the measured quantities against
+    // t, the clock only when nothing else is measured.
+    const auto horloge = [](const Tgrandeur& v) {
+      return v.FormatU == fTime || v.FormatU == fDate || v.FormatU == fDateTime;
+    };
+    bool mesure = false;
+    for (int k = 1; k < NbreVariab; ++k)
+      if (const Tgrandeur* v = GrandeurDuSlot(indexVariab[static_cast<std::size_t>(k)]);
+          v && v->fonct.genreC == g_experimentale && !horloge(*v))
+        mesure = true;
     for (int k = 1; k < NbreVariab && i <= MaxOrdonnees && j <= 3; ++k) {
       const int code = indexVariab[static_cast<std::size_t>(k)];
       Tgrandeur* v = GrandeurDuSlot(code);
-      if (!v) continue;
+      if (!v || (mesure && horloge(*v))) continue;
       TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(i)];
       c.codeY = code;
       c.Ligne = LiDroite;

@@ -72,7 +72,7 @@ bool FusionneFichierEtranger(const std::function<bool()>& lecteur) {
     garde.restaure();
     return false;
   }
-  garde.abandonne();
+  garde.ajoutFait();
   if (calculsPage.RecalculP)
     for (int p = pageAvant + 1; p <= NbrePages; ++p)
       if (pages[static_cast<std::size_t>(p)]) calculsPage.RecalculP(*pages[static_cast<std::size_t>(p)]);

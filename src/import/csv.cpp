@@ -576,6 +576,7 @@ bool ajoutPage(TlecteurCSV& L) {
   if (!AjoutePage()) return false;
   lectureDonnees(L);
   Tpage* p = PageCourante();
+  if (p) ConvertitColonnesFusion(*p, place);
   if (p) TempsDeLHorlogeFusion(*p);
   return p && p->nmes() > 0;
 }
@@ -690,8 +691,7 @@ bool LitFichierCSV(const std::string& NomFichier, bool nouveau, bool isPasco) {
     for (int n = 0; n < saut; ++n) {
       std::string ligne;
       L.litLigneBrute(ligne);
-      if (!ligne.empty() && ligne[0] == '#') L.commentaire += ligne.substr(1);
-      else if (n == 0) L.commentaire = ligne;
+      AjouteTitre(L.commentaire, !ligne.empty() && ligne[0] == '#' ? std::string_view(ligne).substr(1) : ligne);
     }
     L.resultat = nouveau ? nouveauDocument(L) : ajoutPage(L);
   } catch (const TlectureAbandonnee&) {
@@ -708,6 +708,9 @@ bool LitFichierCSV(const std::string& NomFichier, bool nouveau, bool isPasco) {
       p->AffecteVariableP(false);
       p->CommentaireP = L.commentaire;
     }
+  } else if (L.resultat) {
+    // A merged page takes the title lines as an opened one does.
+    if (Tpage* p = PageCourante()) p->CommentaireP = L.commentaire;
   }
   return L.resultat;
 }

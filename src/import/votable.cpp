@@ -5,6 +5,9 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "docfiles/configfenetres.h"
 #include "docfiles/litkw3.h"
@@ -29,6 +32,45 @@ constexpr int ProfondeurMaxXml = 64;
 constexpr double JourJulien1899 = 2415018.5;  // 30 December 1899, 0 h
 
 enum class Tgenre { texte, nombre, dateIso, angleSexa, heureSexa, entier, booleen };
+
+// The prefixes bound by xmlns declarations in scope, innermost last.
+using TliaisonsXml = std::vector<std::pair<std::string, std::string>>;
+
+// The liaisons of an element: its parent's plus its own declarations.
+TliaisonsXml LiaisonsDe(pugi::xml_node n, const TliaisonsXml& parent) {
+  TliaisonsXml l = parent;
+  for (pugi::xml_attribute a : n.attributes()) {
+    const std::string_view nom = a.name();
+    if (nom == "xmlns") l.emplace_back("", a.value());
+    else if (nom.starts_with("xmlns:")) l.emplace_back(std::string(nom.substr(6)), a.value());
+  }
+  return l;
+}
+
+bool DeclareEspaces(pugi::xml_node n) {
+  for (pugi::xml_attribute a : n.attributes())
+    if (std::string_view(a.name()).starts_with("xmlns")) return true;
+  return false;
+}
+
+// The element's name within the VOTable namespace, else "". An element is
+// known by its namespace, never by its prefix: the default namespace (as
+// archives write them), any prefix bound to the VOTable namespace, the
+// namespace-less first version, and the ephemeris service's "vot:" (also
+// undeclared) are read alike.
+std::string NomVot(pugi::xml_node n, const TliaisonsXml& liaisons) {
+  const std::string_view complet = n.name();
+  const std::size_t deuxPoints = complet.find(':');
+  const std::string prefixe(deuxPoints == std::string_view::npos ? std::string_view() : complet.substr(0, deuxPoints));
+  const std::string_view local = deuxPoints == std::string_view::npos ? complet : complet.substr(deuxPoints + 1);
+  const std::string* espace = nullptr;
+  for (auto it = liaisons.rbegin(); it != liaisons.rend() && !espace; ++it)
+    if (it->first == prefixe) espace = &it->second;
+  bool votable;
+  if (espace) votable = espace->empty() || espace->starts_with("http://www.ivoa.net/xml/VOTable");
+  else votable = prefixe.empty() || prefixe == "vot";
+  return votable ? std::string(local) : std::string();
+}
 
 struct TlecteurVot {
   bool nouveau = true;
@@ -203,33 +245,37 @@ struct TlecteurVot {
     if (genre[c] == Tgenre::texte && IndexGrandeurValide(q)) grandeurs[static_cast<std::size_t>(q)]->fonct.genreC = g_texte;
   }
 
-  void parcours(pugi::xml_node n, bool parentChamp, int profondeur) {
+  void parcours(pugi::xml_node n, bool parentChamp, int profondeur, const TliaisonsXml& liaisonsParent) {
     if (profondeur > ProfondeurMaxXml) throw std::runtime_error("profondeur");
-    const std::string nom = n.name();
-    if (nom == "vot:FIELD") {
+    TliaisonsXml propres;
+    const bool declare = DeclareEspaces(n);
+    if (declare) propres = LiaisonsDe(n, liaisonsParent);
+    const TliaisonsXml& liaisons = declare ? propres : liaisonsParent;
+    const std::string nom = NomVot(n, liaisons);
+    if (nom == "FIELD") {
       if (nouveau && col < MaxColonnesVot) {
         std::string provisoire = "xxxx";
         while (IndexNom(provisoire) != GrandeurInconnue) provisoire += "x";
         colonne[static_cast<std::size_t>(col)] = AjouteExperimentale(provisoire, Variable);
       }
       champ(n);
-    } else if (nom == "vot:TABLEDATA") {
+    } else if (nom == "TABLEDATA") {
       rang = -1;
       col = 0;
       if (!AjoutePage()) throw std::runtime_error("pages");
-    } else if (nom == "vot:TR") {
+    } else if (nom == "TR") {
       Tpage* p = PageCourante();
       if (p) {
         if (p->nmes() >= MaxPoints) throw std::runtime_error("points");
         rang = p->nmes();
         p->setNmes(rang + 1);
       }
-    } else if (nom == "vot:TD") {
+    } else if (nom == "TD") {
       cellule(n.text().get());
       ++col;
-    } else if (nom == "vot:DESCRIPTION" && parentChamp) {
+    } else if (nom == "DESCRIPTION" && parentChamp) {
       description(n.text().get());
-    } else if (nom == "vot:PARAM") {
+    } else if (nom == "PARAM") {
       bool retenu = false;
       for (pugi::xml_attribute a : n.attributes()) {
         const std::string an = a.name(), av = a.value();
@@ -238,9 +284,9 @@ struct TlecteurVot {
       }
     }
     for (pugi::xml_node e : n.children())
-      if (e.type() == pugi::node_element) parcours(e, nom == "vot:FIELD", profondeur + 1);
-    if (nom == "vot:TR") col = 0;
-    else if (nom == "vot:FIELD") ++col;
+      if (e.type() == pugi::node_element) parcours(e, nom == "FIELD", profondeur + 1, liaisons);
+    if (nom == "TR") col = 0;
+    else if (nom == "FIELD") ++col;
   }
 };
 
@@ -303,13 +349,13 @@ bool LitFichierVOTable(const std::string& NomFichier, bool nouveau) {
     return false;
   }
   pugi::xml_node racine = doc.document_element();
-  if (!racine || std::string(racine.name()) != "vot:VOTABLE") {
+  if (!racine || NomVot(racine, LiaisonsDe(racine, {})) != "VOTABLE") {
     erreurLecture = "N'est pas un fichier Votable";
     return false;
   }
   const int pagesAvant = NbrePages;
   try {
-    L.parcours(racine, false, 0);
+    L.parcours(racine, false, 0, {});
   } catch (const std::exception&) {
     erreurLecture = messageErreurLectureFichier;
     return false;

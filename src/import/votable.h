@@ -1,5 +1,6 @@
-// Astronomical tables in the IVOA VOTable XML format (with the "vot:"
-// prefix of the ephemeris service): every TABLEDATA a page, every FIELD a
+// Astronomical tables in the IVOA VOTable XML format, known by their
+// namespace whatever the prefix (the archives' default namespace, the
+// ephemeris service's "vot:"): every TABLEDATA a page, every FIELD a
 // quantity, every TR a point; the axes of the main graph for a new document.
 #pragma once
 #include <string>

@@ -137,6 +137,20 @@ constexpr std::uint32_t bitMaj(int code) {
   return (code >= 0 && code < 32) ? (std::uint32_t{1} << code) : 0u;
 }
 
+// Codes that tell a change of the document's data: the auto-save follows.
+inline constexpr std::uint32_t codesMajDonnees =
+    bitMaj(MajModele) | bitMaj(MajGrandeur) | bitMaj(MajValeur) | bitMaj(MajIncertitude) | bitMaj(MajUnite) |
+    bitMaj(MajModeleParam) | bitMaj(MajUniteParam) | bitMaj(MajSupprPoint) | bitMaj(MajNom) | bitMaj(MajEfface) |
+    bitMaj(MajCalculPage) | bitMaj(MajOrigine) | bitMaj(MajValeurConst) | bitMaj(MajLissage) |
+    bitMaj(MajAjoutPage) | bitMaj(MajSupprPage) | bitMaj(MajTri);
+// Among them, the codes sent only once the document changed (pages added,
+// removed or sorted, points removed or emptied), never as a mere refresh:
+// each advances the document's revision (numeric/etatdocument.h) wherever
+// it is told. The others are also sent after a computation that changes
+// nothing: their commands mark the document themselves.
+inline constexpr std::uint32_t codesMajChangement =
+    bitMaj(MajAjoutPage) | bitMaj(MajSupprPage) | bitMaj(MajTri) | bitMaj(MajSupprPoint) | bitMaj(MajEfface);
+
 // The handler's view of one private message, laid out like the system's
 // message record. TypeMaJ, CodeMaj and ResultR name the same fields as
 // WParam, LParam and Result.

@@ -1,5 +1,8 @@
 #include "numeric/hooks.h"
 
+#include "numeric/enumerations.h"
+#include "numeric/etatdocument.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -107,6 +110,8 @@ void AfficheAideMot(const std::string& motCle) {
 }
 
 void NotifieMaj(int codeMaj, std::intptr_t argument) {
+  // A change of the document, wherever it is told: its revision advances.
+  if ((codesMajChangement & bitMaj(codeMaj)) != 0) AvanceRevision();
   if (hooksCourants.notifieMaj) hooksCourants.notifieMaj(codeMaj, argument);
 }
 

@@ -1027,3 +1027,24 @@ const TinitUnites initUnites;
 namespace {
 [[maybe_unused]] const bool razEnregistreUniteker = EnregistreRaz(RazUnites);
 }  // namespace
+
+bool FacteurConversion(std::string_view texte, const Tunite& vers, double& facteur) {
+  std::string sans;
+  for (char c : texte)
+    if (c != ' ') sans += c;
+  if (sans.empty() || vers.nomUnite().empty() || sans == vers.nomUnite()) {
+    facteur = 1;
+    return true;
+  }
+  Tunite u;
+  try {
+    u.setNomUnite(sans);
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (!u.Correct || !vers.Correct || u.Dimension != vers.Dimension || u.DimensionPart != vers.DimensionPart ||
+      u.sansDim != vers.sansDim || u.isCelsius || vers.isCelsius || u.UnitePart || vers.UnitePart)
+    return false;
+  facteur = u.coeffSI / vers.coeffSI;
+  return true;
+}

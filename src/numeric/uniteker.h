@@ -240,3 +240,10 @@ const Tunite* uniteTableParSymbole(std::string_view s);
 bool PuissancePrefixeLettre(char32_t c, int& p);
 // Possible first letter of a unit symbol written after a prefix letter.
 bool EstPremiereLettreUnite(char32_t c);
+
+// The factor that takes a value written in the unit texte into the unit
+// vers: true when the two are commensurable (same dimensions, same
+// non-coherent parts and kind, neither a Celsius temperature unless both),
+// facteur then set (1 for the same unit, an empty text or no unit on either
+// side); false otherwise, facteur left.
+bool FacteurConversion(std::string_view texte, const Tunite& vers, double& facteur);

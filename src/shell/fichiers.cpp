@@ -265,8 +265,15 @@ bool TcommandesFichier::FileSaveItemClick() {
 bool TcommandesFichier::FileSaveAsItemClick() {
   if (pageCourante <= 0 || !DocumentLibre()) return false;
   std::string nom = nomFichierDocument;
-  // The dialog opens on the document's own type (a new one: Korvanel).
-  int filtre = std::max(1, FiltreSelonExtension(nomFichierDocument));
+  // The dialog opens on the document's own type (a new one: Korvanel). A
+  // document opened from a table (or any other file) is proposed as a
+  // Korvanel document under the file's base name: Enter never writes the
+  // table over with one page and no fit.
+  int filtre = FiltreSelonExtension(nomFichierDocument);
+  if (filtre != 1 && filtre != 4) {
+    filtre = 1;
+    if (!nom.empty()) nom = NomSelonFiltre(nom, filtre);
+  }
   if (!ui_.choisitNomSauvegarde(nom, filtre) || nom.empty()) return false;
   return SauveSous(nom, filtre);
 }
@@ -499,7 +506,7 @@ void TcommandesFichier::AjouteFichiers(const std::vector<std::string>& noms) {
   if (noms.empty() || !DocumentLibre()) return;
   ajoutFichier = true;
   bool ajoute = false;
-  const bool modifie = ModifFichier;
+  const TgardeRevision revision;
   {
     TCurseurAttente attente;
     for (const std::string& n : noms) {
@@ -511,8 +518,8 @@ void TcommandesFichier::AjouteFichiers(const std::vector<std::string>& noms) {
   ajoutFichier = false;
   ui_.envoieMaj(3);
   // A refused file leaves the document as it was, its flag too (whatever a
-  // reader or the refresh set on the way).
-  FixeModifFichier(ajoute || modifie);
+  // reader or the refresh set on the way); a merge marked it.
+  if (!ajoute) revision.remet();
   ui_.majMenus();
 }
 
@@ -522,8 +529,8 @@ void TcommandesFichier::ImporteTraitements(const std::string& nom) {
   if (pageCourante > 0) {
     // A refused file changes neither the document nor its flag (whatever
     // the reading set on the way).
-    const bool modifie = ModifFichier;
-    FixeModifFichier(ImporteCalculs(nom) || modifie);
+    const TgardeRevision revision;
+    if (!ImporteCalculs(nom)) revision.remet();
     ui_.majMenus();
     return;
   }

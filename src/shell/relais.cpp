@@ -25,12 +25,7 @@ TrouteMaj RouteMaj(int code) {
   r.sauveEtat = (codesSauve & bitMaj(code)) != 0;
   // Codes that tell a change of the document's data: the recovery is to
   // give what the windows then show.
-  constexpr unsigned codesDonnees = bitMaj(MajModele) | bitMaj(MajGrandeur) | bitMaj(MajValeur) |
-                                    bitMaj(MajIncertitude) | bitMaj(MajUnite) | bitMaj(MajModeleParam) |
-                                    bitMaj(MajUniteParam) | bitMaj(MajSupprPoint) | bitMaj(MajNom) |
-                                    bitMaj(MajEfface) | bitMaj(MajCalculPage) | bitMaj(MajOrigine) |
-                                    bitMaj(MajValeurConst) | bitMaj(MajLissage) | codesSauve;
-  r.sauveApres = (codesDonnees & bitMaj(code)) != 0;
+  r.sauveApres = (codesMajDonnees & bitMaj(code)) != 0;
   r.majMenus = true;
   r.versDonnees = true;
   r.versAutres = true;

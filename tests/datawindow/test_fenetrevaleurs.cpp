@@ -230,8 +230,8 @@ namespace {
 
 using aide::ValeursTest;
 
-// "Importer traitements" into an edited document: code 3 comes from the
-// import and the document stays modified, so that quitting asks to save.
+// "Importer traitements": code 3 comes from the import and the document is
+// modified (the import changed it), so that quitting asks to save.
 TEST_F(ValeursTest, ImportDeCalculsGardeLesModifications) {
   // x, the first column of the document whose calculations are imported.
   document({{"x", "m"}}, 1, 3);
@@ -241,7 +241,7 @@ TEST_F(ValeursTest, ImportDeCalculsGardeLesModifications) {
   for (bool modifie : {true, false}) {
     ModifFichier = modifie;
     ImporteCalculs(std::string(KORVANEL_TEST_DATA) + "/docfiles/mesures.kw3");
-    EXPECT_EQ(ModifFichier, modifie);
+    EXPECT_TRUE(ModifFichier);
     EXPECT_NE(Q("v"), nullptr) << derniereErreur();
     // The lines came in (the sheet then stops at y, unknown here).
     EXPECT_NE(std::find(memo->memo.begin(), memo->memo.end(), "k=m*2"), memo->memo.end());

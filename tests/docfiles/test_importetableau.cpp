@@ -702,7 +702,7 @@ TEST_F(AjoutPagesTest, ConstantesEtCommentaire) {
   AjouteExperimentale("m", Constante);
   ajoute({"Essai", "2", "t|x", "0|5", "1|6", "", "m|V0", "g|mL", "0,25|12"});
   ASSERT_EQ(NbrePages, 2);
-  EXPECT_EQ(pages[2]->CommentaireP, "Essai2");
+  EXPECT_EQ(pages[2]->CommentaireP, "Essai - 2");  // the title lines, as an opening gives them
   EXPECT_DOUBLE_EQ(pages[2]->ValeurConst[IndexNom("m")], 0.25);
   EXPECT_DOUBLE_EQ(pages[2]->ValeurConst[IndexNom("V0")], 12);
   EXPECT_EQ(Q("V0")->nomUnite(), "mL");

@@ -29,7 +29,8 @@ TEST_F(AutreTest, VotableRefusees) {
   struct Cas {
     std::string nom, contenu, message;
   } cas[] = {
-      {"astropy", litTout(donnee("astropy.xml")), "N'est pas un fichier Votable"},
+      {"autre.xml", "<VOTABLE xmlns=\"http://example.org/autre\"><TABLE/></VOTABLE>", "N'est pas un fichier Votable"},
+      {"prefixe.xml", "<v:VOTABLE xmlns:v=\"http://example.org/autre\"/>", "N'est pas un fichier Votable"},
       {"vide.xml", "<vot:VOTABLE><vot:TABLE><vot:FIELD name=\"x\" datatype=\"double\"/><vot:DATA><vot:TABLEDATA/></vot:DATA></vot:TABLE></vot:VOTABLE>",
        "Données du fichier incorrectes"},
       {"pasxml.xml", "<vot:VOTABLE><vot:TR>", "Erreur de lecture du fichier"},
@@ -42,6 +43,52 @@ TEST_F(AutreTest, VotableRefusees) {
     EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x"}));
     EXPECT_EQ(pages[1]->CommentaireP, "");
   }
+}
+
+// A VOTable is known by its namespace, whatever the prefix: the default
+// namespace (as archives write it), a prefix of the writer's choice, the
+// ephemeris service's "vot:" and the namespace-less first version all
+// read the same 200 rows with their units.
+TEST_F(AutreTest, VotableLueParSonEspaceDeNoms) {
+  auto table = [](const std::string& racine, const std::string& pf) {
+    std::string t = "<?xml version=\"1.0\"?>\n" + racine + "\n<" + pf + "RESOURCE><" + pf + "TABLE>";
+    t += "<" + pf + "FIELD name=\"lambda\" datatype=\"double\" unit=\"nm\"/>";
+    t += "<" + pf + "FIELD name=\"flux\" datatype=\"float\" unit=\"W\"/>";
+    t += "<" + pf + "DATA><" + pf + "TABLEDATA>";
+    for (int i = 0; i < 200; ++i)
+      t += "<" + pf + "TR><" + pf + "TD>" + std::to_string(400 + i) + ".25</" + pf + "TD><" + pf + "TD>" +
+           std::to_string(i) + "e-3</" + pf + "TD></" + pf + "TR>\n";
+    const std::string fin = pf + "VOTABLE>";
+    return t + "</" + pf + "TABLEDATA></" + pf + "DATA></" + pf + "TABLE></" + pf + "RESOURCE></" + fin;
+  };
+  const struct {
+    const char* nom;
+    std::string texte;
+  } cas[] = {
+      {"defaut", table("<VOTABLE version=\"1.4\" xmlns=\"http://www.ivoa.net/xml/VOTable/v1.3\">", "")},
+      {"vot", table("<vot:VOTABLE xmlns:vot=\"http://www.ivoa.net/xml/VOTable/v1.2\">", "vot:")},
+      {"autre prefixe", table("<v:VOTABLE xmlns:v=\"http://www.ivoa.net/xml/VOTable/v1.3\">", "v:")},
+      {"sans espace", table("<VOTABLE version=\"1.0\">", "")},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    RazCoeur();
+    DemarreCoeur();
+    InstalleFenetresSansFenetre();
+    ASSERT_TRUE(OuvreFichierImport(ecrit("v.xml", c.texte))) << erreurLecture;
+    EXPECT_EQ(noms(), (std::vector<std::string>{"lambda", "flux"}));
+    EXPECT_EQ(G("lambda")->nomUnite(), "nm");
+    EXPECT_EQ(G("flux")->nomUnite(), "W");
+    ASSERT_EQ(N(), 200);
+    for (int i = 0; i < 200; ++i) {
+      EXPECT_DOUBLE_EQ(V("lambda", i), 400 + i + 0.25);
+      EXPECT_DOUBLE_EQ(V("flux", i), i * 1e-3);
+    }
+  }
+  // The astropy writer's file: default namespace, two rows.
+  ASSERT_TRUE(OuvreFichierImport(donnee("astropy.xml"))) << erreurLecture;
+  EXPECT_EQ(noms(), (std::vector<std::string>{"x", "y"}));
+  EXPECT_DOUBLE_EQ(V("y", 1), 4);
 }
 
 TEST_F(AutreTest, VotablePolaireEtFusion) {

@@ -202,7 +202,7 @@ TEST_F(CsvTest, SansEnTeteEtCommentaires) {
   ASSERT_TRUE(OuvreFichierImport(ecrit("s.csv", "#essai;\n#deux\n0;1;2\n1;2;3\n")));
   EXPECT_EQ(noms(), (std::vector<std::string>{"t", "V2", "V3"}));
   EXPECT_EQ(G("V2")->nomUnite(), "V");
-  EXPECT_EQ(pages[1]->CommentaireP, "essai;deux");
+  EXPECT_EQ(pages[1]->CommentaireP, "essai - deux");
   EXPECT_DOUBLE_EQ(V("V3", 1), 3);
 }
 

@@ -8,7 +8,6 @@
 
 #include "datawindow/ui/nombrepointsbox.h"
 #include "docfiles/ecritkw3.h"
-#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/pagecourante.h"
@@ -58,7 +57,6 @@ void TPageEchantillonDlg::accept() {
     if (calculsPage.RecalculP) calculsPage.RecalculP(*p);
     p->AffecteVariableP(false);
     NotifieMaj(MajAjoutPage);
-    FixeModifFichier(true);
   }
   QDialog::accept();
 }

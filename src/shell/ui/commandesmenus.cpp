@@ -194,7 +194,6 @@ void TFKorvanelMain::ajouteVierge() {
   if (!r.ajoutee) return;
   if (r.constantes && FValeurs) FValeurs->ActiveOnglet(Tonglet::parametres);
   EnvoieMaj(MajAjoutPage);
-  FixeModifFichier(true);
   if (r.constantes) GrandeursOpen(true);
 }
 
@@ -272,7 +271,8 @@ void TFKorvanelMain::PageAddClick() {
       UpdateMenuItems();
       return;
   }
-  FixeModifFichier(true);
+  // Each way above marks the document when it changes it (bringing the
+  // acquisition program forward changes nothing).
   UpdateMenuItems();
 }
 
@@ -282,7 +282,6 @@ void TFKorvanelMain::PageNewSimulItemClick() {
   if (!r.ajoutee) return;
   if (r.constantes && FValeurs) FValeurs->ActiveOnglet(Tonglet::parametres);
   EnvoieMaj(MajAjoutPage);
-  FixeModifFichier(true);
   if (r.constantes) GrandeursOpen(true);
 }
 
@@ -290,7 +289,6 @@ void TFKorvanelMain::PageDelClick() {
   if (!DocumentLibre()) return;
   if (!SupprimePageCourante()) return;
   EnvoieMaj(MajSupprPage);
-  FixeModifFichier(true);
 }
 
 void TFKorvanelMain::choixPages(bool grouper) {
@@ -326,7 +324,6 @@ void TFKorvanelMain::CollerPageItemClick() {
   const bool refuse = !erreurLecture.empty();
   if (refuse) AfficheErreur(erreurLecture);
   erreurLecture.clear();
-  if (!refuse) FixeModifFichier(true);
   EnvoieMaj(MajFichier);
   UpdateMenuItems();
 }

@@ -1,6 +1,8 @@
 #include "editing/moteur.h"
 #include "shell/ui/fenetreprincipale.h"
 
+#include "numeric/etatdocument.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -446,6 +448,8 @@ void TFKorvanelMain::RelaisMaj(int code, std::intptr_t argument) {
 }
 
 void TFKorvanelMain::EnvoieMaj(int code) {
+  // A change of the document told by a window: its revision advances.
+  if ((codesMajChangement & bitMaj(code)) != 0) AvanceRevision();
   if (code == MajPage && PageCouranteOuRien()) {
     pages[pageCourante]->AffecteConstParam(false);
     pages[pageCourante]->AffecteVariableP(false);

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -449,6 +450,56 @@ private slots:
                               .arg(w->metaObject()->className())
                               .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
                               .arg(zone.width()).arg(zone.height())));
+    }
+  }
+
+  // Every change made in the Euler window marks the document (its "Mise à
+  // jour", a parameter typed), so that Coller document and File > Open then
+  // ask about the changes; showing the window changes nothing.
+  void eulerMarqueLeDocument() {
+    enregistreSous("marque.kw3");
+    QVERIFY(!ModifFichier);
+    fenetre_->action("GrapheEulerBtn")->trigger();
+    TFgrapheEuler* e = EnfantMdi<TFgrapheEuler>(*fenetre_);
+    QVERIFY(e);
+    e->traiteMessages();
+    QVERIFY(!ModifFichier);
+    e->memoModele()->setPlainText(
+        QStringLiteral("t[i]=t[i-1]+Δt\nx[i]=x[i-1]+v[i-1]*Δt\nv[i]=v[i-1]-k*x[i-1]*Δt"));
+    e->majBtn()->click();
+    e->traiteMessages();
+    QVERIFY(e->coeur().etatModele.test(ModeleDefini));
+    QVERIFY(ModifFichier);
+    QVERIFY(fenetre_->commandes().FileSaveItemClick());
+    QVERIFY(!ModifFichier);
+    QCOMPARE(e->panneau(4)->title(), QStringLiteral("k"));
+    e->edit(4)->setFocus();
+    e->edit(4)->selectAll();
+    QTest::keyClicks(e->edit(4), QStringLiteral("2527"));
+    QTest::keyClick(e->edit(4), Qt::Key_Return);
+    e->traiteMessages();
+    QVERIFY(ModifFichier);
+    // The save question, cancelled: the document stays.
+    const std::string autre = chemin("autre.txt").toStdString();
+    {
+      QFile f(chemin("autre.txt"));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("t\tx\n0\t1\n1\t2\n");
+    }
+    journalHooks().pressePapier = "t\tx\n0\t1\n1\t2\n";
+    const std::function<void()> commandes[] = {
+        [this] { fenetre_->action("FileNewClipItem2")->trigger(); },
+        [this, autre] { fenetre_->commandes().LitFichier(autre, true); }};
+    for (const auto& commande : commandes) {
+      QString question;
+      plusTard<QMessageBox>([&question](QMessageBox* b) {
+        question = b->text();
+        b->findChild<QPushButton*>("annuler")->click();
+      });
+      commande();
+      QCOMPARE(question, QStringLiteral("Sauvegarde des modifications de marque.kw3"));
+      QCOMPARE(NbrePages, 2);
+      QVERIFY(ModifFichier);
     }
   }
 
