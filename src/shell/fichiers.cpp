@@ -557,6 +557,8 @@ void TcommandesFichier::OuvreFichierDemande(const std::string& nom) {
 }
 
 void TcommandesFichier::SauveEtatCourant() {
+  // A write still running first: the file then holds the document as it is.
+  SuitSauvegardeAuto(true);
   if (LanceSauvegardeAuto()) SuitSauvegardeAuto(true);
 }
 

@@ -186,10 +186,11 @@ public:
   // A file handed over (command line, second start): opened unless it is
   // already the open document.
   void OuvreFichierDemande(const std::string& nom);
-  // The state auto-save, written and waited for: a working copy in the
-  // private temporary folder; the modified flag stays. The window copies
-  // through LanceSauvegardeAuto (codes 5, 6, 9, before analysis windows,
-  // points typed, a sound sent) and never waits for the file. The first failure is told with its reason
+  // The state auto-save, written and waited for (a write running is ended
+  // first): a working copy in the private temporary folder; the modified
+  // flag stays. Before an analysis window and for a sound sent. Edits
+  // (codes 5, 6, 9, points typed, compiles) go through LanceSauvegardeAuto
+  // and never wait for the file. The first failure is told with its reason
   // (messageSauvegardeAutoImpossible), the next ones are not; the first
   // success after them is told too (messageSauvegardeAutoRetablie).
   void SauveEtatCourant();

@@ -22,7 +22,7 @@ TWaveForm* TFKorvanelMain::fenetreSon() {
         if (dansOuvreSon_) return;  // LitFichier ends the opening
         commandes_.FinOuvertureFichier(true);
         // A recorded sound is kept at once, as any new data.
-        CopieSauvegardeAuto();
+        commandes_.SauveEtatCourant();
         FixeModifFichier(true);
       } else {
         EnvoieMaj(MajAjoutPage);
