@@ -52,7 +52,7 @@ void document(int nPages, int n) {
   }
   pageCourante = 1;
   std::vector<std::string> feuille{"z=2*y+x"};
-  valeurs().setMemo(feuille);
+  fenetresDocument.valeurs->setMemo(feuille);
   CompileFeuille(feuille);
   nomFichierAutoSauvegarde = fichierBanc();
   reglages.SauvegardeActive = true;
@@ -97,7 +97,7 @@ void BM_ChangementPendantEcriture(benchmark::State& etat) {
   int i = 0;
   for (auto _ : etat) {
     etat.PauseTiming();
-    if (!commandes.ecritureSauvegardeEnCours()) {
+    if (!commandes.EcritureSauvegardeEnCours()) {
       commandes.SuitSauvegardeAuto(true);
       commandes.LanceSauvegardeAuto();
     }
@@ -107,7 +107,7 @@ void BM_ChangementPendantEcriture(benchmark::State& etat) {
     calcColonneP(*pages[1], IndexNom("z"), false);
     commandes.ChangementDocument();
     benchmark::DoNotOptimize(commandes.TicSauvegardeAuto(false));
-    pendant += commandes.ecritureSauvegardeEnCours() ? 1 : 0;
+    pendant += commandes.EcritureSauvegardeEnCours() ? 1 : 0;
     ++total;
   }
   commandes.SuitSauvegardeAuto(true);

@@ -211,6 +211,8 @@ public:
   long long TicSauvegardeAuto(bool occupe);
   // A change waits for its copy, or its copy is being written.
   bool SauvegardeAutoEnAttente() const { return plan_.enAttente() || ecritureAuto_.enCours(); }
+  // The worker is writing a copy.
+  bool EcritureSauvegardeEnCours() const { return ecritureAuto_.enCours(); }
   // The same once a compile left more quantities than the last auto-save
   // or opening saw, or after a compile of a document started since: a
   // formula typed is kept as a page added is.
