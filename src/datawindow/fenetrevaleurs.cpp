@@ -228,6 +228,7 @@ const TcompilationFeuille& TvaleursCoeur::CompileExpressions() {
   std::vector<std::string> lignes = fenetre.Memo();
   derniereCompilation = feuille.CompileExpressions(lignes);
   if (derniereCompilation.lignesModifiees) fenetre.setMemo(lignes);
+  if (derniereCompilation.faite) memoApplique = lignes;
   if (derniereCompilation.faite) {
     tableau.MajGridVariab = true;
     if (derniereCompilation.valeurManquante) onglet = Tonglet::parametres;

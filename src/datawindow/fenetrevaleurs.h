@@ -108,6 +108,8 @@ public:
   bool prevenirPi = true;
   bool modifPython = false;
   TcompilationFeuille derniereCompilation;
+  // The sheet as last compiled or set by the program (MemoApplique).
+  std::vector<std::string> memoApplique;
 
   // The update code: the core's part of the reaction; the returned actions
   // tell the window what to show.

@@ -54,10 +54,13 @@ TcompilationFeuille TfeuilleCalcul::CompileExpressions(std::vector<std::string>&
   res.faite = true;
   res.lignesModifiees = r.lignesModifiees;
   if (!r.succes) {
-    res.message = r.message;
+    // The box names the line among several (the span is marked in it).
+    int nonVides = 0;
+    for (const std::string& l : lignes) nonVides += LigneBlanche(l) ? 0 : 1;
+    res.message = nonVides > 1 && r.ligne >= 0 ? "Ligne " + std::to_string(r.ligne + 1) + " : " + r.message : r.message;
     res.contexteAide = r.contexteAide;
     res.marque = {r.ligne, r.positionLigne - 1, std::max(r.longueur, 1)};
-    AfficheErreur(r.message, r.contexteAide);
+    AfficheErreur(res.message, r.contexteAide);
     erreurCompileAffichee = true;
     return res;
   }

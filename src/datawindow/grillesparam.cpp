@@ -302,12 +302,8 @@ TvalidationParam TgrillesParam::ValideCelluleParamGlb(int c, int r, const std::s
   return res;
 }
 
-void TgrillesParam::CelluleSuivante(int& c, int& r, bool pageAjoutee) const {
-  if (pageAjoutee) {
-    ++r;
-    return;
-  }
-  if (const int suivante = ColonneEditableSuivante(tableau.ColPermise[0], c, colonnes); suivante > 0) c = suivante;
+void TgrillesParam::CelluleSuivante(int&, int& r) const {
+  if (r - 2 + 1 < lignes) ++r;
 }
 
 void RecalculIncertitudes(int index) {

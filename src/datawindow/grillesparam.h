@@ -51,8 +51,9 @@ public:
   TvalidationParam ValideCelluleParam(int c, int r, const std::string& texte);
   // A typed uncertainty of a document-wide constant in cell (c, 2).
   TvalidationParam ValideCelluleParamGlb(int c, int r, const std::string& texte);
-  // Where Enter goes from (c, r).
-  void CelluleSuivante(int& c, int& r, bool pageAjoutee) const;
+  // Where Enter goes from (c, r): the same column on the next page's row
+  // (the last row keeps the cell).
+  void CelluleSuivante(int& c, int& r) const;
 };
 
 // Uncertainties of the quantities index.. recomputed on every page; code 12.

@@ -172,6 +172,9 @@ public:
   // Calculation memo (one formula or comment per line).
   virtual std::vector<std::string> Memo() const = 0;
   virtual void setMemo(const std::vector<std::string>& lignes) = 0;
+  // The memo as last applied (compiled, or set by the program): a line
+  // being typed and not yet compiled is not in it.
+  virtual std::vector<std::string> MemoApplique() const { return Memo(); }
   // Source of the embedded Python interpreter.
   virtual std::vector<std::string> MemoSource() const = 0;
   virtual void setMemoSource(const std::vector<std::string>& lignes) = 0;

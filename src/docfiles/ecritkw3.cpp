@@ -63,6 +63,23 @@ std::string sansSautLigne(std::string_view s) {
   return r;
 }
 
+// Rows [debut, fin) of the columns, each value followed by a blank.
+template <class Colonnes>
+void ajouteLignes(std::string& sortie, const Colonnes& colonnes, int debut, int fin) {
+  for (int i = debut; i < fin; ++i) {
+    for (const auto& c : colonnes) {
+      const std::vector<double>& v = *c;
+      sortie += TexteReelDocument(static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)]
+                                                                          : std::numeric_limits<double>::quiet_NaN());
+      sortie += ' ';
+    }
+    sortie += "\r\n";
+  }
+}
+
+// Rows written to the file by runs of this many.
+constexpr int lignesParEcriture = 4096;
+
 }  // namespace
 
 std::string TexteVersLigne(std::string_view texte) { return sansSautLigne(texte); }
@@ -71,18 +88,78 @@ bool TecrivainKw3::ouvre(const std::string& nom) { return fichier_.ouvreEcriture
 void TecrivainKw3::termine() { fichier_.ferme(); }
 void TecrivainKw3::abandonne() { fichier_.abandonne(); }
 
-void TecrivainKw3::ecritOctets(std::string_view octets) { fichier_.ecritOctets(octets); }
+void TecrivainKw3::ecritOctets(std::string_view octets) {
+  if (!memoire_) {
+    fichier_.ecritOctets(octets);
+    return;
+  }
+  if (memoire_->blocs_.back().lignes > 0) memoire_->blocs_.emplace_back();
+  memoire_->blocs_.back().octets += octets;
+}
+
+void TecrivainKw3::ecritLignesReels(const std::vector<const std::vector<double>*>& colonnes, int n) {
+  if (n <= 0) return;
+  if (memoire_) {
+    // Copied as they are: formatted when the copy is written.
+    if (memoire_->blocs_.back().lignes > 0) memoire_->blocs_.emplace_back();
+    TinstantaneKw3::Tbloc& b = memoire_->blocs_.back();
+    b.lignes = n;
+    b.colonnes.reserve(colonnes.size());
+    for (const std::vector<double>* c : colonnes)
+      b.colonnes.emplace_back(c->begin(), c->begin() + std::min<std::ptrdiff_t>(n, static_cast<std::ptrdiff_t>(c->size())));
+    return;
+  }
+  std::string ligne;
+  for (int i = 0; i < n; i += lignesParEcriture) {
+    ligne.clear();
+    ajouteLignes(ligne, colonnes, i, std::min(n, i + lignesParEcriture));
+    fichier_.ecritOctets(ligne);
+  }
+}
+
+bool TinstantaneKw3::ecrit(const std::string& nom, int& raison) const {
+  raison = 0;
+  TEcritureAtomique f;
+  if (!f.ouvre(nom)) {
+    raison = f.erreurSysteme();
+    return false;
+  }
+  std::vector<const std::vector<double>*> colonnes;
+  std::string lignes;
+  for (const Tbloc& b : blocs_) {
+    if (!f.ecrit(b.octets)) break;
+    colonnes.clear();
+    for (const auto& c : b.colonnes) colonnes.push_back(&c);
+    for (int i = 0; i < b.lignes && !f.enErreur(); i += lignesParEcriture) {
+      lignes.clear();
+      ajouteLignes(lignes, colonnes, i, std::min(b.lignes, i + lignesParEcriture));
+      f.ecrit(lignes);
+    }
+    if (f.enErreur()) break;
+  }
+  if (!f.enErreur() && f.valide()) return true;
+  raison = f.erreurSysteme();
+  f.abandonne();
+  return false;
+}
+
+std::size_t TinstantaneKw3::octetsCopies() const {
+  std::size_t n = 0;
+  for (const Tbloc& b : blocs_)
+    for (const auto& c : b.colonnes) n += c.size() * sizeof(double);
+  return n;
+}
 
 void TecrivainKw3::ecritLigne(std::string_view s) {
   std::string o = utf8_ ? std::string(s) : Utf8VersCp1252(s);
   o += "\r\n";
-  fichier_.ecritOctets(o);
+  ecritOctets(o);
 }
 
 void TecrivainKw3::ecritTexte(std::string_view s) {
   std::string o = utf8_ ? sansSautLigne(s) : Utf8VersCodePage(sansSautLigne(s), std::string::npos);
   o += "\r\n";
-  fichier_.ecritOctets(o);
+  ecritOctets(o);
 }
 
 void TecrivainKw3::ecritTextePlain(std::string_view s) { ecritLigne(sansSautLigne(s)); }
@@ -90,7 +167,7 @@ void TecrivainKw3::ecritTextePlain(std::string_view s) { ecritLigne(sansSautLign
 void TecrivainKw3::ecritReel(double x) {
   std::string o = TexteReelDocument(x);
   o += "\r\n";
-  fichier_.ecritOctets(o);
+  ecritOctets(o);
 }
 
 void TecrivainKw3::ecritEntier(long long n) {
@@ -98,10 +175,10 @@ void TecrivainKw3::ecritEntier(long long n) {
   auto r = std::to_chars(t, t + sizeof t, n);
   std::string o(t, r.ptr);
   o += "\r\n";
-  fichier_.ecritOctets(o);
+  ecritOctets(o);
 }
 
-void TecrivainKw3::ecritBooleen(bool b) { fichier_.ecritOctets(b ? "1\r\n" : "0\r\n"); }
+void TecrivainKw3::ecritBooleen(bool b) { ecritOctets(b ? "1\r\n" : "0\r\n"); }
 
 std::string NomFichierLieEcrit(Tpage& p, const std::string& nomDocument, bool copieDeTravail) {
   if (p.NomFichierBitMapStocke().empty()) return {};
@@ -181,7 +258,8 @@ double valeurColonne(const TVecteur& v, int i) {
                                                 : std::numeric_limits<double>::quiet_NaN();
 }
 
-void ecritEnTete(TecrivainKw3& f) {
+// memoApplique: the calculation sheet as last applied, not as being typed.
+void ecritEnTete(TecrivainKw3& f, bool memoApplique) {
   const int n = NbreVariab;
   auto var = [](int k) { return G(indexVariab[static_cast<std::size_t>(k)]); };
   auto constExp = [](int k) { return G(indexConstExp[static_cast<std::size_t>(k)]); };
@@ -374,7 +452,7 @@ void ecritEnTete(TecrivainKw3& f) {
     f.ecritBooleen(valeurs && valeurs->PagesIndependantesCB());
   }
   if (valeurs) {
-    const std::vector<std::string> memo = valeurs->Memo();
+    const std::vector<std::string> memo = memoApplique ? valeurs->MemoApplique() : valeurs->Memo();
     if (!memo.empty()) {
       f.section(static_cast<int>(memo.size()), "MEMO GRANDEURS");
       for (const auto& l : memo) f.ecritTexte(l);
@@ -425,20 +503,12 @@ void ecritFenetres(TecrivainKw3& f) {
   fenetre(w.statistique, "STATISTIQUE");
 }
 
-void ecritLignes(TecrivainKw3& f, const Tpage& p, int N, const TlisteIndex& liste, int nbre,
-                 const std::array<TVecteur, NbreSlots>& colonnes, bool incert) {
-  std::string ligne;
-  for (int i = 0; i < N; ++i) {
-    ligne.clear();
-    for (int j = 0; j < nbre; ++j) {
-      // A quantity without uncertainties (no column) reads NaN in every row.
-      const TVecteur& v = colonnes[liste[static_cast<std::size_t>(j)]];
-      ligne += TexteReelDocument(valeurColonne(v, i));
-      ligne += ' ';
-    }
-    ligne += "\r\n";
-    f.ecritOctets(ligne);
-  }
+void ecritLignes(TecrivainKw3& f, int N, const TlisteIndex& liste, int nbre,
+                 const std::array<TVecteur, NbreSlots>& colonnes) {
+  // A quantity without uncertainties (no column) reads NaN in every row.
+  std::vector<const std::vector<double>*> c;
+  for (int j = 0; j < nbre; ++j) c.push_back(&colonnes[liste[static_cast<std::size_t>(j)]]);
+  f.ecritLignesReels(c, N);
 }
 
 // Last rows where every experimental variable is NaN are dropped (the
@@ -462,10 +532,10 @@ void ecritPage(TecrivainKw3& f, int numero, const std::string& nomDocument, bool
   const int N = p.nmes();
   if (N > 0) {
     f.sousSection(N, "VALEUR VAR");
-    ecritLignes(f, p, N, indexVariabExp, NbreVariabExp, p.ValeurVar, false);
+    ecritLignes(f, N, indexVariabExp, NbreVariabExp, p.ValeurVar);
     if (NbreVariabPython > 0) {
       f.sousSection(N, "VALEUR PYTHON");
-      ecritLignes(f, p, N, indexVariabPython, NbreVariabPython, p.ValeurVar, false);
+      ecritLignes(f, N, indexVariabPython, NbreVariabPython, p.ValeurVar);
     }
     if (NbreVariabTexte > 0) {
       // The texts of every text variable, one after the other.
@@ -476,7 +546,7 @@ void ecritPage(TecrivainKw3& f, int numero, const std::string& nomDocument, bool
     }
     if (IncertitudesEcrites(p)) {
       f.sousSection(N, "INCERT VAR");
-      ecritLignes(f, p, N, indexVariabExp, NbreVariabExp, p.IncertVar, true);
+      ecritLignes(f, N, indexVariabExp, NbreVariabExp, p.IncertVar);
     }
   }
   if (NbreConstExp > 0) {
@@ -589,22 +659,30 @@ void ecritPage(TecrivainKw3& f, int numero, const std::string& nomDocument, bool
 
 }  // namespace
 
+namespace {
+
+void ecritDocument(TecrivainKw3& f, const std::string& nom, bool copieDeTravail, bool memoApplique) {
+  if (copieDeTravail) {
+    f.ecritOctets(marqueUtf8Kw3);
+    f.enUtf8();
+  }
+  f.ecritLigne(enTeteKw3);
+  PrendTexteModele();
+  ecritEnTete(f, memoApplique);
+  ecritFenetres(f);
+  for (int p = 1; p <= NbrePages; ++p)
+    if (pages[static_cast<std::size_t>(p)]) ecritPage(f, p, nom, copieDeTravail);
+}
+
+}  // namespace
+
 bool EcritDocumentKw3(const std::string& nomDemande, std::string& erreur, bool copieDeTravail) {
   TCurseurAttente attente;
   const std::string nom = copieDeTravail ? nomDemande : NomDocumentKw3(nomDemande);
   TecrivainKw3 f;
   try {
     if (!f.ouvre(nom)) throw EEntreeSortie(messageErreurEcriture);
-    if (copieDeTravail) {
-      f.ecritOctets(marqueUtf8Kw3);
-      f.enUtf8();
-    }
-    f.ecritLigne(enTeteKw3);
-    PrendTexteModele();
-    ecritEnTete(f);
-    ecritFenetres(f);
-    for (int p = 1; p <= NbrePages; ++p)
-      if (pages[static_cast<std::size_t>(p)]) ecritPage(f, p, nom, copieDeTravail);
+    ecritDocument(f, nom, copieDeTravail, false);
     f.termine();
   } catch (const std::exception&) {
     f.abandonne();
@@ -613,6 +691,15 @@ bool EcritDocumentKw3(const std::string& nomDemande, std::string& erreur, bool c
   }
   if (!copieDeTravail) FixeModifFichier(false);
   return true;
+}
+
+TinstantaneKw3 InstantaneDocumentKw3() {
+  TinstantaneKw3 instantane;
+  TecrivainKw3 f;
+  f.enMemoire(instantane);
+  // A linked file keeps its whole name: no document name is needed.
+  ecritDocument(f, std::string(), true, true);
+  return instantane;
 }
 
 void EcritDocument(const std::string& nom) {

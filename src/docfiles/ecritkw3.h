@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
@@ -57,6 +58,30 @@ inline constexpr char sautLigneTexte = '\x0B';
 
 // ---- Writer -----------------------------------------------------------------------
 
+// A document written to memory, to be put in a file later by any thread:
+// its lines, and the rows of its pages kept as copies of their columns
+// (formatted only when the file is written, the bulk of the work). It reads
+// nothing of the document once made.
+class TinstantaneKw3 {
+public:
+  // Writes the document to nom (atomic save); false with the system's error
+  // number in raison (0 when unknown) when it could not.
+  bool ecrit(const std::string& nom, int& raison) const;
+  // Bytes of the columns copied (what the copy cost to make).
+  std::size_t octetsCopies() const;
+
+private:
+  friend class TecrivainKw3;
+  // Bytes, then `lignes` rows of the columns, each value written in the
+  // document's form followed by a blank.
+  struct Tbloc {
+    std::string octets;
+    std::vector<std::vector<double>> colonnes;
+    int lignes = 0;
+  };
+  std::vector<Tbloc> blocs_{1};
+};
+
 // The file being written. Lines go to a temporary file beside the target,
 // renamed over it by termine(): a failed save leaves the older file whole.
 // Every write raises EEntreeSortie on failure.
@@ -87,9 +112,16 @@ public:
   void ecritOctets(std::string_view octets);
   // The lines and texts that follow in UTF-8, whole (a working copy).
   void enUtf8() { utf8_ = true; }
+  // Everything written goes to instantane instead of a file (ouvre,
+  // termine and abandonne are then not called).
+  void enMemoire(TinstantaneKw3& instantane) { memoire_ = &instantane; }
+  // n rows of the columns given (a value beyond a column's end reads NaN),
+  // each value in the document's form followed by a blank.
+  void ecritLignesReels(const std::vector<const std::vector<double>*>& colonnes, int n);
 
 private:
   TfichierTexte fichier_;
+  TinstantaneKw3* memoire_ = nullptr;
   bool utf8_ = false;
 };
 
@@ -106,6 +138,10 @@ std::string TexteVersLigne(std::string_view texte);
 // copied beside it, their names are kept whole and ModifFichier is left as
 // it is.
 bool EcritDocumentKw3(const std::string& nom, std::string& erreur, bool copieDeTravail = false);
+// The open document as the auto-save keeps it, in memory: a working copy
+// whose calculation sheet is the text last applied (a line being typed is
+// not taken). Quick: the pages' values are copied, not formatted.
+TinstantaneKw3 InstantaneDocumentKw3();
 // The shell's writer: EcritDocumentKw3, a failure shown in the error box
 // ("Erreur d'écriture du fichier").
 void EcritDocument(const std::string& nom);

@@ -830,6 +830,12 @@ void EffaceEcrituresInterrompues(const std::string& dossierPrive) {
   assureReserve(dossierPrive);
 }
 
+bool EcrituresInterrompuesSuivies() {
+  TnoteReservee& r = noteReservee();
+  const std::lock_guard garde(r.verrou);
+  return r.fd >= 0 && r.proprietaire == getpid();
+}
+
 bool EcritFichierAtomique(const std::string& nom, std::string_view contenu) {
   TEcritureAtomique f;
   if (!f.ouvre(nom)) return false;

@@ -223,6 +223,11 @@ bool NomTemporaireEcriture(std::string_view nom);
 // removed when it still bears a name of the program's and nobody holds it;
 // then the note goes. Then this process reserves its note there.
 void EffaceEcrituresInterrompues(const std::string& dossierPrive);
+// True while this process holds its reserved note: a save killed now is
+// found by the next start even when the private folder's disk is full.
+// False when the reserve could not be made (that disk already full): a
+// save killed then may leave its temporary file where no start finds it.
+bool EcrituresInterrompuesSuivies();
 
 // Writes the whole content atomically; false on failure.
 bool EcritFichierAtomique(const std::string& nom, std::string_view contenu);

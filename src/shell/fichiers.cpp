@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <limits>
@@ -563,34 +564,79 @@ void TcommandesFichier::OuvreFichierDemande(const std::string& nom) {
 }
 
 void TcommandesFichier::SauveEtatCourant() {
-  if (pageCourante == 0 || lectureFichier || !reglages.SauvegardeActive) return;
-  if (nomFichierAutoSauvegarde.empty()) return;
-  bool ecrit = false;
-  int raison = 0;
-  try {
-    std::string erreur;
-    ecrit = EcritDocumentKw3(nomFichierAutoSauvegarde, erreur, true);
-    if (!ecrit) raison = ErreurDerniereEcriture();
-  } catch (...) {
-    ecrit = false;
+  // A write still running first: the file then holds the document as it is.
+  SuitSauvegardeAuto(true);
+  if (LanceSauvegardeAuto()) SuitSauvegardeAuto(true);
+}
+
+namespace {
+long long maintenantMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+bool TcommandesFichier::LanceSauvegardeAuto() {
+  if (pageCourante == 0 || lectureFichier || !reglages.SauvegardeActive) return false;
+  if (nomFichierAutoSauvegarde.empty()) return false;
+  // One write at a time: the changes wait for the next copy.
+  SuitSauvegardeAuto(false);
+  const long long debut = maintenantMs();
+  if (ecritureAuto_.enCours()) {
+    plan_.change(debut, true);
+    return false;
   }
-  if (!ecrit) {
+  std::shared_ptr<const TinstantaneKw3> copie;
+  try {
+    copie = std::make_shared<const TinstantaneKw3>(InstantaneDocumentKw3());
+  } catch (const std::exception&) {
+    return false;
+  }
+  comptesCopie_.grandeurs = NbreGrandeurs;
+  comptesCopie_.documents = DocumentsVides();
+  comptesCopie_.points.clear();
+  for (int p = 1; p <= NbrePages; ++p)
+    if (pages[p]) comptesCopie_.points.emplace_back(pages[p]->Identifiant, pages[p]->nmes());
+  plan_.copiePrise(debut, maintenantMs() - debut);
+  ecritureAuto_.lance(std::move(copie), nomFichierAutoSauvegarde);
+  return true;
+}
+
+void TcommandesFichier::ChangementDocument(bool urgent) { plan_.change(maintenantMs(), urgent); }
+
+long long TcommandesFichier::TicSauvegardeAuto(bool occupe) {
+  SuitSauvegardeAuto(false);
+  // A document as its file holds it needs no recovery.
+  const TdecisionSauvegarde d = plan_.examine(maintenantMs(), occupe, ecritureAuto_.enCours(), ModifFichier);
+  if (d.copier && !LanceSauvegardeAuto()) plan_.copiePrise(maintenantMs(), 0);
+  // The end of a write is looked for while it runs.
+  if (ecritureAuto_.enCours())
+    return d.attente < 0 ? TplanSauvegardeAuto::attenteEcriture : std::min(d.attente, TplanSauvegardeAuto::attenteEcriture);
+  return d.copier ? -1 : d.attente;
+}
+
+void TcommandesFichier::SuitSauvegardeAuto(bool attendre) {
+  const std::optional<TecritureDifferee::Tresultat> r = attendre ? ecritureAuto_.attends() : ecritureAuto_.resultat();
+  if (!r) return;
+  plan_.ecritureFinie(maintenantMs(), r->ok);
+  if (!r->ok) {
     // The saved counts keep their former values. The user is told once:
     // the recovery no longer holds the last changes (a full disk, a size
     // limit...).
     if (!sauvegardeAutoEnEchec_) {
       sauvegardeAutoEnEchec_ = true;
-      const std::string pourquoi = raison != 0 ? RaisonErreurEcriture(raison) : "erreur d'écriture";
+      const std::string pourquoi = r->raison != 0 ? RaisonErreurEcriture(r->raison) : "erreur d'écriture";
       ui_.avertitSauvegardeAuto(std::string(messageSauvegardeAutoImpossible) + " (" + pourquoi + ") : " +
                                     nomFichierAutoSauvegarde + "\n" + messageSauvegardeAutoPerdue,
                                 true);
     }
     return;
   }
-  NbreGrandeursSauvees = NbreGrandeurs;
-  DocumentSauve = DocumentsVides();
-  for (int p = 1; p <= NbrePages; ++p)
-    if (pages[p]) pages[p]->NbrePointsSauves = pages[p]->nmes();
+  NbreGrandeursSauvees = comptesCopie_.grandeurs;
+  DocumentSauve = comptesCopie_.documents;
+  for (const auto& [identite, points] : comptesCopie_.points)
+    for (int p = 1; p <= NbrePages; ++p)
+      if (pages[p] && pages[p]->Identifiant == identite) pages[p]->NbrePointsSauves = points;
   if (sauvegardeAutoEnEchec_) {
     sauvegardeAutoEnEchec_ = false;
     ui_.avertitSauvegardeAuto(messageSauvegardeAutoRetablie + nomFichierAutoSauvegarde, false);
@@ -598,7 +644,7 @@ void TcommandesFichier::SauveEtatCourant() {
 }
 
 void TcommandesFichier::SauveSiGrandeursAjoutees() {
-  if (NbreGrandeursSauvees < NbreGrandeurs || DocumentSauve != DocumentsVides()) SauveEtatCourant();
+  if (NbreGrandeursSauvees < NbreGrandeurs || DocumentSauve != DocumentsVides()) LanceSauvegardeAuto();
 }
 
 std::string FichierGroupe(bool ecriture) {
@@ -664,6 +710,8 @@ bool TcommandesFichier::Recevoir() {
 
 void TcommandesFichier::Recupere() {
   const Toccupe garde(occupe_);
+  // This copy's own auto-save whole before it is read.
+  SuitSauvegardeAuto(true);
   // The changes of the open document are not lost unasked, and a missing or
   // refused auto-save leaves it as it was.
   if (!VerifSauve(false)) return;

@@ -11,6 +11,7 @@
 #include "computation/feuille.h"
 #include "docfiles/formats.h"
 #include "shell/mru.h"
+#include "shell/sauvegardeauto.h"
 
 // The readers by extension are those of the formats' table
 // (docfiles/formats.h). True when this build reads the kind: the
@@ -185,12 +186,33 @@ public:
   // A file handed over (command line, second start): opened unless it is
   // already the open document.
   void OuvreFichierDemande(const std::string& nom);
-  // The state auto-save (codes 5, 6, 9, before analysis windows, points
-  // typed, a sound sent): a working copy in the private temporary folder;
-  // the modified flag stays. The first failure is told with its reason
+  // The state auto-save, written and waited for (a write running is ended
+  // first): a working copy in the private temporary folder; the modified
+  // flag stays. Before an analysis window and for a sound sent. Edits
+  // (codes 5, 6, 9, points typed, compiles) go through LanceSauvegardeAuto
+  // and never wait for the file. The first failure is told with its reason
   // (messageSauvegardeAutoImpossible), the next ones are not; the first
   // success after them is told too (messageSauvegardeAutoRetablie).
   void SauveEtatCourant();
+  // The same off the event loop: the copy taken now (the sheet as last
+  // applied), written by the worker; its outcome is taken up by
+  // SuitSauvegardeAuto. False when no copy was taken (no page, a reading,
+  // auto-save off, or the worker still writing: the change then waits in
+  // the planner, urgent).
+  bool LanceSauvegardeAuto();
+  // The end of the worker's write taken up (the saved counts, the messages
+  // of a failure and of a success after one); attendre: waits for it.
+  void SuitSauvegardeAuto(bool attendre);
+  // A change of the document for the planner (TplanSauvegardeAuto).
+  void ChangementDocument(bool urgent = false);
+  // The window's timer: the end of a write taken up, and the copy taken
+  // when the planner says so (occupe: a command is at work). The ms before
+  // the next call; -1 when nothing waits.
+  long long TicSauvegardeAuto(bool occupe);
+  // A change waits for its copy, or its copy is being written.
+  bool SauvegardeAutoEnAttente() const { return plan_.enAttente() || ecritureAuto_.enCours(); }
+  // The worker is writing a copy.
+  bool EcritureSauvegardeEnCours() const { return ecritureAuto_.enCours(); }
   // The same once a compile left more quantities than the last auto-save
   // or opening saw, or after a compile of a document started since: a
   // formula typed is kept as a page added is.
@@ -224,6 +246,16 @@ private:
   int occupe_ = 0;
   // The last auto-save failed (and the user was told).
   bool sauvegardeAutoEnEchec_ = false;
+  // The worker, and what the copy it writes held (set as saved once the
+  // file holds it).
+  TecritureDifferee ecritureAuto_;
+  TplanSauvegardeAuto plan_;
+  struct TcomptesCopie {
+    int grandeurs = 0;
+    std::uint64_t documents = 0;
+    std::vector<std::pair<std::uint64_t, int>> points;  // page identity, rows
+  };
+  TcomptesCopie comptesCopie_;
   // The document's file as it was read or last written (identity, size,
   // time): a save over it finds out whether another program wrote it since.
   struct TempreinteFichier {

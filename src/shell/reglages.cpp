@@ -643,6 +643,11 @@ void FixeNomsFichiersTemporaires() {
   // this copy runs without one rather than write over another's.
 }
 
+std::string AvisEcrituresNonSuivies() {
+  if (dossierAutoSauvegarde.empty() || EcrituresInterrompuesSuivies()) return {};
+  return messageEcrituresNonSuivies + dossierAutoSauvegarde;
+}
+
 std::vector<std::string> AutoSauvegardesOrphelines() {
   std::vector<std::pair<std::pair<long long, long long>, std::string>> trouvees;
   if (dossierAutoSauvegarde.empty()) return {};

@@ -140,6 +140,15 @@ void AjouteProgrammeAcquisition(const std::string& ligne);
 // back; with every place held, the copy runs without an auto-save. Interrupted
 // copies of linked files are cleared when the folder is taken.
 void FixeNomsFichiersTemporaires();
+// What the start tells when the private folder's disk is already full
+// (no note can be reserved there): a save killed during this run may leave
+// its temporary file beside the document, which no start will remove. ""
+// when saves are tracked (or without a private folder).
+std::string AvisEcrituresNonSuivies();
+inline constexpr const char* messageEcrituresNonSuivies =
+    "Le disque du dossier temporaire privé est plein : si une sauvegarde est interrompue, son fichier "
+    "temporaire (.korvanel-….tmp) restera à côté du document et devra être effacé à la main. Libérez de la "
+    "place dans : ";
 // The auto-saves left by stopped copies, the most recent first.
 std::vector<std::string> AutoSauvegardesOrphelines();
 // The time an auto-save was written, "dd/mm/yyyy hh:nn:ss".

@@ -10,6 +10,12 @@
 #include "docfiles/xmldoc.h"
 #include "document/generateur_document.h"
 
+#include <memory>
+#include <thread>
+
+#include "docfiles/ecritkw3.h"
+#include "editing/moteur.h"
+
 using namespace aide;
 
 namespace {
@@ -98,6 +104,34 @@ TEST_F(DocumentsGeneres, AllerRetourPagesLongues) {
     SCOPED_TRACE("graine " + std::to_string(graine));
     allerRetour(graine, forme);
     if (HasFatalFailure()) return;
+  }
+}
+
+// The auto-save's copy of the document, written later by another thread,
+// is the working copy written at once, byte for byte, whatever the
+// document becomes between the copy and its write (the values changed, the
+// document emptied): the copy reads nothing of the document once taken.
+TEST_F(DocumentsGeneres, CopieEcriteCommeLeDocumentAuMomentDeLaCopie) {
+  generateur::Tforme forme;
+  forme.lignesMax = 40;
+  for (unsigned graine : generateur::GrainesDocuments({1, 2, 3, 4, 5, 6})) {
+    SCOPED_TRACE("graine " + std::to_string(graine));
+    genere(graine, forme);
+    const std::string direct = chemin("direct.kw3"), differe = chemin("differe.kw3");
+    std::string erreur;
+    ASSERT_TRUE(EcritDocumentKw3(direct, erreur, true)) << erreur;
+    const auto copie = std::make_shared<const TinstantaneKw3>(InstantaneDocumentKw3());
+    for (int p = 1; p <= NbrePages; ++p)
+      for (auto& colonne : pages[static_cast<std::size_t>(p)]->ValeurVar) std::fill(colonne.begin(), colonne.end(), 7.0);
+    valeurs().memo = {"autre=1"};
+    int raison = -1;
+    std::thread ecrivain([&] { copie->ecrit(differe, raison); });
+    EXPECT_TRUE(RazDocument());
+    ecrivain.join();
+    EXPECT_EQ(raison, 0);
+    EXPECT_EQ(premiereDifference(contenu(direct), contenu(differe)), "");
+    EXPECT_EQ(contenu(direct).size(), contenu(differe).size());
+    redemarre(generateur::DecritDocument(graine, forme));
   }
 }
 

@@ -9,6 +9,11 @@
 #include <fstream>
 #include <iterator>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "graph/reglagestrace.h"
@@ -411,4 +416,41 @@ TEST_F(Reglages, AdressesWebDuFichierMachineSinonDeLUtilisateur) {
   TiniMemoire ini;
   ini.Charge(FichierIniUtilisateur);
   EXPECT_EQ(ini.ReadString("Aide", "SiteWeb", ""), "https://lycee.test/korvanel");
+}
+
+// A start whose private folder's disk is already full: no note can be
+// reserved there, so a save killed during the run would leave its temporary
+// file where the next start never looks; the start says so, naming the
+// folder. With room, nothing is said. The full disk is a full file system
+// mounted over the private folder in a process of its own.
+TEST_F(Reglages, DemarrageDisquePriveDejaPlein) {
+  FixeNomsFichiersTemporaires();
+  const std::string prive = RepertoireTempPrive();
+  ASSERT_FALSE(prive.empty());
+  EXPECT_EQ(AvisEcrituresNonSuivies(), "");
+  int t[2];
+  ASSERT_EQ(::pipe(t), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(t[0]);
+    std::string reponse = "s";
+    if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+        ::mount("tmpfs", prive.c_str(), "tmpfs", 0, "nr_inodes=1,size=64k") == 0) {
+      // The start of a run in that state.
+      FermeAutoSauvegarde();
+      FixeNomsFichiersTemporaires();
+      reponse = "m" + AvisEcrituresNonSuivies();
+    }
+    if (::write(t[1], reponse.data(), reponse.size()) != static_cast<ssize_t>(reponse.size())) ::_exit(2);
+    ::_exit(0);
+  }
+  ::close(t[1]);
+  std::string lu;
+  char tampon[512];
+  for (ssize_t n; (n = ::read(t[0], tampon, sizeof tampon)) > 0;) lu.append(tampon, static_cast<std::size_t>(n));
+  ::close(t[0]);
+  int statut = 0;
+  ASSERT_EQ(::waitpid(pid, &statut, 0), pid);
+  if (lu == "s") GTEST_SKIP() << "pas de droit de monter un système de fichiers plein";
+  EXPECT_EQ(lu, std::string("m") + messageEcrituresNonSuivies + prive);
 }

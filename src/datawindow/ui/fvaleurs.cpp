@@ -14,6 +14,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -37,6 +40,7 @@
 #include "document/pagecourante.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
+#include "numeric/caracteres.h"
 #include "numeric/fmath.h"
 #include "numeric/hooks.h"
 #include "numeric/impression.h"
@@ -342,8 +346,26 @@ void TFValeurs::creeParametres(QWidget* page) {
   modeleParam_ = new TmodeleGrille(std::move(a), grilleParam_);
   grilleParam_->setModel(modeleParam_);
   AfficheCoinGrille(grilleParam_, modeleParam_);
-  grilleParam_->setItemDelegate(new TdelegueGrille(
-      [this](char32_t& t, int c, int r) { return coeur_.grilles.ToucheAcceptee(t, c + 1, r + 2); }, grilleParam_));
+  auto* delegueParam = new TdelegueGrille(
+      [this](char32_t& t, int c, int r) { return coeur_.grilles.ToucheAcceptee(t, c + 1, r + 2); }, grilleParam_);
+  grilleParam_->setItemDelegate(delegueParam);
+  // Enter (the editor submitted): the next page's row, once the view has
+  // closed the editor and the grid was redrawn; leaving the cell otherwise
+  // moves nothing.
+  connect(delegueParam, &QAbstractItemDelegate::closeEditor, this,
+          [this](QWidget* editeur, QAbstractItemDelegate::EndEditHint indice) {
+            if (indice != QAbstractItemDelegate::SubmitModelCache || !editeur) return;
+            int c = editeur->property("colonne").toInt() + 1, r = editeur->property("ligne").toInt() + 2;
+            coeur_.grilles.CelluleSuivante(c, r);
+            const QModelIndex i = modeleParam_->index(r - 2, c - 1);
+            QMetaObject::invokeMethod(
+                this,
+                [this, i = QPersistentModelIndex(i), rc = QPoint(c - 1, r - 2)] {
+                  const QModelIndex j = i.isValid() ? QModelIndex(i) : modeleParam_->index(rc.y(), rc.x());
+                  if (j.isValid()) grilleParam_->setCurrentIndex(j);
+                },
+                Qt::QueuedConnection);
+          });
   grilleParam_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                                 QAbstractItemView::EditKeyPressed);
   connect(grilleParam_->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
@@ -507,6 +529,7 @@ void TFValeurs::creeExpressions(QWidget* page) {
   memo_->setAcceptRichText(false);
   memo_->setLineWrapMode(QTextEdit::NoWrap);
   memo_->installEventFilter(this);
+  memo_->viewport()->installEventFilter(this);
   QFont police = memo_->font();
   police.setPointSize(TailleFonteMemo);
   memo_->setFont(police);
@@ -633,7 +656,7 @@ void TFValeurs::WMKorMaj(const TWMKorMessage& m) {
     feuillets_->setCurrentIndex(indexOnglet(coeur_.onglet));
   }
   if (code == MajFichier) {
-    clignote(false);
+    majMarque();
     if (a.compile) afficheCompilation(coeur_.derniereCompilation);
     if (isMinimized() && PageCouranteOuRien() && DispositionFenetres != 4) showNormal();
   }
@@ -689,12 +712,18 @@ void TFValeurs::setMemo(const std::vector<std::string>& lignes) {
   chargement_ = true;
   memo_->setPlainText(l.join('\n'));
   chargement_ = false;
+  coeur_.memoApplique = lignes;
+}
+
+std::vector<std::string> TFValeurs::MemoApplique() const {
+  return coeur_.feuille.Recompiler ? coeur_.memoApplique : Memo();
 }
 
 void TFValeurs::MajBtnClick() {
   memo_->setVisible(true);
   coeur_.MajBtnClick(true);
-  clignote(false);
+  // Refused (a fit running), the typed text still waits for its compile.
+  majMarque();
   afficheCompilation(coeur_.derniereCompilation);
   afficheSimulation();
   TraceGrid();
@@ -765,6 +794,10 @@ void TFValeurs::Insere(const QString& texte, int recul) {
   memo_->setFocus();
 }
 
+bool TFValeurs::marqueMiseAJour() const { return majTimer_->isActive(); }
+
+void TFValeurs::majMarque() { clignote(coeur_.feuille.Recompiler || coeur_.feuille.MajSimulation); }
+
 void TFValeurs::clignote(bool marche) {
   if (marche) {
     if (!majTimer_->isActive()) majTimer_->start();
@@ -802,12 +835,24 @@ void TFValeurs::TraceGridVariab() {
 
 void TFValeurs::TraceGridParam() {
   coeur_.grilles.TraceGridParam();
-  modeleParam_->reconstruit();
+  // The same rows and columns: the texts alone are new, and the current
+  // cell stays where the user left it (a value typed redraws the grid).
+  const QModelIndex courant = grilleParam_->currentIndex();
+  const bool memeForme = grilleParam_->verticalHeader()->count() == modeleParam_->rowCount() &&
+                         grilleParam_->horizontalHeader()->count() == modeleParam_->columnCount();
+  if (memeForme) modeleParam_->rafraichit();
+  else modeleParam_->reconstruit();
   modeleParamGlb_->reconstruit();
   grilleParam_->setVisible(coeur_.grilles.visible);
   grilleParamGlb_->setVisible(coeur_.grilles.visibleGlb);
-  if (coeur_.grilles.visible && pageCourante >= 1)
-    grilleParam_->setCurrentIndex(modeleParam_->index(pageCourante - 1, 0));
+  // The shown page's row only for a grid that has no current cell.
+  if (coeur_.grilles.visible && !grilleParam_->currentIndex().isValid()) {
+    const QModelIndex garde = courant.isValid() ? modeleParam_->index(std::min(courant.row(), modeleParam_->rowCount() - 1),
+                                                                      std::min(courant.column(), modeleParam_->columnCount() - 1))
+                                                : QModelIndex();
+    if (garde.isValid()) grilleParam_->setCurrentIndex(garde);
+    else if (pageCourante >= 1) grilleParam_->setCurrentIndex(modeleParam_->index(pageCourante - 1, 0));
+  }
   triPageBtn_->setVisible(coeur_.grilles.TrierVisible);
   supprParamBtn_->setVisible(coeur_.grilles.SupprimerVisible);
 }
@@ -1060,6 +1105,27 @@ void TFValeurs::keyPressEvent(QKeyEvent* e) {
 }
 
 bool TFValeurs::eventFilter(QObject* objet, QEvent* e) {
+  if (memo_ && objet == memo_->viewport() && e->type() == QEvent::MouseButtonPress) {
+    // A click below the last line: the caret goes to its end, and what is
+    // typed there is a line of its own (never the end of a comment).
+    const QTextBlock dernier = memo_->document()->lastBlock();
+    const QRectF bas = memo_->document()->documentLayout()->blockBoundingRect(dernier);
+    const double y = static_cast<QMouseEvent*>(e)->position().y() + memo_->verticalScrollBar()->value();
+    sousLeTexte_ = y > bas.bottom() && !LigneBlanche(dernier.text().toStdString());
+  }
+  if (objet == memo_ && e->type() == QEvent::KeyPress && sousLeTexte_) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool caractere = !k->text().isEmpty() && k->text().front().isPrint() &&
+                           !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const QTextCursor c = memo_->textCursor();
+    const bool enFin = c.atEnd() && !c.hasSelection();
+    const int touche = k->key();
+    if (touche != Qt::Key_Shift && touche != Qt::Key_Control && touche != Qt::Key_Alt &&
+        touche != Qt::Key_AltGr && touche != Qt::Key_Meta) {
+      sousLeTexte_ = false;
+      if (caractere && enFin) memo_->textCursor().insertText("\n");
+    }
+  }
   if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (objet == grilleVariab_ && k->key() == Qt::Key_Delete &&
@@ -1109,7 +1175,8 @@ void TFValeurs::changeEvent(QEvent* e) {
   if (e->type() == QEvent::ActivationChange && !isActiveWindow()) {
     // Deactivation: a pending sheet compiled, the edited cell validated
     // (under a computation the sheet waits, without a word).
-    if (majTimer_->isActive() && !coeur_.feuille.CompilationEnCours && PageCouranteOuRien() && !DocumentOccupe())
+    if (majTimer_->isActive() && !coeur_.feuille.CompilationEnCours && PageCouranteOuRien() &&
+        DocumentLibre(TavisOccupe::appelant))
       MajBtnClick();
   } else if (e->type() == QEvent::ActivationChange) {
     emit ongletsARevoir();

@@ -47,6 +47,7 @@ public:
   // TinterfaceValeurs
   std::vector<std::string> Memo() const override;
   void setMemo(const std::vector<std::string>& lignes) override;
+  std::vector<std::string> MemoApplique() const override;
   std::vector<std::string> MemoSource() const override { return memoSource_; }
   void setMemoSource(const std::vector<std::string>& l) override { memoSource_ = l; }
   bool modifPython() const override { return coeur_.modifPython; }
@@ -98,6 +99,8 @@ public:
   // Widgets reached by the tests.
   QTabWidget* feuillets() const { return feuillets_; }
   QTextEdit* memo() const { return memo_; }
+  // The "Mise à jour !" mark is shown (the sheet waits for its compile).
+  bool marqueMiseAJour() const;
   // The palette's "Constantes" list, which the shell fills and wires.
   QListWidget* listeConstantes() const { return constantes_; }
   QTextEdit* panneau() const { return panneau_; }
@@ -151,6 +154,11 @@ private:
   std::vector<std::string> memoSource_;
   TdispositionFenetre disposition_;
   bool chargement_ = false;
+  // The caret was put below the sheet's last line by a click: what is typed
+  // next starts a line of its own.
+  bool sousLeTexte_ = false;
+  // The "Mise à jour !" mark shown while the sheet waits for its compile.
+  void majMarque();
 
   QTabWidget* feuillets_ = nullptr;
   QWidget* paramSheet_ = nullptr;

@@ -36,30 +36,22 @@ void TFKorvanelMain::suitEtatDocument(TetatDocument quoi) {
 }
 
 void TFKorvanelMain::PlanifieSauvegardeAuto() {
-  if (sauvegardeAutoPlanifiee_) return;
-  sauvegardeAutoPlanifiee_ = true;
-  const qint64 attente = derniereSauvegardeAuto_.isValid()
-                             ? std::max<qint64>(0, intervalleSauvegardeAuto_ - derniereSauvegardeAuto_.elapsed())
-                             : 0;
-  QTimer::singleShot(static_cast<int>(attente), this, &TFKorvanelMain::sauvegardeAutoPlanifiee);
+  commandes_.ChangementDocument();
+  // Asked once the command that changed the document is over.
+  if (!minuteurSauvegarde_.isActive()) minuteurSauvegarde_.start(0);
+}
+
+void TFKorvanelMain::CopieSauvegardeAuto() {
+  commandes_.LanceSauvegardeAuto();
+  if (!minuteurSauvegarde_.isActive()) minuteurSauvegarde_.start(0);
 }
 
 void TFKorvanelMain::sauvegardeAutoPlanifiee() {
-  if (!sauvegardeAutoPlanifiee_) return;
   // A command still at work (its dialog, a reading, a fit): the document
-  // may be half changed; written once it is over.
-  if (QApplication::activeModalWidget() || commandes_.Occupe() || MacroEnCours() || DocumentOccupe()) {
-    QTimer::singleShot(100, this, &TFKorvanelMain::sauvegardeAutoPlanifiee);
-    return;
-  }
-  sauvegardeAutoPlanifiee_ = false;
-  // A document as its file holds it needs no recovery.
-  if (!ModifFichier) return;
-  QElapsedTimer duree;
-  duree.start();
-  commandes_.SauveEtatCourant();
-  intervalleSauvegardeAuto_ = std::max<qint64>(250, 10 * duree.elapsed());
-  derniereSauvegardeAuto_.start();
+  // may be half changed; copied once it is over.
+  const bool occupe = QApplication::activeModalWidget() || commandes_.Occupe() || MacroEnCours() || DocumentOccupe();
+  const long long attente = commandes_.TicSauvegardeAuto(occupe);
+  if (attente >= 0) minuteurSauvegarde_.start(static_cast<int>(std::min<long long>(attente, 1 << 30)));
 }
 
 void TFKorvanelMain::majTitre() {

@@ -25,7 +25,7 @@ TFgrapheEuler* OuvreFenetreEuler(TFKorvanelMain& principale, bool montre) {
     }
   if (!f) {
     // The document is auto-saved before an analysis window opens.
-    SauveAvantAnalyse();
+    SauveAvantAnalyse(principale);
     f = new TFgrapheEuler;
     f->impressionPermise = [] { return ModulePermis(moduleBoutonsImpression); };
     f->setImpressionPermise(f->impressionPermise());

@@ -127,17 +127,22 @@ TFKorvanelMain::TFKorvanelMain(QWidget* parent) : QMainWindow(parent) {
   statusBar()->showMessage(QString());
   commandes_.mru.entrees.assign(NbreMru, std::string());
   hooks().notifieMaj = [this](int code, std::intptr_t argument) { RelaisMaj(code, argument); };
+  minuteurSauvegarde_.setSingleShot(true);
+  connect(&minuteurSauvegarde_, &QTimer::timeout, this, &TFKorvanelMain::sauvegardeAutoPlanifiee);
   // The imports and the macro server end their openings through the shell.
   TservicesOuverture& s = servicesOuverture();
   s.demandeSauvegarde = [this] { return commandes_.VerifSauve(false); };
   s.ouvreFenetres = [this] { creeFenetresDocument(); };
   s.finOuvertureFichier = [this](bool ok) { commandes_.FinOuvertureFichier(ok); };
-  s.sauveEtatCourant = [this] { commandes_.SauveEtatCourant(); };
+  s.sauveEtatCourant = [this] { CopieSauvegardeAuto(); };
   // Once the command that compiled is over: a new document's compile runs
   // before its windows have left the previous one (the graph window's model
   // text), which the auto-save would take.
   s.sauveSiGrandeursAjoutees = [this] {
-    QTimer::singleShot(0, this, [this] { commandes_.SauveSiGrandeursAjoutees(); });
+    QTimer::singleShot(0, this, [this] {
+      commandes_.SauveSiGrandeursAjoutees();
+      if (!minuteurSauvegarde_.isActive()) minuteurSauvegarde_.start(0);
+    });
   };
   // FILE|LOAD opens as File > Open does.
   s.litFichier = [this](const std::string& nom, bool verif) { return commandes_.LitFichier(nom, verif); };
@@ -429,7 +434,7 @@ void TFKorvanelMain::RelaisMaj(int code, std::intptr_t argument) {
   const TrouteMaj route = RouteMaj(code);
   if (route.affichePage) AffichePage();
   else if (route.afficheConstantes) AffValeurParametre();
-  if (route.sauveEtat) commandes_.SauveEtatCourant();
+  if (route.sauveEtat) CopieSauvegardeAuto();
   if (route.sauveApres) PlanifieSauvegardeAuto();
   if (route.majMenus) UpdateMenuItems();
   // A deletion, or its undoing, is announced: the undo button follows.
@@ -619,6 +624,9 @@ void TFKorvanelMain::Demarre(const std::vector<std::string>& parametres) {
   }
   actions_.options->setVisible(LitSwitch('O', true));
   MajMenuMru();
+  // Saves cannot be tracked (the private folder's disk full): said at once.
+  if (const std::string avis = AvisEcrituresNonSuivies(); !avis.empty())
+    QTimer::singleShot(0, this, [avis] { AfficheErreur(avis); });
   FixeModifFichier(false);
   nomFichierDocument.clear();
   GrandeursOpen(false);
@@ -668,6 +676,7 @@ void TFKorvanelMain::fermeture() {
   for (QMdiSubWindow* s : mdi_->subWindowList()) s->close();
   commandes_.mru.SupprimeMru(nomFichierAutoSauvegarde);
   for (const std::string& o : AutoSauvegardesOrphelines()) commandes_.mru.SupprimeMru(o);
+  commandes_.SuitSauvegardeAuto(true);
   FermeAutoSauvegarde();
   EcritReglagesFermeture(commandes_.mru.entrees, filtreOuverture_);
   EffaceVideosTemporaires();

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 #include <memory>
 #include <string>
 
@@ -100,7 +101,10 @@ public:
   // changes is written at most once per interval, ten times the last
   // write's duration and at least a quarter of a second (etatdocumentfenetre.cpp).
   void PlanifieSauvegardeAuto();
-  bool SauvegardeAutoEnAttente() const { return sauvegardeAutoPlanifiee_; }
+  bool SauvegardeAutoEnAttente() const { return commandes_.SauvegardeAutoEnAttente(); }
+  // A copy for the auto-save taken now (before the windows react), written
+  // off the event loop.
+  void CopieSauvegardeAuto();
   // A later start's requests through the single-instance guard: its file
   // posted (PosteOuvreFichier: it waits while a question is open), the
   // window brought forward.
@@ -316,9 +320,8 @@ private:
   int filtreFusion_ = 1;
   bool fermetureAccordee_ = false;
   bool enFermeture_ = false;  // the close's save question is up
-  bool sauvegardeAutoPlanifiee_ = false;
-  QElapsedTimer derniereSauvegardeAuto_;
-  qint64 intervalleSauvegardeAuto_ = 0;
+  // The auto-save's timer: asks the planner (TcommandesFichier).
+  QTimer minuteurSauvegarde_;
   void sauvegardeAutoPlanifiee();
   bool verifRepTempAFaire_ = true;
   TserveurMacros* serveurMacros_ = nullptr;  // child of the window

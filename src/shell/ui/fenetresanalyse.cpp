@@ -38,8 +38,10 @@ void montreAnalyse(QMdiArea* mdi, QWidget* f) {
 
 }  // namespace
 
-void SauveAvantAnalyse() {
-  if (servicesOuverture().sauveEtatCourant) servicesOuverture().sauveEtatCourant();
+void SauveAvantAnalyse(TFKorvanelMain& principale) {
+  // Written and waited for: the window is not an edit, and should it fail
+  // on the document, the file holds what it was opened on.
+  principale.commandes().SauveEtatCourant();
 }
 
 void TFKorvanelMain::connecteFenetresAnalyse() {
@@ -59,7 +61,7 @@ void TFKorvanelMain::connecteFenetresAnalyse() {
   // The parameters graph: made on first use, freed when closed.
   auto grapheParam = [this]() -> TfgrapheParam* {
     if (auto* f = trouve<TfgrapheParam>(mdi())) return f;
-    SauveAvantAnalyse();
+    SauveAvantAnalyse(*this);
     auto* f = new TfgrapheParam;
     // A headless window that holds settings already read hands them over.
     if (TinterfaceGrapheParam* avant = fenetresDocument.grapheParam) {
@@ -91,7 +93,7 @@ void TFKorvanelMain::connecteFenetresAnalyse() {
   // The statistics window: made on first use, freed when closed.
   auto statistique = [this]() -> TFstatistique* {
     if (auto* f = trouve<TFstatistique>(mdi())) return f;
-    SauveAvantAnalyse();
+    SauveAvantAnalyse(*this);
     auto* f = new TFstatistique;
     if (TconfigFenetre* avant = fenetresDocument.statistique) {
       auto& v = fenetresDocument.sansFenetre;
@@ -127,7 +129,7 @@ void TFKorvanelMain::connecteFenetresAnalyse() {
   connect(actions_.graphe3D, &QAction::triggered, this, [this] {
     Tfgraphe3D* f = trouve<Tfgraphe3D>(mdi());
     if (!f) {
-      SauveAvantAnalyse();
+      SauveAvantAnalyse(*this);
       f = new Tfgraphe3D;
       QMdiSubWindow* s = AjouteEnfant(f);
       s->setAttribute(Qt::WA_DeleteOnClose, false);

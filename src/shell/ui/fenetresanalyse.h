@@ -4,4 +4,5 @@
 
 // The document auto-saved (SauveEtatCourant) before an analysis window is
 // made: a window that fails on the document leaves the state recoverable.
-void SauveAvantAnalyse();
+class TFKorvanelMain;
+void SauveAvantAnalyse(TFKorvanelMain& principale);

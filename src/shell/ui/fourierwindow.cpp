@@ -30,7 +30,7 @@ TFGrapheFFT* OuvreFenetreFourier(TFKorvanelMain& m, bool active) {
       s = w;
     }
   if (!f) {
-    SauveAvantAnalyse();
+    SauveAvantAnalyse(m);
     // The settings file's choices for the window.
     PrendReglagesFourier(reglages.OptimiseNbreHarm, reglages.harmoniquesAff, reglages.ReglePeriode);
     f = new TFGrapheFFT;

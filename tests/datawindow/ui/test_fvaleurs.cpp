@@ -23,6 +23,8 @@
 #include "computation/feuille.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/configfenetres.h"
+#include "docfiles/ecritkw3.h"
+#include "computation/recalcul.h"
 #include "docfiles/sauvegardedoc.h"
 #include "document/grandeur.h"
 #include "document/page.h"
@@ -34,6 +36,7 @@
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
+#include "numeric/reels.h"
 
 class TestFValeurs : public QObject {
   Q_OBJECT
@@ -68,6 +71,22 @@ class TestFValeurs : public QObject {
     QVERIFY(NouvellePage());
     ConstruitListes();
     pageCourante = 1;
+  }
+  // The sheet's lines as the auto-save's copy of the document holds them.
+  static QStringList feuilleDeLaCopie() {
+    QTemporaryDir d;
+    const std::string nom = (d.path() + "/copie.kw3").toStdString();
+    int raison = 0;
+    if (!InstantaneDocumentKw3().ecrit(nom, raison)) return {"copie non écrite"};
+    QFile f(QString::fromStdString(nom));
+    if (!f.open(QIODevice::ReadOnly)) return {"copie illisible"};
+    const QStringList lignes = QString::fromUtf8(f.readAll()).split("\r\n");
+    for (qsizetype i = 0; i < lignes.size(); ++i)
+      if (lignes[i].endsWith(" MEMO GRANDEURS")) {
+        const int n = lignes[i].mid(1, lignes[i].indexOf(' ') - 1).toInt();
+        return lignes.mid(i + 1, n);
+      }
+    return {};
   }
   void compile(const QStringList& lignes) {
     std::vector<std::string> l;
@@ -160,6 +179,33 @@ private slots:
     compile({"w = x + vitesse"});
     QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
              QString("Variable non reconnue : vitesse"));
+    // Among several lines, the box names the faulty one.
+    compile({"' énergie cinétique", "v = 2*x", "", "Ec=0,5*y*v^2"});
+    QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
+             QString::fromUtf8("Ligne 4 : Erreur de syntaxe : virgule en position 2 (le séparateur décimal est le point)"));
+  }
+
+  // The help's example of the sheet compiles as written under the default
+  // separator, every line of it.
+  void exempleDeLAideCompile() {
+    document(3);
+    const int m = AjouteExperimentale("m", Constante);
+    grandeurs[m]->fonct.genreC = g_experimentale;
+    ConstruitListes();
+    pages[1]->ValeurConst[m] = 2;
+    separateurDecimal = '.';
+    QFile aide(QString(KORVANEL_SOURCES) + "/doc/Korvanel.html");
+    QVERIFY(aide.open(QIODevice::ReadOnly));
+    const QString texte = QString::fromUtf8(aide.readAll());
+    const qsizetype debut = texte.indexOf("<pre>'énergie cinétique");
+    QVERIFY(debut >= 0);
+    const qsizetype fin = texte.indexOf("</pre>", debut);
+    QStringList lignes = texte.mid(debut + 5, fin - debut - 5).trimmed().split('\n');
+    lignes.replaceInStrings("x,t", "x,y");
+    const std::size_t erreursAvant = journalHooks().compte(TJournalHooks::Genre::erreur);
+    compile(lignes);
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreursAvant);
+    QVERIFY(IndexNom("Ec") < NbreGrandeurs);
   }
 
   // x in km: while the calculations leave unit prefixes out, the Tableau
@@ -268,6 +314,135 @@ private slots:
     QCOMPARE(pages[1]->ValeurConst[k], 4.0);
     QCOMPARE(pages[1]->ValeurVar[IndexNom("w")][2], 12.0);
     QVERIFY(std::find(codes_.begin(), codes_.end(), MajValeurConst) != codes_.end());
+  }
+
+  // While a line is typed over a compiled one, the auto-save's copy holds
+  // the sheet as last compiled, at every key; once compiled (F2), the new
+  // line.
+  void sauvegardeAutoPrendLaFeuilleCompilee() {
+    document(3);
+    compile({"a = 1", "z=2*x"});
+    QCOMPARE(feuilleDeLaCopie(), QStringList({"a = 1", "z=2*x"}));
+    f_->ActiveOnglet(Tonglet::expressions);
+    QTextCursor c = f_->memo()->textCursor();
+    c.movePosition(QTextCursor::End);
+    c.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    f_->memo()->setTextCursor(c);
+    for (const QChar car : QString("z=3*x")) {
+      QTest::keyClicks(f_->memo(), QString(car));
+      QCOMPARE(feuilleDeLaCopie(), QStringList({"a = 1", "z=2*x"}));
+    }
+    f_->action("MajBtn")->trigger();
+    QCOMPARE(pages[1]->ValeurVar[IndexNom("z")][2], 9.0);
+    QCOMPARE(feuilleDeLaCopie(), QStringList({"a = 1", "z=3*x"}));
+  }
+
+  // A click below the sheet's last line, then a formula typed: the formula
+  // is a line of its own and compiled, whatever the last line (a comment,
+  // a formula).
+  void formuleSousLaDerniereLigne_data() {
+    QTest::addColumn<QString>("derniere");
+    QTest::newRow("commentaire") << "' vitesse";
+    QTest::newRow("point-virgule") << "; mesures";
+    QTest::newRow("formule") << "a = 1";
+  }
+  void formuleSousLaDerniereLigne() {
+    QFETCH(QString, derniere);
+    document(3);
+    compile({"w = 2*x", derniere});
+    f_->ActiveOnglet(Tonglet::expressions);
+    f_->memo()->setFocus();
+    const QRect r = f_->memo()->viewport()->rect();
+    QTest::mouseClick(f_->memo()->viewport(), Qt::LeftButton, {}, QPoint(r.width() / 2, r.height() - 5));
+    QTest::keyClicks(f_->memo(), "b=3*x");
+    f_->action("MajBtn")->trigger();
+    QCOMPARE(QString::fromStdString(f_->Memo().back()), QString("b=3*x"));
+    QCOMPARE(f_->Memo().size(), std::size_t{3});
+    QVERIFY(IndexNom("b") < NbreGrandeurs);
+    QCOMPARE(pages[1]->ValeurVar[IndexNom("b")][1], 6.0);
+  }
+
+  // A line typed and not compiled keeps its "Mise à jour !" mark through
+  // every command refused during a fit: F2, the window left.
+  void marqueGardeeSiRefus_data() {
+    QTest::addColumn<int>("commande");
+    QTest::newRow("F2 pendant un ajustement") << 0;
+    QTest::newRow("fenêtre quittée pendant un ajustement") << 1;
+  }
+  void marqueGardeeSiRefus() {
+    QFETCH(int, commande);
+    document(3);
+    compile({"w = 2*x"});
+    f_->ActiveOnglet(Tonglet::expressions);
+    QTextCursor c = f_->memo()->textCursor();
+    c.movePosition(QTextCursor::End);
+    f_->memo()->setTextCursor(c);
+    QTest::keyClick(f_->memo(), Qt::Key_Return);
+    QTest::keyClicks(f_->memo(), "b=3*x");
+    QVERIFY(f_->marqueMiseAJour());
+    {
+      const TgardeCalcul ajustement;
+      if (commande == 0) f_->action("MajBtn")->trigger();
+      if (commande == 1) {
+        QEvent e(QEvent::ActivationChange);
+        QApplication::sendEvent(f_.get(), &e);
+      }
+    }
+    QVERIFY(f_->marqueMiseAJour());
+    QVERIFY(f_->coeur().feuille.Recompiler);
+    QCOMPARE(QString::fromStdString(f_->Memo().back()), QString("b=3*x"));
+    QVERIFY(IndexNom("b") >= NbreGrandeurs);
+    f_->action("MajBtn")->trigger();
+    QVERIFY(!f_->marqueMiseAJour());
+    QVERIFY(IndexNom("b") < NbreGrandeurs);
+  }
+
+  // Five pages, page 2 shown: values typed one after the other in the page
+  // constant's column from page 1, each ended by Return, land on pages 1 to
+  // 5 in turn, whether or not the grid is redrawn between them (a fit done,
+  // the document's values changed); the cell goes down on Return only.
+  void parametresTapesPageParPage_data() {
+    QTest::addColumn<int>("redessin");
+    QTest::newRow("sans autre commande") << -1;
+    QTest::newRow("ajustement fait") << int(MajModele);
+    QTest::newRow("valeurs changées") << int(MajValeur);
+  }
+  void parametresTapesPageParPage() {
+    QFETCH(int, redessin);
+    document(3);
+    const int k = AjouteExperimentale("m", Constante);
+    grandeurs[k]->fonct.genreC = g_experimentale;
+    ConstruitListes();
+    for (int p = 2; p <= 5; ++p) {
+      QVERIFY(NouvellePage());
+      pages[p]->setNmes(3);
+      for (int i = 0; i < 3; ++i) pages[p]->ValeurVar[0][i] = pages[p]->ValeurVar[1][i] = i + 1;
+    }
+    for (int p = 1; p <= 5; ++p) pages[p]->ValeurConst[k] = NaN;
+    pageCourante = 2;
+    f_->ActiveOnglet(Tonglet::parametres);
+    QTableView* v = f_->grilleParam();
+    QAbstractItemModel* m = v->model();
+    QCOMPARE(m->rowCount(), 5);
+    v->setFocus();
+    v->setCurrentIndex(m->index(0, 0));
+    for (int p = 1; p <= 5; ++p) {
+      const QString texte = QString::number(10 * p);
+      QCOMPARE(v->currentIndex().row(), p - 1);
+      QTest::keyClicks(v, texte.left(1));
+      QLineEdit* editeur = nullptr;
+      for (QLineEdit* e : v->findChildren<QLineEdit*>())
+        if (e->isVisible()) editeur = e;
+      QVERIFY(editeur);
+      QTest::keyClicks(editeur, texte.mid(1));
+      QTest::keyClick(editeur, Qt::Key_Return);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QCoreApplication::processEvents();
+      if (redessin >= 0) NotifieMaj(redessin);
+      QCoreApplication::processEvents();
+    }
+    for (int p = 1; p <= 5; ++p) QCOMPARE(pages[p]->ValeurConst[k], 10.0 * p);
+    QCOMPARE(v->currentIndex().row(), 4);
   }
 
   void boiteSimulation() {

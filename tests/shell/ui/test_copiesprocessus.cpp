@@ -547,8 +547,11 @@ int copie(int argc, char** argv) {
       app.quit();
       return;
     }
-    // Idle: what the commands posted (the auto-save after a compile) is done.
+    // Idle: what the commands posted (the auto-save after a compile) is done
+    // and its file written by the worker.
     QCoreApplication::processEvents();
+    if (!QTest::qWaitFor([&fenetre] { return !fenetre.SauvegardeAutoEnAttente(); }, DelaiCopie))
+      dit("sauvegarde automatique en attente");
     dit("pret");
     // Waits for "fin" on its input, then quits as "&Quitter" does.
     auto* entree = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &fenetre);
