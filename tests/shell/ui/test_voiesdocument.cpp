@@ -112,6 +112,25 @@ private slots:
     if (reponse == "non") QVERIFY(etat() == avant);
   }
 
+  // A table just opened is the document as read: not modified, whatever the
+  // order of its rows (the rows sorted on reading are not an edit).
+  void ouvertNonModifie_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QByteArray>("texte");
+    QTest::newRow("csv trié") << "trie.csv" << QByteArray("t (s);x (m)\n0;1\n1;2\n2;4\n");
+    QTest::newRow("csv en désordre") << "desordre.csv" << QByteArray("t (s);x (m)\n2;4\n0;1\n1;2\n");
+    QTest::newRow("txt en désordre") << "desordre.txt" << QByteArray("t\tx\ns\tm\n2\t4\n0\t1\n1\t2\n");
+  }
+  void ouvertNonModifie() {
+    QFETCH(QString, nom);
+    QFETCH(QByteArray, texte);
+    ecrit(chemin(nom), texte);
+    QVERIFY(fenetre_->commandes().LitFichier(chemin(nom).toStdString(), true));
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
+    QApplication::processEvents();
+    QVERIFY(!ModifFichier);
+  }
+
   // A table under two title lines (as instruments write them) gives its
   // page the same comment on every way in: opened, merged by Fusionner and
   // FILE|ADD, pasted as a page.
