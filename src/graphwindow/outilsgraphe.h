@@ -32,12 +32,14 @@ TPoint PlaceGrilleCurseur(const TgrapheKor& g, int largeur, int hauteur);
 // Place of a table of size largeur × hauteur opened beside a graph window
 // (screen pixels): right of the window, else left of it, else right of its
 // curves' area trace, left of it, below, above; each place slid into the
-// screen and kept only when clear of the curves. Else the table is made
-// smaller, down to largeurMin × hauteurMin, in the largest strip of the
-// screen clear of the curves; else the screen's bottom right corner. Never
-// over the curves when the screen leaves room for the least size.
+// screen and kept only when clear of the curves and of the window's other
+// zones (its menu bar, toolbars, model box: `zones`). Else the table is
+// made smaller, down to largeurMin × hauteurMin, in the largest place of
+// the screen clear of them all, nearest the curves; else the screen's bottom
+// right corner. Never over the curves nor those zones when the screen
+// leaves room for the least size.
 TRect PlaceACoteDuGraphe(const TRect& fenetre, const TRect& trace, const TRect& ecran, int largeur, int hauteur,
-                         int largeurMin, int hauteurMin);
+                         int largeurMin, int hauteurMin, const std::vector<TRect>& zones = {});
 
 // Popup menu opened by a right click.
 enum TmenuLocal : std::uint8_t { mlAucun, mlDessin, mlIndicateur, mlReticule, mlAxes };
