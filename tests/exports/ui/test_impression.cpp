@@ -18,11 +18,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "../../graphwindow/ui/aide_fenetre.h"
 #include "datawindow/ui/fvaleurs.h"
@@ -488,6 +491,70 @@ private slots:
     QCOMPARE(std::count(source.begin() + static_cast<std::ptrdiff_t>(debut), source.begin() + static_cast<std::ptrdiff_t>(fin), '\n') - 1,
              static_cast<std::ptrdiff_t>(n));
     const std::string erreur = compile(dossier_, "grand");
+    QVERIFY2(erreur.empty(), erreur.c_str());
+  }
+
+  // "Exporter Latex" of a page of times in heliocentric Julian days
+  // (2460300.123 d every 0.25 d): the table writes each time apart from the
+  // next, and so does the graph's side file, whose axis keeps its width;
+  // pdflatex compiles it.
+  void exportLatexTempsJuliens() {
+    const int n = 40;
+    for (int p : {1, 2}) {
+      pages[p]->setNmes(n);
+      for (int k = 0; k < n; ++k) {
+        pages[p]->ValeurVar[0][static_cast<std::size_t>(k)] = 2460300.123 + 0.25 * k;
+        pages[p]->ValeurVar[1][static_cast<std::size_t>(k)] = 12.1 + 0.4 * std::sin(k * 0.29);
+      }
+    }
+    pageCourante = 1;
+    valeurs_->MajBtnClick();
+    TWMKorMessage m;
+    m.TypeMaJ = MajValeur;
+    graphe_->WMKorMaj(m);
+    QCoreApplication::processEvents();
+    graphe_->coeur().WMCalcul(TcodeCalcul::valide);
+    QCoreApplication::processEvents();
+    TLatexDlg& d = LatexDlg(nullptr);
+    d.choix()->lit(TchoixParties{});
+    d.show();
+    QCoreApplication::processEvents();
+    d.lanceEditeur()->setChecked(false);
+    d.choix()->pageCourante->setChecked(true);
+    d.choix()->tableauVariab->setChecked(true);
+    d.choix()->grapheVariab->setChecked(true);
+    d.choix()->modeleVariab->setChecked(false);
+    const std::string tex = JoinChemin(dossier_, "juliens.tex");
+    QVERIFY(d.ExporteLatex(QString::fromStdString(tex)));
+    d.hide();
+    // The table's times: the second cell of each point's row.
+    std::vector<std::string> temps;
+    std::istringstream lignes(lit(tex));
+    for (std::string l; std::getline(lignes, l);) {
+      const std::size_t a = l.find(" & ");
+      if (a == std::string::npos || l.compare(0, a, std::to_string(temps.size())) != 0) continue;
+      const std::size_t b = l.find(" & ", a + 3);
+      temps.push_back(l.substr(a + 3, b - a - 3));
+    }
+    QCOMPARE(static_cast<int>(temps.size()), n);
+    for (int k = 1; k < n; ++k) QVERIFY2(temps[k] != temps[k - 1], temps[k].c_str());
+    // The graph's points: each abscissa written apart from the one before.
+    int fichiers = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dossier_)) {
+      const std::string f = e.path().filename().string();
+      if (f.rfind("juliens", 0) != 0 || f.size() < 4 || f.substr(f.size() - 4) != ".txt") continue;
+      ++fichiers;
+      std::istringstream points(lit(e.path().string()));
+      std::string avant;
+      for (std::string l; std::getline(points, l);) {
+        const std::string x = l.substr(0, l.find('\t'));
+        QVERIFY2(x != avant, (f + " : " + x).c_str());
+        avant = x;
+      }
+    }
+    QVERIFY(fichiers >= 1);
+    if (!present("pdflatex")) QSKIP("pdflatex absent");
+    const std::string erreur = compile(dossier_, "juliens");
     QVERIFY2(erreur.empty(), erreur.c_str());
   }
 
