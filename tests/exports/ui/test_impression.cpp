@@ -834,9 +834,31 @@ private slots:
     QCOMPARE(demandes, 1);
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{0});
     QVERIFY(std::filesystem::file_size(pdf) > 0);
-    // The destination chosen stays: no second question.
+    // The destination chosen stays, but the printout written there is not
+    // replaced without a question: "yes" prints over it, without the box.
+    const std::size_t questions = journalHooks().compte(TJournalHooks::Genre::confirmation);
+    journalHooks().reponseConfirmation = true;
     QVERIFY(d.ImprimeSurImprimante());
     QCOMPARE(demandes, 1);
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::confirmation), questions + 1);
+    QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::confirmation), pdf + " existe déjà. Le remplacer ?");
+    // "No": the box again, the printout goes where it says; the first one
+    // stays as it was.
+    const auto taille = std::filesystem::file_size(pdf);
+    const auto date = std::filesystem::last_write_time(pdf);
+    const std::string autre = JoinChemin(dossier_, "autre.pdf");
+    d.choixDestination = [&](QPrinter& p) {
+      ++demandes;
+      p.setOutputFileName(QString::fromStdString(autre));
+      return true;
+    };
+    journalHooks().reponseConfirmation = false;
+    QVERIFY(d.ImprimeSurImprimante());
+    journalHooks().reponseConfirmation = true;
+    QCOMPARE(demandes, 2);
+    QVERIFY(std::filesystem::file_size(autre) > 0);
+    QCOMPARE(std::filesystem::file_size(pdf), taille);
+    QVERIFY(std::filesystem::last_write_time(pdf) == date);
     // Abandoning the question prints nothing and says nothing (the run's
     // printer without destination again).
     ImprimanteCourante().setOutputFileName(QString());
