@@ -98,6 +98,25 @@ class TestImpression : public QObject {
     p.setOutputFileName(QString::fromStdString(pdf));
     return d.Imprime(p) ? textePdf(pdf) : std::string();
   }
+  // The pages' new values through the values table and graph 1, page 1 shown.
+  void valeursMisesAJour() {
+    valeurs_->MajBtnClick();
+    TWMKorMessage m;
+    m.TypeMaJ = MajValeur;
+    graphe_->WMKorMaj(m);
+    QCoreApplication::processEvents();
+    graphe_->coeur().WMCalcul(TcodeCalcul::valide);
+    QCoreApplication::processEvents();
+  }
+  // "Exporter Latex" with its boxes as made, shown, no editor started.
+  static TLatexDlg& dialogueLatex() {
+    TLatexDlg& d = LatexDlg(nullptr);
+    d.choix()->lit(TchoixParties{});
+    d.show();
+    QCoreApplication::processEvents();
+    d.lanceEditeur()->setChecked(false);
+    return d;
+  }
   // The LaTeX export of d as nom.tex, compiled, its PDF read back; erreur
   // says what failed.
   std::string exporteEtLit(TLatexDlg& d, const std::string& nom, std::string& erreur) const {
@@ -508,18 +527,8 @@ private slots:
       }
     }
     pageCourante = 1;
-    valeurs_->MajBtnClick();
-    TWMKorMessage m;
-    m.TypeMaJ = MajValeur;
-    graphe_->WMKorMaj(m);
-    QCoreApplication::processEvents();
-    graphe_->coeur().WMCalcul(TcodeCalcul::valide);
-    QCoreApplication::processEvents();
-    TLatexDlg& d = LatexDlg(nullptr);
-    d.choix()->lit(TchoixParties{});
-    d.show();
-    QCoreApplication::processEvents();
-    d.lanceEditeur()->setChecked(false);
+    valeursMisesAJour();
+    TLatexDlg& d = dialogueLatex();
     d.choix()->pageCourante->setChecked(true);
     d.choix()->tableauVariab->setChecked(true);
     d.choix()->grapheVariab->setChecked(true);
@@ -580,21 +589,11 @@ private slots:
       }
     }
     pageCourante = 1;
-    valeurs_->MajBtnClick();
-    TWMKorMessage m;
-    m.TypeMaJ = MajValeur;
-    graphe_->WMKorMaj(m);
-    QCoreApplication::processEvents();
-    graphe_->coeur().WMCalcul(TcodeCalcul::valide);
-    QCoreApplication::processEvents();
+    valeursMisesAJour();
     const TgrapheKor& g = graphe_->coeur().G(1);
     QVERIFY(!g.courbes.empty());
     QCOMPARE(g.courbes[0]->finC - g.courbes[0]->DebutC + 1, n);
-    TLatexDlg& d = LatexDlg(nullptr);
-    d.choix()->lit(TchoixParties{});
-    d.show();
-    QCoreApplication::processEvents();
-    d.lanceEditeur()->setChecked(false);
+    TLatexDlg& d = dialogueLatex();
     const std::string nom = "long" + std::to_string(n);
     QVERIFY(d.ExporteLatex(QString::fromStdString(JoinChemin(dossier_, nom + ".tex"))));
     d.hide();
