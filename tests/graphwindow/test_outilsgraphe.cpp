@@ -761,9 +761,9 @@ TEST(PlaceTableau, ACoteDuGraphe) {
       // Left of them is the model box: below them, not over the menus.
       {{0, 0, 1000, 700}, {300, 40, 950, 400}, {650, 404, 950, 604}, {{0, 0, 1000, 26}, {0, 26, 296, 700}}},
       // The screen filled: the model box's side (250 px); the labels below
-      // the curves, the table lower and narrower.
-      {{0, 0, 1000, 700}, {254, 30, 990, 560}, {250, 564, 550, 700}, {{0, 0, 1000, 26}, {0, 26, 250, 700}}},
-      {{0, 0, 1000, 700}, {40, 30, 990, 550}, {690, 554, 990, 700}, {{0, 0, 1000, 26}}},
+      // the curves, the table below them and lower, at the right.
+      {{0, 0, 1000, 700}, {254, 30, 990, 560}, {700, 564, 1000, 700}, {{0, 0, 1000, 26}, {0, 26, 250, 700}}},
+      {{0, 0, 1000, 700}, {40, 30, 990, 550}, {700, 554, 1000, 700}, {{0, 0, 1000, 26}}},
       {{0, 0, 1000, 700}, {0, 0, 1000, 700}, {700, 500, 1000, 700}, {}},  // no room: the corner
   };
   for (const Cas& c : cas) {
