@@ -704,8 +704,12 @@ TPoint PlaceGrilleCurseur(const TgrapheKor& g, int largeur, int hauteur) {
   return coins[meilleur];
 }
 
-TRect PlaceACoteDuGraphe(const TRect& fenetre, const TRect& trace, const TRect& ecran, int largeur, int hauteur,
-                         int largeurMin, int hauteurMin, const std::vector<TRect>& zones) {
+namespace {
+
+// The place of PlaceACoteDuGraphe clear of the curves and the obstacles
+// given; false when the screen leaves no room for the least size.
+bool PlaceHorsObstacles(const TRect& fenetre, const TRect& trace, const TRect& ecran, int largeur, int hauteur,
+                        int largeurMin, int hauteurMin, const std::vector<TRect>& zones, TRect& resultat) {
   constexpr int ecart = 4;
   std::vector<TRect> obstacles{trace};
   for (const TRect& z : zones)
@@ -730,8 +734,10 @@ TRect PlaceACoteDuGraphe(const TRect& fenetre, const TRect& trace, const TRect& 
   TPoint r;
   if (place(fenetre.Right + ecart, fenetre.Top, r) || place(fenetre.Left - largeur - ecart, fenetre.Top, r) ||
       place(trace.Right + ecart, trace.Top, r) || place(trace.Left - largeur - ecart, trace.Top, r) ||
-      place(trace.Right - largeur, trace.Bottom + ecart, r) || place(trace.Right - largeur, trace.Top - hauteur - ecart, r))
-    return {r.x, r.y, r.x + largeur, r.y + hauteur};
+      place(trace.Right - largeur, trace.Bottom + ecart, r) || place(trace.Right - largeur, trace.Top - hauteur - ecart, r)) {
+    resultat = {r.x, r.y, r.x + largeur, r.y + hauteur};
+    return true;
+  }
   // No room for the whole table: the largest place of the screen clear of
   // the curves and the zones takes it, smaller, down to its least size (the
   // reticle reaches every curve); on a tie, the nearest the curves. The
@@ -779,7 +785,22 @@ TRect PlaceACoteDuGraphe(const TRect& fenetre, const TRect& trace, const TRect& 
           }
         }
     }
-  if (meilleure > 0) return choisi;
+  if (meilleure <= 0) return false;
+  resultat = choisi;
+  return true;
+}
+
+}  // namespace
+
+TRect PlaceACoteDuGraphe(const TRect& fenetre, const TRect& trace, const TRect& ecran, int largeur, int hauteur,
+                         int largeurMin, int hauteurMin, const std::vector<TRect>& zones,
+                         const std::vector<TRect>& souples) {
+  std::vector<TRect> toutes = zones;
+  toutes.insert(toutes.end(), souples.begin(), souples.end());
+  TRect r;
+  for (const std::vector<TRect>* z : {static_cast<const std::vector<TRect>*>(&toutes), &zones})
+    if (PlaceHorsObstacles(fenetre, trace, ecran, largeur, hauteur, largeurMin, hauteurMin, *z, r)) return r;
+  if (PlaceHorsObstacles(fenetre, trace, ecran, largeur, hauteur, largeurMin, hauteurMin, {}, r)) return r;
   const int x = std::max(ecran.Left, ecran.Right - largeur), y = std::max(ecran.Top, ecran.Bottom - hauteur);
   return {x, y, x + largeur, y + hauteur};
 }

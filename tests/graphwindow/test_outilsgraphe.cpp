@@ -809,4 +809,13 @@ TEST(PlaceTableau, HorsDesMenusEtDuModele) {
     EXPECT_FALSE(chevauche(r, c.trace)) << quoi;
     for (const TRect& z : zones) EXPECT_FALSE(chevauche(r, z)) << quoi;
   }
+  // The curves and the model box leave no room: the model box is given up,
+  // never the curves nor the menus.
+  const TRect trace{254, 90, 990, 640};
+  const std::vector<TRect> menus = {{0, 0, 1000, 26}, {0, 26, 1000, 60}}, modele = {{0, 60, 250, 700}};
+  const TRect r = PlaceACoteDuGraphe({0, 0, 1000, 700}, trace, ecran, 300, 200, 200, 120, menus, modele);
+  EXPECT_FALSE(chevauche(r, trace));
+  for (const TRect& z : menus) EXPECT_FALSE(chevauche(r, z));
+  EXPECT_GE(r.Right - r.Left, 200);
+  EXPECT_GE(r.Bottom - r.Top, 120);
 }

@@ -211,18 +211,18 @@ void TFgrapheVariab::OuvreTableauEquivalence() {
     const QSize m = curseurModele_->minimumSizeHint() + cadre;
     // Clear of the menus and toolbars (the main window's and this one's)
     // and of the model box, as of the curves.
-    std::vector<TRect> zones;
-    const auto ajouteZone = [&zones](const QWidget* w) {
+    std::vector<TRect> zones, modele;
+    const auto ajouteZone = [](std::vector<TRect>& liste, const QWidget* w) {
       if (!w || !w->isVisible()) return;
       const QPoint h = w->mapToGlobal(QPoint(0, 0));
-      zones.push_back({h.x(), h.y(), h.x() + w->width(), h.y() + w->height()});
+      liste.push_back({h.x(), h.y(), h.x() + w->width(), h.y() + w->height()});
     };
-    for (const QMenuBar* barre : window()->findChildren<QMenuBar*>()) ajouteZone(barre);
-    for (const QToolBar* barre : window()->findChildren<QToolBar*>()) ajouteZone(barre);
-    ajouteZone(panneau_);
+    for (const QMenuBar* barre : window()->findChildren<QMenuBar*>()) ajouteZone(zones, barre);
+    for (const QToolBar* barre : window()->findChildren<QToolBar*>()) ajouteZone(zones, barre);
+    ajouteZone(modele, panneau_);
     const TRect p = PlaceACoteDuGraphe({f.left(), f.top(), f.right() + 1, f.bottom() + 1}, {a.x(), a.y(), b.x(), b.y()},
                                        {e.left(), e.top(), e.right() + 1, e.bottom() + 1}, t.width(), t.height(),
-                                       m.width(), m.height(), zones);
+                                       m.width(), m.height(), zones, modele);
     curseurModele_->resize(QSize(p.Right - p.Left, p.Bottom - p.Top) - cadre);
     curseurModele_->move(p.Left, p.Top);
   }

@@ -101,11 +101,11 @@ class TestReticuleLissageFenetre : public QObject {
                                                    .arg(t.x()).arg(t.y()).arg(t.width()).arg(t.height())
                                                    .arg(trace.x()).arg(trace.y()).arg(trace.width()).arg(trace.height())));
     QVERIFY(f_->screen()->availableGeometry().contains(t));
-    // Nor over the menus, the toolbars or the model box.
+    // Nor over the menus or the toolbars (the model box is given up only
+    // when the screen leaves no other room: the placement's own test).
     QList<QWidget*> zones;
     for (QMenuBar* b : f_->window()->findChildren<QMenuBar*>()) zones << b;
     for (QToolBar* b : f_->window()->findChildren<QToolBar*>()) zones << b;
-    zones << &f_->panneau();
     for (const QWidget* w : zones) {
       if (!w->isVisible()) continue;
       const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
