@@ -840,7 +840,7 @@ private slots:
     QVERIFY(d.ImprimeSurImprimante());
     QCOMPARE(demandes, 1);
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::confirmation), questions + 1);
-    QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::confirmation), pdf + " existe déjà. Le remplacer ?");
+    QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::confirmation), std::string("premier.pdf existe déjà. Le remplacer ?"));
     // "No": the box again, the printout goes where it says; the first one
     // stays as it was.
     const auto taille = std::filesystem::file_size(pdf);

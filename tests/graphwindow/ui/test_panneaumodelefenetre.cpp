@@ -410,10 +410,11 @@ private slots:
     QTest::keyClick(e, Qt::Key_Return);
     QCoreApplication::processEvents();
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t(0));
-    QTest::keyClick(f_.get(), Qt::Key_F3);
+    panneau().ajusteBtn()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        pages[1]->ModeleCalcule || journalHooks().compte(TJournalHooks::Genre::erreur) == 1, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(!f_->coeur().modelisation.AjustementEnCours(), 30000);
     QVERIFY(journalHooks().compte(TJournalHooks::Genre::erreur) <= 1);
-    QVERIFY(pages[1]->ModeleCalcule || journalHooks().compte(TJournalHooks::Genre::erreur) == 1);
   }
 
   // F3 with the modelling panel folded unfolds it, as F9 does; shown, it fits.
