@@ -5,6 +5,7 @@
 #include <string_view>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "computation/feuille.h"
 #include "computation/recalcul.h"
@@ -163,6 +164,7 @@ void TgrapheEuler::Calcul(int message) {
         ParametresParDefaut();
         GardeCourbesPrecedentes();
         CalculModele();
+        calculSaisi_ = false;
         majBtnActif = false;
         if (GraphePrinc.OptionModele.test(OmEchelle)) GraphePrinc.monde[0].defini = false;
       }
@@ -492,9 +494,10 @@ void TgrapheEuler::CalculModele() {
   abscissePas_.resize(static_cast<std::size_t>(nbrePas) + 1);
   for (int i = 0; i <= nbrePas; ++i) abscissePas_[static_cast<std::size_t>(i)] = departs.x0 + i * d;
 
+  const bool saisi = std::exchange(calculSaisi_, false);
   if (erreurCalcul) {
     messageErreurCalcul = messageErreur;
-    AfficheErreur(std::string(messageHorsDomaineEuler) + " : " + messageErreur, 20);
+    if (!saisi) AfficheErreur(std::string(messageHorsDomaineEuler) + " : " + messageErreur, 20);
     return;
   }
   for (int m = 1; m <= NbreModele; ++m) {
@@ -633,7 +636,10 @@ bool TgrapheEuler::ValideParam(int p, const std::string& texte, bool maj) {
   page->ValeurParam[ParamNormal][static_cast<std::size_t>(p)] = v;
   if (Tgrandeur* g = parametre(p)) g->valeurCourante = v;
   FixeModifFichier(true);
-  if (maj) poste(CalculIteration);
+  if (maj) {
+    calculSaisi_ = true;
+    poste(CalculIteration);
+  }
   return true;
 }
 

@@ -186,7 +186,8 @@ public:
   // "0": the initial values shown by parameter p take the first data value.
   void ValeurInit(int p);
   // A typed value of parameter p; false (nothing changed) when it is not a
-  // number.
+  // number. The computation it starts tells a failure in the results, not
+  // in a box (which would take the next value typed).
   bool ValideParam(int p, const std::string& texte, bool maj);
   double valeurParam(int p) const;
   std::string nomParam(int p) const;
@@ -237,6 +238,8 @@ private:
   std::deque<int> messages_;
   bool traitement_ = false;
   int nbreModeles_ = 0;
+  // The next computation comes from a typed value: no box for its failure.
+  bool calculSaisi_ = false;
   std::array<int, MaxModeles + 1> quantiteModele_{};
   TVecteur abscissePas_, oldAbscissePas_;
   // The model must be compiled again (the data or the text changed).

@@ -524,15 +524,19 @@ void Tstatistique::tables(TcalculStatistique& s) {
   }
   const bool donnees = mode == csEffectifDonne || mode == csFrequenceDonnee;
   tableResume.push_back({donnees ? "" : "Taille ", std::to_string(s.Ntotal())});
-  tableResume.push_back({"Etendue : mini", v(s.Min)});
-  tableResume.push_back({"Etendue : Maxi", v(s.Max)});
+  // Every value of the quantity with its unit, as the median.
+  const auto avecUnite = [&texte](const std::string& valeur) {
+    return texte.unite.empty() ? valeur : valeur + " " + texte.unite;
+  };
+  tableResume.push_back({"Etendue : mini", avecUnite(v(s.Min))});
+  tableResume.push_back({"Etendue : Maxi", avecUnite(v(s.Max))});
   tableResume.push_back({donnees ? "" : "Médiane ", texte.moyenneAvecUnite(s.Mediane)});
-  tableResume.push_back({"Moyenne ", texte.valeurMoyenne(s.Moyenne)});
-  tableResume.push_back({"Ecart-type  s", texte.valeurEcart(s.Sigma)});
-  tableResume.push_back({"u(m)", texte.valeurMoyenne(s.SigmaMoyenne)});
+  tableResume.push_back({"Moyenne ", texte.moyenneAvecUnite(s.Moyenne)});
+  tableResume.push_back({"Ecart-type  s", avecUnite(texte.valeurEcart(s.Sigma))});
+  tableResume.push_back({"u(m)", texte.moyenneAvecUnite(s.SigmaMoyenne)});
   if (std::isfinite(s.Cible)) {
-    tableResume.push_back({"Référence", FormatValeur(s.Cible)});
-    if (s.EcartTypeCible != 0) tableResume.push_back({"u(Référence)", FormatValeur(s.EcartTypeCible)});
+    tableResume.push_back({"Référence", avecUnite(FormatValeur(s.Cible))});
+    if (s.EcartTypeCible != 0) tableResume.push_back({"u(Référence)", avecUnite(FormatValeur(s.EcartTypeCible))});
     tableResume.push_back({"Z-score", FormatValeur(s.zscore)});
   }
 }

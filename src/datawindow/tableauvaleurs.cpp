@@ -519,6 +519,31 @@ TgrilleTexte TableauValeurs(const TreglagesTableau& r) {
   for (int row = 0; row < t.lignes; ++row)
     for (int c = 0; c < t.colonnes; ++c)
       if (row < 2 || row < p->nmes() + 2) g.setCells(c, row, t.TexteCelluleVariab(c, row));
+  if (r.distincts && !r.tousChiffres)
+    for (int c = 1; c < t.colonnes; ++c) {
+      bool incertitude = false;
+      const int q = t.GrandeurColonne(c, incertitude);
+      if (q == GrandeurInconnue || incertitude) continue;
+      const Tgrandeur* gq = grandeurs[static_cast<std::size_t>(q)];
+      if (gq->fonct.genreC == g_texte) continue;
+      const TVecteur& v = p->ValeurVar[static_cast<std::size_t>(q)];
+      TVecteur affichees;
+      bool confondues = false;
+      for (int point = 0; point < p->nmes(); ++point) {
+        const double x = valeurA(v, point);
+        if (!NombreValide(x)) continue;
+        if (!affichees.empty() && x * gq->CoeffAff != affichees.back() &&
+            g.Cells(c, point + 2) == g.Cells(c, point + 1))
+          confondues = true;
+        affichees.push_back(x * gq->CoeffAff);
+      }
+      if (!confondues) continue;
+      const int n = ChiffresDistincts(affichees, 4);
+      for (int point = 0; point < p->nmes(); ++point) {
+        const double x = valeurA(v, point);
+        if (NombreValide(x)) g.setCells(c, point + 2, FormatGeneral(x * gq->CoeffAff, n, 2, separateurDecimal));
+      }
+    }
   return g;
 }
 

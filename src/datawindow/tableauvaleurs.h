@@ -168,6 +168,10 @@ struct TreglagesTableau {
   // Every value with its own digits (up to 15 significant), in the table's
   // form otherwise: what the table's "Copier" hands on.
   bool tousChiffres = false;
+  // A column whose neighbouring values, different, would be written alike
+  // (times 2460300.123, 2460300.373 d at 4 digits) is written with the
+  // digits that tell them apart: what a LaTeX table keeps.
+  bool distincts = false;
 };
 TgrilleTexte TableauValeurs(const TreglagesTableau& r = {});
 

@@ -88,7 +88,7 @@ void tableauPage(const TsourcesExport& s) {
   for (const std::string& l : ParametresAffichesPage(pageCourante)) AjouteLigneLatex(l);
   // The values only (the empty entry row of a typed page is left out, as in
   // print), and the units row when no quantity has a unit.
-  const TgrilleTexte g = TableauValeurs({s.valeurs->tableau.delta, false});
+  const TgrilleTexte g = TableauValeurs({.delta = s.valeurs->tableau.delta, .saisie = false, .distincts = true});
   bool unites = false;
   for (int c = 0; c < g.ColCount() && !unites; ++c) unites = !LigneBlanche(g.Cells(c, 1));
   if (unites) {

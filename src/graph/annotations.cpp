@@ -270,6 +270,35 @@ void Tdessin::drawTexte() {
   const int h = c ? c->TailleTexte("A").y : 14;
   cadre = TRect{x2i, y2i, x2i, y2i};
   if (centre && !vertical && n > 1) y2i = std::max(y2i - h * (n - 1) / 2, L.Top + h);
+  if (centre && !vertical && !Deplacable && n > 0) {
+    // A label the program placed (a line's name) goes below those drawn
+    // before it that it would run into, at any size of the graph.
+    int largeurMax = 0, hauteurLigne = h;
+    for (const std::string& s : lignes) {
+      const TPoint t = c ? c->TailleTexte(s) : TPoint{7 * static_cast<int>(s.size()), 14};
+      largeurMax = std::max(largeurMax, t.x);
+      hauteurLigne = t.y;
+    }
+    const int D = hauteurLigne / 2;
+    const auto prevu = [&] {
+      return TRect{x2i - largeurMax / 2 - 3, y2i - D - 3, x2i + largeurMax / 2 + 3, y2i - D + 2 * D * n + 6};
+    };
+    for (std::size_t essai = 0; essai <= g.Dessins.size(); ++essai) {
+      const TRect p = prevu();
+      bool deplace = false;
+      for (const auto& autre : g.Dessins) {
+        if (autre.get() == this) break;
+        if (!autre->isTexte || autre->Deplacable) continue;
+        const TRect& a = autre->cadre;
+        if (a.Right <= a.Left || a.Bottom <= a.Top) continue;
+        if (p.Left < a.Right && a.Left < p.Right && p.Top < a.Bottom && a.Top < p.Bottom) {
+          y2i += a.Bottom - p.Top;
+          deplace = true;
+        }
+      }
+      if (!deplace) break;
+    }
+  }
   cadre.Top = cadre.Bottom = y2i;
   for (int i = 0; i < n; ++i) {
     std::string s = lignes[static_cast<std::size_t>(i)];

@@ -305,12 +305,22 @@ void TecrivainFigure::environnement(int m) {
   auto limitesAxe = [&](const Tmonde& w, double f, const char* axe) {
     double a, b;
     if (!limites(w, f, a, b)) return;
-    ligne(std::string(",") + axe + "min=" + nombre(a) + "," + axe + "max=" + nombre(b));
-    if (w.Graduation == gLog) return;
+    // Written apart however close they are (times in Julian days over a
+    // month); the tick labels then take the decimals that tell them apart.
     const double marge = 10 * (b - a);
+    const int n = ChiffresDistincts({a - marge, a, b, b + marge}, 4);
+    ligne(std::string(",") + axe + "min=" + FloatToStrLatex(a, n) + "," + axe + "max=" + FloatToStrLatex(b, n));
+    if (n > 4 && w.Graduation == gLin) {
+      const double grand = std::max(std::fabs(a), std::fabs(b));
+      const int decimales = std::clamp(n - 1 - plancherEntier(std::log10(grand)), 0, 16);
+      ligne(std::string(",scaled ") + axe + " ticks=false," + axe +
+            "ticklabel style={/pgf/number format/.cd,fixed,precision=" + std::to_string(decimales) +
+            ",1000 sep={}}");
+    }
+    if (w.Graduation == gLog) return;
     if (std::isfinite(marge))
-      ligne(std::string(",restrict ") + axe + " to domain*=" + nombre(a - marge) + ":" +
-            nombre(b + marge));
+      ligne(std::string(",restrict ") + axe + " to domain*=" + FloatToStrLatex(a - marge, n) + ":" +
+            FloatToStrLatex(b + marge, n));
   };
   limitesAxe(w0, ex_, "x");
   limitesAxe(wm, ey, "y");
@@ -409,18 +419,10 @@ void TecrivainFigure::courbe(int i, const TCourbe& c, int m, double ey) {
   int echantillons = std::max(fin - debut, 0);
   const bool incertX = avecIncert && static_cast<int>(c.incertX.size()) > fin;
   const bool incertY = avecIncert && static_cast<int>(c.incertY.size()) > fin;
-  auto point = [&](int j) {
-    const double x = c.valX[static_cast<std::size_t>(j)], y = c.valY[static_cast<std::size_t>(j)];
-    const double cx = coordonnee(w0, x, ex_, true), cy = coordonnee(wm, y, ey, false);
-    if (!std::isfinite(cx) || !std::isfinite(cy)) return;
-    contenu += nombre(cx) + '\t' + nombre(cy);
-    if (avecIncert) {
-      const double ux = incertX ? incertitude(w0, x, c.incertX[static_cast<std::size_t>(j)], ex_, true) : 0;
-      const double uy = incertY ? incertitude(wm, y, c.incertY[static_cast<std::size_t>(j)], ey, false) : 0;
-      contenu += '\t' + nombre(ux) + '\t' + nombre(uy);
-    }
-    contenu += '\n';
-  };
+  // The points kept, in order; written once all are known, each coordinate
+  // with the digits that tell it apart from its neighbours.
+  std::vector<int> gardes;
+  auto point = [&](int j) { gardes.push_back(j); };
   // The axis's points shared out among its curves: pdflatex holds them all
   // at once.
   const int courbesAxe = static_cast<int>(
@@ -440,6 +442,43 @@ void TecrivainFigure::courbe(int i, const TCourbe& c, int m, double ey) {
   } else {
     for (int j = debut; j <= fin; ++j) point(j);
   }
+  const bool barres = c.trace.test(trStat);
+  {
+    TVecteur cxs, cys;
+    std::vector<int> ecrits;
+    for (const int j : gardes) {
+      const double cx = coordonnee(w0, c.valX[static_cast<std::size_t>(j)], ex_, true);
+      const double cy = coordonnee(wm, c.valY[static_cast<std::size_t>(j)], ey, false);
+      if (!std::isfinite(cx) || !std::isfinite(cy)) continue;
+      cxs.push_back(cx);
+      cys.push_back(cy);
+      ecrits.push_back(j);
+    }
+    if (barres && !cxs.empty()) {
+      // A histogram of classes: the bounds, and from the second point on
+      // the count of the class ending there; pgfplots' intervals take each
+      // bar's height at its left bound (the last height is not drawn).
+      for (std::size_t k = 0; k + 1 < cys.size(); ++k) cys[k] = cys[k + 1];
+    }
+    // One digit more than tells neighbours apart, when the usual four do
+    // not: each point then stands within a tenth of the gap to the next.
+    const auto chiffres = [](const TVecteur& v) {
+      const int n = ChiffresDistincts(v, 4);
+      return n > 4 ? std::min(n + 1, 17) : n;
+    };
+    const int nx = chiffres(cxs), ny = chiffres(cys);
+    for (std::size_t k = 0; k < ecrits.size(); ++k) {
+      const int j = ecrits[k];
+      contenu += FloatToStrLatex(cxs[k], nx) + '\t' + FloatToStrLatex(cys[k], ny);
+      if (avecIncert) {
+        const double x = c.valX[static_cast<std::size_t>(j)], y = c.valY[static_cast<std::size_t>(j)];
+        const double ux = incertX ? incertitude(w0, x, c.incertX[static_cast<std::size_t>(j)], ex_, true) : 0;
+        const double uy = incertY ? incertitude(wm, y, c.incertY[static_cast<std::size_t>(j)], ey, false) : 0;
+        contenu += '\t' + nombre(ux) + '\t' + nombre(uy);
+      }
+      contenu += '\n';
+    }
+  }
   // A curve without any point that can be written gets no file and no data
   // line (pgfplots refuses an empty table).
   const bool avecDonnees = !contenu.empty();
@@ -451,10 +490,13 @@ void TecrivainFigure::courbe(int i, const TCourbe& c, int m, double ey) {
   if (c.trace.test(trAcceleration)) vecteurs(i, c, m, ey, true, nomA);
 
   // 4. Model curve.
+  // A line joins the points as they are: pgfplots' smoothing would draw
+  // beyond the data between the points kept.
   std::string data = "\\addplot[draw=" + C;
-  if (!avecLigne) data += ",only marks";
-  else if (!avecPoints) data += ",mark=none,smooth";
-  if (avecPoints) {
+  if (barres) data += ",fill=" + C + "!30,ybar interval,mark=none";
+  else if (!avecLigne) data += ",only marks";
+  else if (!avecPoints) data += ",mark=none";
+  if (avecPoints && !barres) {
     // 6. Marker.
     switch (motif) {
       case mIncert:

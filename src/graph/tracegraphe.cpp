@@ -73,6 +73,10 @@ void traceAnnotations(TgrapheKor& g) {
   for (auto it = g.Dessins.rbegin(); it != g.Dessins.rend(); ++it)
     if ((*it)->Identification == identNone && (*it)->NumPage > NbrePages) aOter.push_back(it->get());
   for (Tdessin* d : aOter) SupprimeDessin(g, d);
+  // The frames of this drawing only: a label the program placed keeps clear
+  // of those drawn before it.
+  for (const auto& d : g.Dessins)
+    if (d->isTexte) d->cadre = TRect{};
   for (std::size_t i = 0; i < g.Dessins.size(); ++i) g.Dessins[i]->Draw();
 }
 

@@ -704,50 +704,103 @@ TPoint PlaceGrilleCurseur(const TgrapheKor& g, int largeur, int hauteur) {
   return coins[meilleur];
 }
 
-TRect PlaceACoteDuGraphe(const TRect& fenetre, const TRect& trace, const TRect& ecran, int largeur, int hauteur,
-                         int largeurMin, int hauteurMin) {
+namespace {
+
+// The place of PlaceACoteDuGraphe clear of the curves and the obstacles
+// given; false when the screen leaves no room for the least size.
+bool PlaceHorsObstacles(const TRect& fenetre, const TRect& trace, const TRect& ecran, int largeur, int hauteur,
+                        int largeurMin, int hauteurMin, const std::vector<TRect>& zones, TRect& resultat) {
   constexpr int ecart = 4;
+  std::vector<TRect> obstacles{trace};
+  for (const TRect& z : zones)
+    if (z.Right > z.Left && z.Bottom > z.Top) obstacles.push_back(z);
+  const auto libre = [&](const TRect& t) {
+    return std::none_of(obstacles.begin(), obstacles.end(), [&t](const TRect& o) {
+      return t.Left < o.Right && o.Left < t.Right && t.Top < o.Bottom && o.Top < t.Bottom;
+    });
+  };
   const auto place = [&](int x, int y, TPoint& r) {
     // Slid into the screen, then kept only whole on it and clear of the
-    // curves.
+    // curves and the window's zones.
     x = std::clamp(x, ecran.Left, std::max(ecran.Left, ecran.Right - largeur));
     y = std::clamp(y, ecran.Top, std::max(ecran.Top, ecran.Bottom - hauteur));
     const TRect t{x, y, x + largeur, y + hauteur};
     const bool dansEcran = t.Left >= ecran.Left && t.Right <= ecran.Right && t.Top >= ecran.Top &&
                            t.Bottom <= ecran.Bottom;
-    const bool surTrace = t.Left < trace.Right && trace.Left < t.Right && t.Top < trace.Bottom &&
-                          trace.Top < t.Bottom;
-    if (!dansEcran || surTrace) return false;
+    if (!dansEcran || !libre(t)) return false;
     r = {x, y};
     return true;
   };
   TPoint r;
   if (place(fenetre.Right + ecart, fenetre.Top, r) || place(fenetre.Left - largeur - ecart, fenetre.Top, r) ||
       place(trace.Right + ecart, trace.Top, r) || place(trace.Left - largeur - ecart, trace.Top, r) ||
-      place(trace.Right - largeur, trace.Bottom + ecart, r) || place(trace.Right - largeur, trace.Top - hauteur - ecart, r))
-    return {r.x, r.y, r.x + largeur, r.y + hauteur};
-  // No room for the whole table: the largest strip of the screen clear of
-  // the curves (the modelling panel's side, the axis labels) takes it,
-  // smaller, down to its least size; the reticle reaches every curve.
-  const TRect bandes[] = {{ecran.Left, ecran.Top, trace.Left - ecart, ecran.Bottom},
-                          {trace.Right + ecart, ecran.Top, ecran.Right, ecran.Bottom},
-                          {ecran.Left, trace.Bottom + ecart, ecran.Right, ecran.Bottom},
-                          {ecran.Left, ecran.Top, ecran.Right, trace.Top - ecart}};
-  long long meilleure = -1;
-  TRect choisi{};
-  for (int k = 0; k < 4; ++k) {
-    const TRect& b = bandes[k];
-    const int l = std::min(largeur, b.Right - b.Left), h = std::min(hauteur, b.Bottom - b.Top);
-    if (l < largeurMin || h < hauteurMin) continue;
-    const long long aire = static_cast<long long>(l) * h;
-    if (aire <= meilleure) continue;
-    meilleure = aire;
-    // Beside the curves, level with the window's top when it can.
-    const int x = k == 0 ? b.Right - l : k == 1 ? b.Left : std::clamp(trace.Right - l, b.Left, b.Right - l);
-    const int y = k <= 1 ? std::clamp(fenetre.Top, b.Top, b.Bottom - h) : k == 2 ? b.Top : b.Bottom - h;
-    choisi = {x, y, x + l, y + h};
+      place(trace.Right - largeur, trace.Bottom + ecart, r) || place(trace.Right - largeur, trace.Top - hauteur - ecart, r)) {
+    resultat = {r.x, r.y, r.x + largeur, r.y + hauteur};
+    return true;
   }
-  if (meilleure > 0) return choisi;
+  // No room for the whole table: the largest place of the screen clear of
+  // the curves and the zones takes it, smaller, down to its least size (the
+  // reticle reaches every curve); on a tie, the nearest the curves. The
+  // places are the rectangles whose sides lie on the screen's and the
+  // obstacles' edges.
+  std::vector<int> xs{ecran.Left, ecran.Right}, ys{ecran.Top, ecran.Bottom};
+  for (const TRect& o : obstacles) {
+    for (const int x : {o.Left - ecart, o.Right + ecart})
+      if (x > ecran.Left && x < ecran.Right) xs.push_back(x);
+    for (const int y : {o.Top - ecart, o.Bottom + ecart})
+      if (y > ecran.Top && y < ecran.Bottom) ys.push_back(y);
+  }
+  std::sort(xs.begin(), xs.end());
+  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  const auto distance = [&trace](const TRect& t) {
+    const long long dx = std::max({0, trace.Left - t.Right, t.Left - trace.Right});
+    const long long dy = std::max({0, trace.Top - t.Bottom, t.Top - trace.Bottom});
+    return dx + dy;
+  };
+  long long meilleure = 0, plusProche = 0;
+  TRect choisi{};
+  for (std::size_t a = 0; a < xs.size(); ++a)
+    for (std::size_t b = a + 1; b < xs.size(); ++b) {
+      const int l = std::min(largeur, xs[b] - xs[a]);
+      if (l < largeurMin) continue;
+      for (std::size_t c = 0; c < ys.size(); ++c)
+        for (std::size_t d = c + 1; d < ys.size(); ++d) {
+          const int h = std::min(hauteur, ys[d] - ys[c]);
+          if (h < hauteurMin) continue;
+          // Against the side nearest the curves; at either end of a wider
+          // strip, the right one (where the curves end) first on a tie.
+          const int y = ys[d] <= trace.Top ? ys[d] - h : ys[c];
+          for (const int x : {xs[b] - l, xs[a]}) {
+            const TRect t{x, y, x + l, y + h};
+            if (!libre(t)) continue;
+            const long long aire = static_cast<long long>(l) * h;
+            const long long pres = distance(t);
+            if (aire < meilleure || (aire == meilleure && (pres > plusProche || (pres == plusProche && x <= choisi.Left))))
+              continue;
+            meilleure = aire;
+            plusProche = pres;
+            choisi = t;
+          }
+        }
+    }
+  if (meilleure <= 0) return false;
+  resultat = choisi;
+  return true;
+}
+
+}  // namespace
+
+TRect PlaceACoteDuGraphe(const TRect& fenetre, const TRect& trace, const TRect& ecran, int largeur, int hauteur,
+                         int largeurMin, int hauteurMin, const std::vector<TRect>& zones,
+                         const std::vector<TRect>& souples) {
+  std::vector<TRect> toutes = zones;
+  toutes.insert(toutes.end(), souples.begin(), souples.end());
+  TRect r;
+  for (const std::vector<TRect>* z : {static_cast<const std::vector<TRect>*>(&toutes), &zones})
+    if (PlaceHorsObstacles(fenetre, trace, ecran, largeur, hauteur, largeurMin, hauteurMin, *z, r)) return r;
+  if (PlaceHorsObstacles(fenetre, trace, ecran, largeur, hauteur, largeurMin, hauteurMin, {}, r)) return r;
   const int x = std::max(ecran.Left, ecran.Right - largeur), y = std::max(ecran.Top, ecran.Bottom - hauteur);
   return {x, y, x + largeur, y + hauteur};
 }

@@ -32,12 +32,15 @@ TPoint PlaceGrilleCurseur(const TgrapheKor& g, int largeur, int hauteur);
 // Place of a table of size largeur × hauteur opened beside a graph window
 // (screen pixels): right of the window, else left of it, else right of its
 // curves' area trace, left of it, below, above; each place slid into the
-// screen and kept only when clear of the curves. Else the table is made
-// smaller, down to largeurMin × hauteurMin, in the largest strip of the
-// screen clear of the curves; else the screen's bottom right corner. Never
-// over the curves when the screen leaves room for the least size.
+// screen and kept only when clear of the curves and of the window's other
+// zones (its menu bar and toolbars: `zones`; its model box: `souples`).
+// Else the table is made smaller, down to largeurMin × hauteurMin, in the
+// largest place of the screen clear of them all, nearest the curves. When
+// the screen leaves no such room, the model box is given up first, then
+// the menus; the curves last (the screen's bottom right corner).
 TRect PlaceACoteDuGraphe(const TRect& fenetre, const TRect& trace, const TRect& ecran, int largeur, int hauteur,
-                         int largeurMin, int hauteurMin);
+                         int largeurMin, int hauteurMin, const std::vector<TRect>& zones = {},
+                         const std::vector<TRect>& souples = {});
 
 // Popup menu opened by a right click.
 enum TmenuLocal : std::uint8_t { mlAucun, mlDessin, mlIndicateur, mlReticule, mlAxes };

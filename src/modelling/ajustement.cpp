@@ -835,7 +835,10 @@ void Tmodelisation::ajusteModeles(int n, bool ajuste) {
   if (!F.init()) return;
   F.calculEcarts(ajuste);
   if (erreurCalcul || erreurParam) {
-    F.erreurCalculBox(aideErreurCalcul);
+    // Start values are checked when a fit starts: the model drawn from
+    // values being typed fails without a box (which would take the next
+    // value typed).
+    if (ajuste) F.erreurCalculBox(aideErreurCalcul);
     return;
   }
   F.mc.copie(F.mc.depart);

@@ -10,6 +10,7 @@
 #include "numeric/enumerations.h"
 #include "numeric/fmath.h"
 #include "numeric/options.h"
+#include "numeric/reels.h"
 
 namespace {
 
@@ -333,9 +334,37 @@ std::string FloatToStrPoint(double x) { return FormatGeneral(x, 15, 0, '.'); }
 
 std::string FloatSimpleToStrPoint(double x) { return FormatGeneral(x, 7, 0, '.'); }
 
-std::string FloatToStrLatex(double x) {
+std::string FloatToStrLatex(double x) { return FloatToStrLatex(x, 4); }
+
+std::string FloatToStrLatex(double x, int n) {
   if (!std::isfinite(x)) return {};
-  return FormatGeneral(x, 4, 2, '.');
+  return FormatGeneral(x, n, 2, '.');
+}
+
+int ChiffresDistincts(const std::vector<double>& v, int mini) {
+  int n = std::clamp(mini, 2, 17);
+  for (; n < 17; ++n) {
+    bool distincts = true;
+    double avant = NaN;
+    std::string texteAvant;
+    for (const double x : v) {
+      if (!std::isfinite(x)) continue;
+      if (std::isfinite(avant) && x != avant) {
+        std::string texte = FormatGeneral(x, n, 2, '.');
+        if (texteAvant.empty()) texteAvant = FormatGeneral(avant, n, 2, '.');
+        if (texte == texteAvant) {
+          distincts = false;
+          break;
+        }
+        texteAvant = std::move(texte);
+      } else if (!std::isfinite(avant)) {
+        texteAvant.clear();
+      }
+      avant = x;
+    }
+    if (distincts) return n;
+  }
+  return n;
 }
 
 std::string FloatToStrFPoint(double x, int p, int decimales) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // General form of v with p significant digits (p held within 2..17): fixed
 // form when the decimal exponent e (v = 0.d1d2... x 10^e) lies within -3..p,
@@ -34,6 +35,13 @@ std::string FloatToStrPoint(double x);
 std::string FloatSimpleToStrPoint(double x);
 // General form with 4 digits and two exponent digits, '.'; empty for NaN/inf.
 std::string FloatToStrLatex(double x);
+// The same with n significant digits (2 to 17).
+std::string FloatToStrLatex(double x, int n);
+// The fewest significant digits, from mini up to 17, with which every two
+// neighbours of v (finite values, NaN skipped) that differ are written
+// apart in the general form: a column or a curve written with them keeps
+// what tells its values apart (times of 2460300.123 d every 0.25 d need 10).
+int ChiffresDistincts(const std::vector<double>& v, int mini);
 // Fixed form with `decimales` decimals and '.', general form with p digits
 // when the integer part has more than p digits.
 std::string FloatToStrFPoint(double x, int p, int decimales);

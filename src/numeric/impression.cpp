@@ -1,6 +1,7 @@
 #include "numeric/impression.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
@@ -105,38 +106,61 @@ bool ImprGrille(const TgrilleTexte& grille, int& y) {
   ImprDebutPage(y);
   ligneSuivante(y);
   const int largeurCol = std::max(1, peripherique->largeurTexte(std::string(static_cast<std::size_t>(precision + 6), 'A')));
+  // A column is as wide as its widest text and a letter, never narrower
+  // than the common width: no text runs into the next.
+  const int ecart = std::max(1, peripherique->largeurTexte("A"));
+  const auto largeur = [&](const std::string& t) { return t.empty() ? 0 : peripherique->largeurTexte(t) + ecart; };
   const int hLigne = peripherique->hauteurLigne();
   const int lignes = grille.RowCount();
   const bool transpose = Permute && lignes > grille.ColCount();
-  // At least one column per block, two when transposed.
-  const int parBloc = std::max(transpose ? 2 : 1, (e.largeur - 2 * e.marge) / largeurCol);
+  const int place = e.largeur - 2 * e.marge;
   if (transpose) {
     if (lignes > 64) {
       AfficheErreur(messageGrandTableau);
       return false;
     }
+    const auto titreDe = [&grille](int c) {
+      std::string titre = grille.Cells(c, 0);
+      if (!grille.Cells(c, 1).empty()) titre += "(" + grille.Cells(c, 1) + ")";
+      return titre;
+    };
+    int largeurTitres = largeurCol, largeurValeurs = largeurCol;
+    for (int c = 0; c < grille.ColCount(); ++c) {
+      largeurTitres = std::max(largeurTitres, largeur(titreDe(c)));
+      for (int r = 2; r < lignes; ++r) largeurValeurs = std::max(largeurValeurs, largeur(grille.Cells(c, r)));
+    }
+    // At least one value beside the titles in each block.
+    const int m = std::max(1, (place - largeurTitres) / largeurValeurs);
     regle(y);
-    const int m = parBloc - 1;
     for (int debut = 2; debut < lignes; debut += m) {
       const int fin = std::min(lignes, debut + m);
       for (int c = 0; c < grille.ColCount(); ++c) {
-        std::string titre = grille.Cells(c, 0);
-        if (!grille.Cells(c, 1).empty()) titre += "(" + grille.Cells(c, 1) + ")";
-        peripherique->texte(e.marge, y, titre);
+        peripherique->texte(e.marge, y, titreDe(c));
         for (int r = debut; r < fin; ++r)
-          peripherique->texte(e.marge + (r - debut + 1) * largeurCol, y, grille.Cells(c, r));
+          peripherique->texte(e.marge + largeurTitres + (r - debut) * largeurValeurs, y, grille.Cells(c, r));
         ligneSuivante(y);
         regle(y);
       }
     }
   } else {
+    std::vector<int> largeurs(static_cast<std::size_t>(std::max(grille.ColCount(), 0)), largeurCol);
+    for (int c = 0; c < grille.ColCount(); ++c)
+      for (int r = 0; r < lignes; ++r)
+        if (LigneImprimee(r, lignes))
+          largeurs[static_cast<std::size_t>(c)] = std::max(largeurs[static_cast<std::size_t>(c)], largeur(grille.Cells(c, r)));
     regle(y);
-    for (int c0 = 0; c0 < grille.ColCount(); c0 += parBloc) {
-      const int n = std::min(parBloc, grille.ColCount() - c0);
-      const int droite = e.marge + n * largeurCol;
+    for (int c0 = 0; c0 < grille.ColCount();) {
+      // The columns that fit across the page, at least one.
+      int n = 0, droite = e.marge;
+      while (c0 + n < grille.ColCount() &&
+             (n == 0 || droite - e.marge + largeurs[static_cast<std::size_t>(c0 + n)] <= place)) {
+        droite += largeurs[static_cast<std::size_t>(c0 + n)];
+        ++n;
+      }
       for (int r = 0; r < lignes; ++r) {
         if (!LigneImprimee(r, lignes)) continue;
-        for (int j = 0; j < n; ++j) peripherique->texte(e.marge + j * largeurCol, y, grille.Cells(c0 + j, r));
+        for (int j = 0, x = e.marge; j < n; x += largeurs[static_cast<std::size_t>(c0 + j)], ++j)
+          peripherique->texte(x, y, grille.Cells(c0 + j, r));
         if (GrilleImpression) {
           if (r == 0) {
             peripherique->trait(e.marge, y, droite, y);
@@ -147,6 +171,7 @@ bool ImprGrille(const TgrilleTexte& grille, int& y) {
         }
         ligneSuivante(y);
       }
+      c0 += n;
     }
   }
   ligneSuivante(y);

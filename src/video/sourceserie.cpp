@@ -42,6 +42,20 @@ AVCodecID CodecDe(const std::string& nom) {
   return AV_CODEC_ID_NONE;
 }
 
+// The kind a picture's first bytes tell (each kind's signature), whatever
+// its name; none when they tell no kind.
+AVCodecID CodecDuContenu(const std::uint8_t* o, std::size_t n) {
+  const auto commence = [o, n](const char* signature, std::size_t longueur) {
+    return n >= longueur && std::memcmp(o, signature, longueur) == 0;
+  };
+  if (commence("\x89PNG\r\n\x1a\n", 8)) return AV_CODEC_ID_PNG;
+  if (commence("\xFF\xD8\xFF", 3)) return AV_CODEC_ID_MJPEG;
+  if (commence("GIF87a", 6) || commence("GIF89a", 6)) return AV_CODEC_ID_GIF;
+  if (commence("II*\0", 4) || commence("MM\0*", 4)) return AV_CODEC_ID_TIFF;
+  if (commence("BM", 2)) return AV_CODEC_ID_BMP;
+  return AV_CODEC_ID_NONE;
+}
+
 // The orientation a camera wrote in the picture's EXIF block (1 to 8; 1:
 // shown as stored).
 int OrientationExif(const AVFrame* t) {
@@ -97,10 +111,20 @@ bool TailleDeclaree(AVCodecID id, const std::uint8_t* o, std::size_t n, std::int
       return true;
     case AV_CODEC_ID_BMP: {
       if (n < 26 || o[0] != 'B' || o[1] != 'M') return false;
-      if (le32(14) == 12) {
+      // A header is one of the known DIB sizes; noise after "BM" declares
+      // nothing (its "sizes" would call it too large).
+      const std::int64_t dib = le32(14);
+      if (dib != 12 && dib != 16 && dib != 40 && dib != 52 && dib != 56 && dib != 64 && dib != 108 && dib != 124)
+        return false;
+      if (dib == 12) {
+        if (n < 26 || le16(22) != 1) return false;
         l = le16(18), h = le16(20);
         return true;
       }
+      if (n < 30 || le16(26) != 1) return false;  // one plane
+      const std::int64_t bits = le16(28);
+      if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32 && bits != 64)
+        return false;
       const auto signe = [](std::int64_t v) { return v >= (std::int64_t{1} << 31) ? v - (std::int64_t{1} << 32) : v; };
       l = signe(le32(18)), h = signe(le32(22));
       if (h < 0) h = -h;
@@ -155,7 +179,7 @@ bool TailleDeclaree(AVCodecID id, const std::uint8_t* o, std::size_t n, std::int
 
 bool LitImageFichier(const std::string& nom, TimageRGB& image, std::string& erreur, int largeur,
                      int hauteur) {
-  const AVCodecID id = CodecDe(nom);
+  AVCodecID id = CodecDe(nom);
   if (id == AV_CODEC_ID_NONE) {
     erreur = "Format d'image non reconnu : " + nom;
     return false;
@@ -188,6 +212,10 @@ bool LitImageFichier(const std::string& nom, TimageRGB& image, std::string& erre
     erreur = "Impossible de lire l'image : " + nom;
     return false;
   }
+  // The kind is the content's (a PNG saved as .jpg is a PNG); the name's
+  // when the first bytes tell none.
+  if (const AVCodecID lu = CodecDuContenu(octets.data(), static_cast<std::size_t>(taille)); lu != AV_CODEC_ID_NONE)
+    id = lu;
   const std::string endommagee = "Image endommagée ou illisible : " + nom;
   const std::string tropGrande = "Image trop grande : " + nom;
   // Too large only when the header says so; anything else that fails is

@@ -10,6 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "docfiles/ecritkw3.h"
 #include "docfiles/ouverture.h"
@@ -17,7 +20,9 @@
 #include "document/modeles.h"
 #include "document/repertoire.h"
 #include "numeric/options.h"
+#include "graph/aide_graphe.h"
 #include "graph/annotations.h"
+#include "graph/tracegraphe.h"
 
 namespace {
 
@@ -372,4 +377,68 @@ TEST_F(StatistiqueTest, SectionAllerRetour) {
   EXPECT_EQ(l.cible, "10");
   EXPECT_EQ(l.incertCible, "0.1");
   fs::remove(nom);
+}
+
+// Every value of the summary that is a quantity's value shows its unit (the
+// median did alone), under each way of making classes.
+TEST_F(StatistiqueTest, UniteDeChaqueValeurDuResume) {
+  pageDe({"x"}, {donnees});
+  grandeurs[IndexNom("x")]->setNomUnite("cm");
+  for (const int classe : {csAuto, csNombreImpose, csSigma}) {
+    f->reglages.NomStat = "x";
+    f->reglages.classe = classe;
+    f->reglages.cible = "10";
+    f->reglages.incertCible = "0.1";
+    f->Reconstruit();
+    ASSERT_TRUE(f->dessinable);
+    int vus = 0;
+    for (const auto& ligne : f->tableResume) {
+      ASSERT_GE(ligne.size(), 2u);
+      const std::string& nom = ligne[0];
+      if (nom.rfind("Taille", 0) == 0 || nom.rfind("Z-score", 0) == 0 || nom.empty()) continue;
+      ++vus;
+      EXPECT_TRUE(ligne[1].size() > 3 && ligne[1].compare(ligne[1].size() - 3, 3, " cm") == 0)
+          << nom << " : " << ligne[1];
+    }
+    EXPECT_GE(vus, 8);
+  }
+}
+
+// The labels of the lines (the mean, m±2u(m), the reference) never run
+// into one another, whatever the graph's size: close lines put their labels
+// on rows apart.
+TEST_F(StatistiqueTest, EtiquettesSansChevauchement) {
+  pageDe({"x"}, {donnees});
+  grandeurs[IndexNom("x")]->setNomUnite("cm");
+  f->reglages.NomStat = "x";
+  f->reglages.moyenne = true;
+  f->reglages.sigmaMoy = true;
+  f->reglages.sigma = true;
+  f->reglages.cible = "10.1";
+  f->reglages.incertCible = "0.02";
+  for (const auto& [l, h] : {std::pair{300, 200}, std::pair{500, 300}, std::pair{800, 500}, std::pair{1400, 900}}) {
+    f->Reconstruit();
+    ASSERT_TRUE(f->dessinable);
+    aide_graphe::TsurfaceFixe s;
+    f->Graphe.canvas = &s;
+    f->Graphe.LimiteFenetre = TRect{0, 0, l, h};
+    f->Graphe.grapheOK = false;
+    DessineGraphe(f->Graphe);
+    f->Graphe.canvas = nullptr;
+    std::vector<std::pair<std::string, TRect>> etiquettes;
+    for (const auto& t : s.textes)
+      for (const char* debut : {" Moyenne", " m-", " m+", " Réf", " Référence"})
+        if (t.s.rfind(debut, 0) == 0) {
+          etiquettes.push_back({t.s, TRect{t.x, t.y, t.x + 7 * static_cast<int>(t.s.size()), t.y + 14}});
+          break;
+        }
+    EXPECT_GE(etiquettes.size(), 5u) << l;
+    for (std::size_t i = 0; i < etiquettes.size(); ++i)
+      for (std::size_t j = i + 1; j < etiquettes.size(); ++j) {
+        const TRect& a = etiquettes[i].second;
+        const TRect& b = etiquettes[j].second;
+        EXPECT_FALSE(a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom)
+            << l << "x" << h << " : \"" << etiquettes[i].first << "\" sur \"" << etiquettes[j].first << "\"";
+      }
+  }
 }

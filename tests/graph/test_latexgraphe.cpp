@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <random>
@@ -161,7 +162,7 @@ TEST_F(LatexTest, OptionsDuGraphe) {
   EXPECT_TRUE(contient(f, ",axis equal=true"));
   EXPECT_TRUE(contient(f, ",y dir=reverse"));
   EXPECT_FALSE(contient(f, ",grid=major"));
-  EXPECT_TRUE(contient(f, "\\addplot[draw=red,mark=none,smooth] file {fig10.txt};"));
+  EXPECT_TRUE(contient(f, "\\addplot[draw=red,mark=none] file {fig10.txt};"));
   EXPECT_TRUE(contient(f, "\\addplot[draw=red,only marks,mark=+] file {fig11.txt};"));
 }
 
@@ -309,11 +310,11 @@ TEST_F(LatexTest, Modele) {
   ASSERT_EQ(l.size(), 3u);
   EXPECT_EQ(l[0], "\\addplot[domain=0:5,red,samples=5]{(2*(x*10^(3))^2+500)*10^(-3)};");
   EXPECT_EQ(l[1], "% En cas de problème avec la ligne précédente décommenter la ligne suivante");
-  EXPECT_EQ(l[2], "%\\addplot[draw=red,mark=none,smooth] file {fig10.txt};");
+  EXPECT_EQ(l[2], "%\\addplot[draw=red,mark=none] file {fig10.txt};");
   // A model whose text cannot be written: the data line alone.
   c->IndexModele = 3;
   EXPECT_EQ(extrait(figure(), "\\addplot", 1),
-            std::vector<std::string>{"\\addplot[draw=red,mark=none,smooth] file {fig10.txt};"});
+            std::vector<std::string>{"\\addplot[draw=red,mark=none] file {fig10.txt};"});
 }
 
 // On a decibel ordinate and an inverse abscissa the model is written as
@@ -482,7 +483,12 @@ TEST_F(LatexTest, AmincissementA258Points) {
       }
       // Values over the axis factor; first and last points kept.
       EXPECT_EQ(l.front(), "0\t0");
-      EXPECT_EQ(l.back(), FloatToStrLatex(n - 1.0) + "\t" + FloatToStrLatex(std::sin((n - 1) * 0.05)));
+      // (with the digits that tell the ordinates apart)
+      const std::string dernier = l.back();
+      EXPECT_EQ(dernier.substr(0, dernier.find('\t')), FloatToStrLatex(n - 1.0));
+      double y = NaNd;
+      std::from_chars(dernier.data() + dernier.find('\t') + 1, dernier.data() + dernier.size(), y);
+      EXPECT_NEAR(y, std::sin((n - 1) * 0.05), 5e-5) << dernier;
       // Abscissas in index order.
       double avant = -1;
       for (const std::string& s : l) {
@@ -854,4 +860,134 @@ TEST_F(LatexTest, ApresMiseAEchelle) {
                               ",xmax=" + FloatToStrLatex(g.monde[0].maxi / 1000)));
   EXPECT_TRUE(contient(f, ",xlabel={$t/ks$}"));
   EXPECT_EQ(lignesDe(f.fichiers[0].contenu)[5], "5\t25");
+}
+
+namespace {
+
+// The numbers of a side file's line, or of a "...=a,...=b" option.
+std::vector<double> nombresDe(const std::string& ligne, char separateur) {
+  std::vector<double> r;
+  std::size_t debut = 0;
+  while (debut <= ligne.size()) {
+    const std::size_t fin = std::min(ligne.find(separateur, debut), ligne.size());
+    std::string champ = ligne.substr(debut, fin - debut);
+    if (const std::size_t egal = champ.find('='); egal != std::string::npos) champ.erase(0, egal + 1);
+    double v = NaNd;
+    if (!champ.empty()) std::from_chars(champ.data(), champ.data() + champ.size(), v);
+    r.push_back(v);
+    debut = fin + 1;
+  }
+  return r;
+}
+
+}  // namespace
+
+// The side file and the axis limits keep what tells the values apart: times
+// of a star in heliocentric Julian days (2460300.123 d every 0.25 d), close
+// values at every scale, scaled as drawn: each written abscissa is above
+// the one before and within a tenth of a step of its value, each
+// ordinate within a thousandth of its range, and the limits written
+// frame the points (before, every time was 2.46e6 and xmin = xmax).
+TEST_F(LatexTest, ValeursDistinguees) {
+  const struct {
+    double debut, pas;
+    int n;
+  } cas[] = {{2460300.123, 0.25, 120}, {2460300.123, 0.001, 40}, {1.0, 1e-7, 50},
+             {-5e5, 0.5, 30},          {0, 1000, 6},             {3.2e-9, 1e-13, 25}};
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.debut);
+    aide_graphe::TsurfaceFixe s;
+    g.canvas = &s;
+    g.LimiteFenetre = TRect{0, 0, 600, 400};
+    g.grapheOK = false;
+    g.courbes.clear();
+    for (int m : {0, 1}) g.monde[static_cast<std::size_t>(m)].defini = false;
+    TVecteur x = suite(k.n, k.debut, k.pas), y(static_cast<std::size_t>(k.n));
+    for (int i = 0; i < k.n; ++i) y[static_cast<std::size_t>(i)] = 0.4 * std::sin(2 * std::numbers::pi * i * 0.25 / 5.366);
+    courbe(x, y);
+    DessineGraphe(g);
+    ASSERT_TRUE(g.grapheOK);
+    const double fx = g.monde[0].Fexposant != 0 ? g.monde[0].Fexposant : 1;
+    const double fy = g.monde[1].Fexposant != 0 ? g.monde[1].Fexposant : 1;
+    const TfigureLatex f = figure();
+    ASSERT_EQ(f.fichiers.size(), 1u);
+    const std::vector<std::string> l = lignesDe(f.fichiers[0].contenu);
+    ASSERT_EQ(l.size(), static_cast<std::size_t>(k.n));
+    double avant = -std::numeric_limits<double>::infinity();
+    for (int i = 0; i < k.n; ++i) {
+      const std::vector<double> v = nombresDe(l[static_cast<std::size_t>(i)], '\t');
+      ASSERT_EQ(v.size(), 2u) << l[static_cast<std::size_t>(i)];
+      EXPECT_GT(v[0], avant) << l[static_cast<std::size_t>(i)];
+      avant = v[0];
+      EXPECT_NEAR(v[0] * fx, x[static_cast<std::size_t>(i)], std::fabs(k.pas) / 10) << l[static_cast<std::size_t>(i)];
+      EXPECT_NEAR(v[1] * fy, y[static_cast<std::size_t>(i)], 0.8e-3) << l[static_cast<std::size_t>(i)];
+    }
+    const std::vector<std::string> limites = extrait(f, ",xmin=", 1);
+    ASSERT_EQ(limites.size(), 1u);
+    const std::vector<double> b = nombresDe(limites[0].substr(1), ',');
+    ASSERT_EQ(b.size(), 2u) << limites[0];
+    EXPECT_LT(b[0], b[1]) << limites[0];
+    EXPECT_LE(b[0] * fx, x.front() + std::fabs(k.pas) / 100) << limites[0];
+    EXPECT_GE(b[1] * fx, x.back() - std::fabs(k.pas) / 100) << limites[0];
+  }
+}
+
+// No curve of a figure goes beyond its data: a 440 Hz record of 20 000 rows
+// (peaks 0.800) and short curves, drawn with a line, points or both, are
+// written without pgfplots' smoothing (which overshoots between the points
+// kept by the thinning), and the written ordinates stay within the data's
+// (to their last digit).
+TEST_F(LatexTest, AucuneCourbeAuDelaDesDonnees) {
+  for (const int n : {20, 300, 20000}) {
+    const TVecteur x = suite(n, 0, 1.0 / 44100);
+    TVecteur y(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) y[static_cast<std::size_t>(i)] = 0.8 * std::sin(2 * std::numbers::pi * 440 * x[static_cast<std::size_t>(i)]);
+    const double haut = *std::max_element(y.begin(), y.end()), bas = *std::min_element(y.begin(), y.end());
+    for (const int genre : {1, 2, 3}) {
+      SCOPED_TRACE(std::to_string(n) + " " + std::to_string(genre));
+      g.courbes.clear();
+      monde(0, gLin, 0, x.back());
+      monde(1, gLin, -1, 1);
+      TCourbe* c = courbe(x, y);
+      if (!(genre & 1)) c->trace.reset(trLigne);
+      if (!(genre & 2)) c->trace.reset(trPoint);
+      const TfigureLatex f = figure();
+      for (const std::string& ligne : f.lignes) EXPECT_EQ(ligne.find("smooth"), std::string::npos) << ligne;
+      ASSERT_EQ(f.fichiers.size(), 1u);
+      for (const std::string& ligne : lignesDe(f.fichiers[0].contenu)) {
+        const std::vector<double> v = nombresDe(ligne, '\t');
+        // (a value written to its digits may round beyond by a hair)
+        EXPECT_LE(v[1], haut + 1e-4) << ligne;
+        EXPECT_GE(v[1], bas - 1e-4) << ligne;
+      }
+    }
+  }
+}
+
+// A histogram of classes (the statistics window's: the bounds of the
+// classes and, from the second point on, the count of the class ending
+// there) is written as bars, one per class, as it is drawn, not as dots.
+TEST_F(LatexTest, HistogrammeEnBarres) {
+  const struct {
+    TVecteur bornes, effectifs;
+    const char* donnees;
+  } cas[] = {{{0, 1, 2, 3}, {0, 2, 5, 1}, "0\t2\n1\t5\n2\t1\n3\t1\n"},
+             {{-0.5, 0.5}, {0, 7}, "-0.5\t7\n0.5\t7\n"},
+             {{10, 12.5, 15, 17.5, 20}, {0, 1, 0, 3, 2}, "10\t1\n12.5\t0\n15\t3\n17.5\t2\n20\t2\n"}};
+  for (const auto& k : cas) {
+    g.courbes.clear();
+    monde(0, gLin, k.bornes.front() - 1, k.bornes.back() + 1);
+    monde(1, gLin, 0, 8);
+    TCourbe* c = courbe(k.bornes, k.effectifs);
+    c->trace.reset();
+    c->trace.set(trStat);
+    const TfigureLatex f = figure();
+    const std::vector<std::string> l = extrait(f, "\\addplot", 1);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_NE(l[0].find("ybar interval"), std::string::npos) << l[0];
+    EXPECT_NE(l[0].find("fill"), std::string::npos) << l[0];
+    EXPECT_EQ(l[0].find("only marks"), std::string::npos) << l[0];
+    ASSERT_EQ(f.fichiers.size(), 1u);
+    EXPECT_EQ(f.fichiers[0].contenu, k.donnees);
+  }
 }

@@ -751,21 +751,23 @@ TEST(PlaceTableau, ACoteDuGraphe) {
   const TRect ecran{0, 0, 1000, 700};
   struct Cas {
     TRect fenetre, trace, attendu;
+    std::vector<TRect> zones;  // the menus (26 px) and the model box, when the window fills the screen
   };
   const Cas cas[] = {
-      {{0, 0, 500, 400}, {60, 40, 450, 350}, {504, 0, 804, 200}},        // right of the window
-      {{450, 100, 950, 500}, {510, 140, 900, 450}, {146, 100, 446, 300}},  // left of it
-      {{0, 0, 1000, 700}, {60, 40, 600, 650}, {700, 0, 1000, 200}},     // over the window, clear of the curves
-      {{0, 0, 1000, 700}, {60, 40, 950, 400}, {650, 404, 950, 604}},    // below them
-      {{0, 0, 1000, 700}, {300, 40, 950, 400}, {0, 0, 300, 200}},       // left of them
-      // The screen filled: the modelling panel's side (250 px), the table
-      // narrower; the labels below the curves, the table lower.
-      {{0, 0, 1000, 700}, {254, 30, 990, 640}, {0, 0, 250, 200}},
-      {{0, 0, 1000, 700}, {40, 30, 990, 550}, {690, 554, 990, 700}},
-      {{0, 0, 1000, 700}, {0, 0, 1000, 700}, {700, 500, 1000, 700}},  // no room: the corner
+      {{0, 0, 500, 400}, {60, 40, 450, 350}, {504, 0, 804, 200}, {}},        // right of the window
+      {{450, 100, 950, 500}, {510, 140, 900, 450}, {146, 100, 446, 300}, {}},  // left of it
+      {{0, 0, 1000, 700}, {60, 40, 600, 650}, {604, 40, 904, 240}, {{0, 0, 1000, 26}}},  // right of the curves
+      {{0, 0, 1000, 700}, {60, 40, 950, 400}, {650, 404, 950, 604}, {{0, 0, 1000, 26}}},  // below them
+      // Left of them is the model box: below them, not over the menus.
+      {{0, 0, 1000, 700}, {300, 40, 950, 400}, {650, 404, 950, 604}, {{0, 0, 1000, 26}, {0, 26, 296, 700}}},
+      // The screen filled: the model box's side (250 px); the labels below
+      // the curves, the table below them and lower, at the right.
+      {{0, 0, 1000, 700}, {254, 30, 990, 560}, {700, 564, 1000, 700}, {{0, 0, 1000, 26}, {0, 26, 250, 700}}},
+      {{0, 0, 1000, 700}, {40, 30, 990, 550}, {700, 554, 1000, 700}, {{0, 0, 1000, 26}}},
+      {{0, 0, 1000, 700}, {0, 0, 1000, 700}, {700, 500, 1000, 700}, {}},  // no room: the corner
   };
   for (const Cas& c : cas) {
-    const TRect r = PlaceACoteDuGraphe(c.fenetre, c.trace, ecran, 300, 200, 200, 120);
+    const TRect r = PlaceACoteDuGraphe(c.fenetre, c.trace, ecran, 300, 200, 200, 120, c.zones);
     EXPECT_EQ(r.Left, c.attendu.Left) << c.fenetre.Left << "," << c.trace.Left << "," << c.trace.Right;
     EXPECT_EQ(r.Top, c.attendu.Top) << c.fenetre.Left << "," << c.trace.Left << "," << c.trace.Right;
     EXPECT_EQ(r.Right, c.attendu.Right) << c.fenetre.Left << "," << c.trace.Left << "," << c.trace.Right;
@@ -775,4 +777,45 @@ TEST(PlaceTableau, ACoteDuGraphe) {
       EXPECT_FALSE(r.Left < c.trace.Right && c.trace.Left < r.Right && r.Top < c.trace.Bottom && c.trace.Top < r.Bottom);
     }
   }
+}
+
+// A window filling the screen, its menu bar and toolbar at the top and its
+// model box on the left: the table goes beside the curves, clear of the
+// curves and of each of these zones, whenever the screen leaves room for its
+// least size; it never lands over the menus in the screen's corner.
+TEST(PlaceTableau, HorsDesMenusEtDuModele) {
+  const TRect ecran{0, 0, 1000, 700};
+  const auto chevauche = [](const TRect& a, const TRect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+  };
+  struct Cas {
+    TRect trace;
+    int panneau;  // the model box's width, 0: none
+  };
+  const Cas cas[] = {{{300, 80, 950, 400}, 260}, {{254, 90, 990, 560}, 250}, {{40, 70, 990, 550}, 0},
+                     {{420, 80, 990, 560}, 380}, {{60, 80, 600, 650}, 0},    {{300, 80, 700, 690}, 260}};
+  for (const Cas& c : cas) {
+    const TRect fenetre{0, 0, 1000, 700};
+    const std::vector<TRect> zones = {{0, 0, 1000, 26}, {0, 26, 1000, 60}, {0, 60, c.panneau, 700}};
+    const TRect r = PlaceACoteDuGraphe(fenetre, c.trace, ecran, 300, 200, 200, 120, zones);
+    const std::string quoi = std::to_string(c.trace.Left) + "," + std::to_string(c.trace.Top) + " panneau " +
+                             std::to_string(c.panneau) + " : " + std::to_string(r.Left) + "," +
+                             std::to_string(r.Top) + " " + std::to_string(r.Right - r.Left) + "x" +
+                             std::to_string(r.Bottom - r.Top);
+    EXPECT_GE(r.Right - r.Left, 200) << quoi;
+    EXPECT_GE(r.Bottom - r.Top, 120) << quoi;
+    EXPECT_TRUE(r.Left >= ecran.Left && r.Top >= ecran.Top && r.Right <= ecran.Right && r.Bottom <= ecran.Bottom)
+        << quoi;
+    EXPECT_FALSE(chevauche(r, c.trace)) << quoi;
+    for (const TRect& z : zones) EXPECT_FALSE(chevauche(r, z)) << quoi;
+  }
+  // The curves and the model box leave no room: the model box is given up,
+  // never the curves nor the menus.
+  const TRect trace{254, 90, 990, 640};
+  const std::vector<TRect> menus = {{0, 0, 1000, 26}, {0, 26, 1000, 60}}, modele = {{0, 60, 250, 700}};
+  const TRect r = PlaceACoteDuGraphe({0, 0, 1000, 700}, trace, ecran, 300, 200, 200, 120, menus, modele);
+  EXPECT_FALSE(chevauche(r, trace));
+  for (const TRect& z : menus) EXPECT_FALSE(chevauche(r, z));
+  EXPECT_GE(r.Right - r.Left, 200);
+  EXPECT_GE(r.Bottom - r.Top, 120);
 }

@@ -2,6 +2,9 @@
 // character 10 pixels wide, lines 20 pixels high.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "numeric/modules.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
@@ -164,6 +167,38 @@ TEST_F(ImpressionTest, ReglesDuTableau) {
   int traits = 0;
   for (const auto& t : e.traces) traits += t.genre == Trace::trait;
   EXPECT_EQ(traits, 1 + 2 + 2);  // across the page, header rule and edge, two row ticks
+}
+
+// No cell of a printed table runs into the next one of its row, whatever
+// its length (the statistics summary's "Etendue : mini" beside its value),
+// as rows or transposed: each text starts after the end of the one before.
+TEST_F(ImpressionTest, CellulesSansChevauchement) {
+  const std::vector<std::vector<std::string>> tables[] = {
+      {{"Taille ", "20"}, {"Etendue : mini", "9.64 cm"}, {"Etendue : Maxi", "10.56 cm"}, {"Ecart-type  s", "0.26 cm"}},
+      {{"x", "Une valeur très longue pour sa colonne", "z"}, {"m", "s", ""}, {"1.5", "2", "123456789.123456"}}};
+  for (const bool transpose : {false, true})
+    for (const auto& lignes : tables) {
+      Permute = transpose;
+      Enregistreur e(2100, 100000);
+      ChoisitPeripheriqueImpression(&e);
+      int y = 0;
+      ImprDebut(false, y);
+      const int colonnes = static_cast<int>(lignes[0].size());
+      TgrilleTexte g(colonnes, static_cast<int>(lignes.size()));
+      for (std::size_t r = 0; r < lignes.size(); ++r)
+        for (int c = 0; c < colonnes; ++c) g.setCells(c, static_cast<int>(r), lignes[r][static_cast<std::size_t>(c)]);
+      ASSERT_TRUE(ImprGrille(g, y));
+      std::map<int, std::vector<Trace>> rangees;
+      for (const Trace& t : e.traces)
+        if (t.genre == Trace::texte && !t.t.empty()) rangees[t.y].push_back(t);
+      for (auto& [ligne, textes] : rangees) {
+        std::sort(textes.begin(), textes.end(), [](const Trace& a, const Trace& b) { return a.x < b.x; });
+        for (std::size_t k = 1; k < textes.size(); ++k)
+          EXPECT_GE(textes[k].x, textes[k - 1].x + e.largeurTexte(textes[k - 1].t))
+              << transpose << " \"" << textes[k - 1].t << "\" sur \"" << textes[k].t << "\"";
+      }
+    }
+  Permute = false;
 }
 
 }  // namespace

@@ -698,3 +698,37 @@ TEST_F(SourceVideo, ImageIllisibleDitIllisible) {
   EXPECT_FALSE(LitImageFichier(geante, lue, erreur));
   EXPECT_EQ(erreur, "Image trop grande : " + geante);
 }
+
+// A picture's kind is read from its content, not its name: each kind saved
+// under every other kind's extension reads whole. A "BM" start followed by
+// noise is no picture whatever sizes the noise spells: unreadable, never
+// too large.
+TEST_F(SourceVideo, GenreLuDansLeContenu) {
+  using aideclips::Cite;
+  const std::vector<std::string> genres = {"png", "jpg", "bmp", "gif", "tif"};
+  std::string sorties;
+  for (const std::string& g : genres) sorties += " -frames:v 1 " + Cite(dossier / ("vraie." + g));
+  ASSERT_TRUE(aideclips::Fabrique("testsrc=size=96x64:rate=25:duration=1", sorties));
+  for (const std::string& g : genres)
+    for (const std::string& e : genres) {
+      if (e == g) continue;
+      const std::string nom = chemin("vraie-" + g + "." + e);
+      std::filesystem::copy_file(chemin("vraie." + g), nom, std::filesystem::copy_options::overwrite_existing);
+      TimageRGB im;
+      std::string erreur;
+      ASSERT_TRUE(LitImageFichier(nom, im, erreur)) << g << " nommée ." << e << " : " << erreur;
+      EXPECT_EQ(im.largeur, 96);
+      EXPECT_EQ(im.hauteur, 64);
+    }
+  std::mt19937 graine(62);
+  for (int essai = 0; essai < 200; ++essai) {
+    std::string octets = "BM";
+    while (octets.size() < 62) octets += static_cast<char>(graine() & 0xFF);
+    const std::string nom = chemin("bruit" + std::to_string(essai) + ".bmp");
+    std::ofstream(nom, std::ios::binary | std::ios::trunc) << octets;
+    TimageRGB im;
+    std::string erreur;
+    EXPECT_FALSE(LitImageFichier(nom, im, erreur));
+    EXPECT_EQ(erreur, "Image endommagée ou illisible : " + nom) << essai;
+  }
+}

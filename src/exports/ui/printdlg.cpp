@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "exports/latex.h"
 #include "exports/ui/choixexportqt.h"
 #include "exports/ui/sourcesqt.h"
+#include "graph/ui/actionsgraphe.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "numeric/impression.h"
@@ -118,8 +120,14 @@ QPrinter& TPrintDlg::imprimante() { return ImprimanteCourante(); }
 
 bool TPrintDlg::ImprimeSurImprimante() {
   QPrinter& p = imprimante();
-  const bool sansDestination = p.outputFormat() == QPrinter::PdfFormat && p.outputFileName().isEmpty();
+  const bool pdf = p.outputFormat() == QPrinter::PdfFormat;
+  const bool sansDestination = pdf && p.outputFileName().isEmpty();
   if (sansDestination && !(choixDestination && choixDestination(p))) return false;
+  // A file already there (the last printout) is replaced only when the user
+  // says so; else the box chooses another destination.
+  while (pdf && !p.outputFileName().isEmpty() && QFileInfo::exists(p.outputFileName()) &&
+         !RemplacementPermis(p.outputFileName().toStdString()))
+    if (!(choixDestination && choixDestination(p))) return false;
   return Imprime(p);
 }
 

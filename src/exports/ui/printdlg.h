@@ -32,7 +32,9 @@ public:
   // The run's printer (ImprimanteCourante), the one of every printout.
   QPrinter& imprimante();
   // "&Imprimer": asks for a destination first when the printer has none (no
-  // printer installed: a PDF file without a name), then prints on it.
+  // printer installed: a PDF file without a name), and again when its PDF
+  // file exists and is not to be replaced (RemplacementPermis), then prints
+  // on it.
   bool ImprimeSurImprimante();
   // The destination box ("Param. imprimante"); false when abandoned.
   std::function<bool(QPrinter&)> choixDestination;

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QToolBar>
@@ -24,6 +25,7 @@
 #include "graphwindow/outilsgraphe.h"
 #include "graphwindow/ui/commandesgraphe.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "modelling/etatmodele.h"
 #include "modelling/optionsmodele.h"
@@ -207,9 +209,20 @@ void TFgrapheVariab::OuvreTableauEquivalence() {
     const QSize cadre = curseurModele_->frameGeometry().size() - curseurModele_->size();
     const QSize t = curseurModele_->size().expandedTo(curseurModele_->sizeHint()) + cadre;
     const QSize m = curseurModele_->minimumSizeHint() + cadre;
+    // Clear of the menus and toolbars (the main window's and this one's)
+    // and of the model box, as of the curves.
+    std::vector<TRect> zones, modele;
+    const auto ajouteZone = [](std::vector<TRect>& liste, const QWidget* w) {
+      if (!w || !w->isVisible()) return;
+      const QPoint h = w->mapToGlobal(QPoint(0, 0));
+      liste.push_back({h.x(), h.y(), h.x() + w->width(), h.y() + w->height()});
+    };
+    for (const QMenuBar* barre : window()->findChildren<QMenuBar*>()) ajouteZone(zones, barre);
+    for (const QToolBar* barre : window()->findChildren<QToolBar*>()) ajouteZone(zones, barre);
+    ajouteZone(modele, panneau_);
     const TRect p = PlaceACoteDuGraphe({f.left(), f.top(), f.right() + 1, f.bottom() + 1}, {a.x(), a.y(), b.x(), b.y()},
                                        {e.left(), e.top(), e.right() + 1, e.bottom() + 1}, t.width(), t.height(),
-                                       m.width(), m.height());
+                                       m.width(), m.height(), zones, modele);
     curseurModele_->resize(QSize(p.Right - p.Left, p.Bottom - p.Top) - cadre);
     curseurModele_->move(p.Left, p.Top);
   }

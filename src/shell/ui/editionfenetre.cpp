@@ -18,6 +18,7 @@
 #include "editing/moteur.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "datawindow/ui/modelesgrilles.h"
+#include "datawindow/tableauvaleurs.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
 #include "document/tables.h"
@@ -63,8 +64,31 @@ Tbloc blocSelectionne(QAbstractItemView* g) {
   return b;
 }
 
+// A block of the value table: each value to its last digit, never the
+// entry row; the whole table as the table's own "Copier" gives it.
+bool copieValeurs(QAbstractItemView* g, const Tbloc& b) {
+  const auto* m = qobject_cast<const TmodeleGrille*>(g->model());
+  if (!m || b.gauche < 0 || b.haut < 0) return false;
+  const TgrilleTexte t = TableauValeurs(
+      {.delta = FValeurs->coeur().tableau.delta, .saisie = false, .tousChiffres = true});
+  const int derniere = t.RowCount() - 1;  // the last point's row
+  const QModelIndex hautGauche = m->index(b.haut, b.gauche), basDroit = m->index(b.bas, b.droite);
+  const int c0 = m->colonneGrille(hautGauche), c1 = m->colonneGrille(basDroit);
+  const int r0 = m->ligneGrille(hautGauche), r1 = std::min(m->ligneGrille(basDroit), derniere);
+  if (r1 < r0) return false;
+  if (b.gauche == 0 && b.droite >= m->columnCount() - 1 && r0 <= 2 && r1 >= derniere) {
+    FValeurs->CopyGridBtnClick();
+    return true;
+  }
+  const std::string texte = TexteBloc([&t](int c, int r) { return t.Cells(c, r); }, c0, r0, c1, r1);
+  if (texte.empty()) return false;
+  QApplication::clipboard()->setText(QString::fromStdString(texte));
+  return true;
+}
+
 bool copieGrille(QAbstractItemView* g) {
   const Tbloc b = blocSelectionne(g);
+  if (FValeurs && g == FValeurs->grilleVariab()) return copieValeurs(g, b);
   QAbstractItemModel* m = g->model();
   if (!m) return false;
   const std::string t = TexteBloc(

@@ -153,6 +153,40 @@ private slots:
     QCOMPARE(ancien, 1);
   }
 
+  // Start values typed one after the other while the model cannot be
+  // computed yet (K = 0): each is kept, and the failure is never told in a
+  // box that would take the next value typed.
+  void valeursTapeesSansBoite() {
+    TFgrapheEuler f;
+    f.resize(1000, 650);
+    f.show();
+    tape(f, QStringLiteral("v[i]=v[i-1]+r*v[i-1]*(1-v[i-1]/K)*Δt"));
+    QTest::mouseClick(f.majBtn(), Qt::LeftButton);
+    f.traiteMessages();
+    QVERIFY(f.coeur().etatModele.test(ModeleDefini));
+    int r = 0, K = 0;
+    for (int n = 1; n <= PanneauxInitiaux + PanneauxParametres; ++n)
+      if (f.panneau(n)->isVisible()) {
+        if (f.panneau(n)->title() == QStringLiteral("r")) r = n;
+        if (f.panneau(n)->title() == QStringLiteral("K")) K = n;
+      }
+    QVERIFY(r >= 1 && K >= 1);
+    for (int k = 1; k <= NbreParametres[ParamNormal]; ++k) pages[1]->ValeurParam[ParamNormal][static_cast<std::size_t>(k)] = 0;
+    f.coeur().SetNbrePas(16);
+    f.traiteMessages();
+    journalHooks().entrees.clear();
+    for (const auto& [n, texte] : {std::pair{r, "0,3"}, std::pair{K, "0"}, std::pair{K, "5"}}) {
+      f.edit(n)->setFocus();
+      f.edit(n)->selectAll();
+      QTest::keyClicks(f.edit(n), QString::fromUtf8(texte));
+      QTest::keyClick(f.edit(n), Qt::Key_Return);
+      f.traiteMessages();
+      QCOMPARE(erreurs(), 0);
+    }
+    QCOMPARE(f.coeur().valeurParam(f.coeur().panneaux.parametre[static_cast<std::size_t>(r)]), 0.3);
+    QCOMPARE(f.coeur().valeurParam(f.coeur().panneaux.parametre[static_cast<std::size_t>(K)]), 5.0);
+  }
+
   // Overflow at the third step: the message names it, the window stays.
   void recurrenceDivergente() {
     TFgrapheEuler f;

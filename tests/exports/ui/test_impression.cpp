@@ -18,11 +18,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "../../graphwindow/ui/aide_fenetre.h"
 #include "datawindow/ui/fvaleurs.h"
@@ -94,6 +97,25 @@ class TestImpression : public QObject {
     p.setOutputFormat(QPrinter::PdfFormat);
     p.setOutputFileName(QString::fromStdString(pdf));
     return d.Imprime(p) ? textePdf(pdf) : std::string();
+  }
+  // The pages' new values through the values table and graph 1, page 1 shown.
+  void valeursMisesAJour() {
+    valeurs_->MajBtnClick();
+    TWMKorMessage m;
+    m.TypeMaJ = MajValeur;
+    graphe_->WMKorMaj(m);
+    QCoreApplication::processEvents();
+    graphe_->coeur().WMCalcul(TcodeCalcul::valide);
+    QCoreApplication::processEvents();
+  }
+  // "Exporter Latex" with its boxes as made, shown, no editor started.
+  static TLatexDlg& dialogueLatex() {
+    TLatexDlg& d = LatexDlg(nullptr);
+    d.choix()->lit(TchoixParties{});
+    d.show();
+    QCoreApplication::processEvents();
+    d.lanceEditeur()->setChecked(false);
+    return d;
   }
   // The LaTeX export of d as nom.tex, compiled, its PDF read back; erreur
   // says what failed.
@@ -491,6 +513,60 @@ private slots:
     QVERIFY2(erreur.empty(), erreur.c_str());
   }
 
+  // "Exporter Latex" of a page of times in heliocentric Julian days
+  // (2460300.123 d every 0.25 d): the table writes each time apart from the
+  // next, and so does the graph's side file, whose axis keeps its width;
+  // pdflatex compiles it.
+  void exportLatexTempsJuliens() {
+    const int n = 40;
+    for (int p : {1, 2}) {
+      pages[p]->setNmes(n);
+      for (int k = 0; k < n; ++k) {
+        pages[p]->ValeurVar[0][static_cast<std::size_t>(k)] = 2460300.123 + 0.25 * k;
+        pages[p]->ValeurVar[1][static_cast<std::size_t>(k)] = 12.1 + 0.4 * std::sin(k * 0.29);
+      }
+    }
+    pageCourante = 1;
+    valeursMisesAJour();
+    TLatexDlg& d = dialogueLatex();
+    d.choix()->pageCourante->setChecked(true);
+    d.choix()->tableauVariab->setChecked(true);
+    d.choix()->grapheVariab->setChecked(true);
+    d.choix()->modeleVariab->setChecked(false);
+    const std::string tex = JoinChemin(dossier_, "juliens.tex");
+    QVERIFY(d.ExporteLatex(QString::fromStdString(tex)));
+    d.hide();
+    // The table's times: the second cell of each point's row.
+    std::vector<std::string> temps;
+    std::istringstream lignes(lit(tex));
+    for (std::string l; std::getline(lignes, l);) {
+      const std::size_t a = l.find(" & ");
+      if (a == std::string::npos || l.compare(0, a, std::to_string(temps.size())) != 0) continue;
+      const std::size_t b = l.find(" & ", a + 3);
+      temps.push_back(l.substr(a + 3, b - a - 3));
+    }
+    QCOMPARE(static_cast<int>(temps.size()), n);
+    for (int k = 1; k < n; ++k) QVERIFY2(temps[k] != temps[k - 1], temps[k].c_str());
+    // The graph's points: each abscissa written apart from the one before.
+    int fichiers = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dossier_)) {
+      const std::string f = e.path().filename().string();
+      if (f.rfind("juliens", 0) != 0 || f.size() < 4 || f.substr(f.size() - 4) != ".txt") continue;
+      ++fichiers;
+      std::istringstream points(lit(e.path().string()));
+      std::string avant;
+      for (std::string l; std::getline(points, l);) {
+        const std::string x = l.substr(0, l.find('\t'));
+        QVERIFY2(x != avant, (f + " : " + x).c_str());
+        avant = x;
+      }
+    }
+    QVERIFY(fichiers >= 1);
+    if (!present("pdflatex")) QSKIP("pdflatex absent");
+    const std::string erreur = compile(dossier_, "juliens");
+    QVERIFY2(erreur.empty(), erreur.c_str());
+  }
+
   // "Exporter Latex" with the dialog's boxes as made, of pages of 10 to
   // 10⁶ rows (a sound record: a 440 Hz tone with noise, seeded): pdflatex
   // compiles the graph at every length, its side files holding no more
@@ -513,21 +589,11 @@ private slots:
       }
     }
     pageCourante = 1;
-    valeurs_->MajBtnClick();
-    TWMKorMessage m;
-    m.TypeMaJ = MajValeur;
-    graphe_->WMKorMaj(m);
-    QCoreApplication::processEvents();
-    graphe_->coeur().WMCalcul(TcodeCalcul::valide);
-    QCoreApplication::processEvents();
+    valeursMisesAJour();
     const TgrapheKor& g = graphe_->coeur().G(1);
     QVERIFY(!g.courbes.empty());
     QCOMPARE(g.courbes[0]->finC - g.courbes[0]->DebutC + 1, n);
-    TLatexDlg& d = LatexDlg(nullptr);
-    d.choix()->lit(TchoixParties{});
-    d.show();
-    QCoreApplication::processEvents();
-    d.lanceEditeur()->setChecked(false);
+    TLatexDlg& d = dialogueLatex();
     const std::string nom = "long" + std::to_string(n);
     QVERIFY(d.ExporteLatex(QString::fromStdString(JoinChemin(dossier_, nom + ".tex"))));
     d.hide();
@@ -767,9 +833,31 @@ private slots:
     QCOMPARE(demandes, 1);
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{0});
     QVERIFY(std::filesystem::file_size(pdf) > 0);
-    // The destination chosen stays: no second question.
+    // The destination chosen stays, but the printout written there is not
+    // replaced without a question: "yes" prints over it, without the box.
+    const std::size_t questions = journalHooks().compte(TJournalHooks::Genre::confirmation);
+    journalHooks().reponseConfirmation = true;
     QVERIFY(d.ImprimeSurImprimante());
     QCOMPARE(demandes, 1);
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::confirmation), questions + 1);
+    QCOMPARE(journalHooks().dernier(TJournalHooks::Genre::confirmation), std::string("premier.pdf existe déjà. Le remplacer ?"));
+    // "No": the box again, the printout goes where it says; the first one
+    // stays as it was.
+    const auto taille = std::filesystem::file_size(pdf);
+    const auto date = std::filesystem::last_write_time(pdf);
+    const std::string autre = JoinChemin(dossier_, "autre.pdf");
+    d.choixDestination = [&](QPrinter& p) {
+      ++demandes;
+      p.setOutputFileName(QString::fromStdString(autre));
+      return true;
+    };
+    journalHooks().reponseConfirmation = false;
+    QVERIFY(d.ImprimeSurImprimante());
+    journalHooks().reponseConfirmation = true;
+    QCOMPARE(demandes, 2);
+    QVERIFY(std::filesystem::file_size(autre) > 0);
+    QCOMPARE(std::filesystem::file_size(pdf), taille);
+    QVERIFY(std::filesystem::last_write_time(pdf) == date);
     // Abandoning the question prints nothing and says nothing (the run's
     // printer without destination again).
     ImprimanteCourante().setOutputFileName(QString());

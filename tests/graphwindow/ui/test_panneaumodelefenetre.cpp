@@ -21,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "graph/ui/actionsgraphe.h"
 #include "docfiles/ecritkw3.h"
@@ -369,6 +370,51 @@ private slots:
       QCOMPARE(pages[1]->ValeurParam[ParamNormal][c.ligne], c.valeur);
       QCOMPARE(QApplication::focusWidget(), panneau().edit(c.focus));
     }
+  }
+
+  // Start values of a differential model typed one after the other, the
+  // model not computable until the last is typed (K = 0): each value, by
+  // each validation key, is kept without a box (a box would take the next
+  // value typed); the fit started from a value that fails says so once.
+  void valeursDepartSansBoite() {
+    AjustageAutoLin = false;
+    tape(QStringLiteral("y'=r*y*(1-y/K)"), Qt::Key_F2);
+    int r = 0, K = 0;
+    for (int k = 1; k <= NbreParametres[ParamNormal]; ++k) {
+      const std::string& nom = parametres[rangParam(ParamNormal)][static_cast<std::size_t>(k)]->nom;
+      if (nom == "r") r = k;
+      if (nom == "K") K = k;
+    }
+    QVERIFY(r >= 1 && K >= 1);
+    for (const Qt::Key touche : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Down, Qt::Key_Up}) {
+      for (int k = 1; k <= NbreParametres[ParamNormal]; ++k) pages[1]->ValeurParam[ParamNormal][static_cast<std::size_t>(k)] = 0;
+      journalHooks().entrees.clear();
+      for (const auto& [ligne, texte, valeur] : {std::tuple{r, "0,3", 0.3}, std::tuple{K, "12", 12.0}}) {
+        QLineEdit* e = panneau().edit(ligne);
+        QVERIFY(e && e->isVisible());
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromUtf8(texte));
+        QTest::keyClick(e, touche);
+        QCoreApplication::processEvents();
+        QCOMPARE(pages[1]->ValeurParam[ParamNormal][static_cast<std::size_t>(ligne)], valeur);
+        QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t(0));
+      }
+    }
+    // K back to 0, typed: still no box; the fit then starts from the values
+    // (completed) and tells a failure once at most.
+    QLineEdit* e = panneau().edit(K);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, QStringLiteral("0"));
+    QTest::keyClick(e, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t(0));
+    panneau().ajusteBtn()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        pages[1]->ModeleCalcule || journalHooks().compte(TJournalHooks::Genre::erreur) == 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!f_->coeur().modelisation.AjustementEnCours(), 30000);
+    QVERIFY(journalHooks().compte(TJournalHooks::Genre::erreur) <= 1);
   }
 
   // F3 with the modelling panel folded unfolds it, as F9 does; shown, it fits.

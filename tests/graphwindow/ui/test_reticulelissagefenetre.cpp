@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
+#include <QToolBar>
 
 #include <cmath>
 #include <fstream>
@@ -99,6 +101,19 @@ class TestReticuleLissageFenetre : public QObject {
                                                    .arg(t.x()).arg(t.y()).arg(t.width()).arg(t.height())
                                                    .arg(trace.x()).arg(trace.y()).arg(trace.width()).arg(trace.height())));
     QVERIFY(f_->screen()->availableGeometry().contains(t));
+    // Nor over the menus or the toolbars (the model box is given up only
+    // when the screen leaves no other room: the placement's own test).
+    QList<QWidget*> zones;
+    for (QMenuBar* b : f_->window()->findChildren<QMenuBar*>()) zones << b;
+    for (QToolBar* b : f_->window()->findChildren<QToolBar*>()) zones << b;
+    for (const QWidget* w : zones) {
+      if (!w->isVisible()) continue;
+      const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+      QVERIFY2(!t.intersects(r), qPrintable(QString("table %1,%2 %3x%4 sur %5 %6,%7 %8x%9")
+                                                 .arg(t.x()).arg(t.y()).arg(t.width()).arg(t.height())
+                                                 .arg(w->objectName(), QString(w->metaObject()->className()))
+                                                 .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+    }
   }
   // The pixel of (t, y) on graph 1.
   QPoint pixel(double t, double y) {

@@ -27,8 +27,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <cmath>
+
 #include "cheminsessai.h"
 #include "datawindow/ui/fvaleurs.h"
+#include "docfiles/ui/pressepapierriche.h"
 #include "datawindow/ui/modifdlg.h"
 #include "graph/ui/aide_dialogues.h"
 #include "docfiles/clientacquisition.h"
@@ -300,10 +303,11 @@ private slots:
     fenetre_->MenuEditionClick();
     QVERIFY(fenetre_->action("CopyItem")->isEnabled());
     fenetre_->action("CopyItem")->trigger();
-    // Two lines; the value written with a decimal comma is quoted.
+    // Two lines; a value written with a decimal comma is quoted.
     const QString copie = QApplication::clipboard()->text();
     QCOMPARE(copie.count("\r\n"), 2);
-    QVERIFY(copie.startsWith('"'));
+    for (const QString& l : copie.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+      QVERIFY2(!l.contains(',') || l.startsWith('"'), qPrintable(l));
     // Pasted on the first point: a value typed there by hand comes back.
     QApplication::clipboard()->setText("7\r\n");
     grille->setCurrentIndex(grille->model()->index(0, 0));
@@ -320,6 +324,81 @@ private slots:
     fenetre_->action("PasteItem")->trigger();
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreurs + 1);
     QVERIFY(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)).contains("colonne calculée"));
+  }
+
+  // Edition > Copier of the whole value table, selected by Ctrl+A, under
+  // each decimal separator: the names, the units, then one line per point
+  // and none for the entry row, every value to its last digit, in the form
+  // of the table's own "Copier" (tabs, the decimal separator, no
+  // "·10⁻⁶"); a block copies its cells to their last digit too.
+  void copieDuTableauEntier() {
+    // The clipboard of rich texts as the program installs it.
+    InstallePressePapierRiche();
+    ouvre();
+    fenetre_->GrandeursOpen(true);
+    FValeurs->ActiveOnglet(Tonglet::tableau);
+    Tpage& p = *pages[pageCourante];
+    const int x = IndexNom("x");
+    const double valeurs[] = {6.25e-6, 1.23456789012, 98765.4321, 2460300.123, -0.000123456789};
+    const int n = std::min(p.nmes(), 5);
+    QVERIFY(n >= 2);
+    for (int i = 0; i < n; ++i) p.ValeurVar[static_cast<std::size_t>(x)][static_cast<std::size_t>(i)] = valeurs[i];
+    // A value left in the entry row, as resampling leaves one.
+    TVecteur& colonneX = p.ValeurVar[static_cast<std::size_t>(x)];
+    if (colonneX.size() <= static_cast<std::size_t>(p.nmes())) colonneX.resize(static_cast<std::size_t>(p.nmes()) + 1);
+    colonneX[static_cast<std::size_t>(p.nmes())] = 30;
+    FValeurs->coeur().tableau.MajGridVariab = true;
+    FValeurs->TraceGridVariab();
+    QTableView* grille = FValeurs->grilleVariab();
+    const auto lit = [](QString c) {
+      c.remove('"').replace(',', '.');
+      bool ok = false;
+      const double v = c.toDouble(&ok);
+      return ok ? v : std::nan("");
+    };
+    for (const char separateur : {',', '.'}) {
+      separateurDecimal = separateur;
+      FValeurs->coeur().tableau.MajGridVariab = true;
+      FValeurs->TraceGridVariab();
+      grille->setFocus();
+      QTRY_VERIFY(grille->hasFocus());
+      grille->setCurrentIndex(grille->model()->index(0, 0));
+      QTest::keyClick(grille, Qt::Key_A, Qt::ControlModifier);
+      QApplication::clipboard()->clear();
+      fenetre_->MenuEditionClick();
+      fenetre_->action("CopyItem")->trigger();
+      const QString copie = QApplication::clipboard()->text();
+      QVERIFY2(!copie.contains(QStringLiteral("·10")), qPrintable(copie));
+      QStringList lignes = copie.split('\n');
+      for (QString& l : lignes) l.remove('\r');
+      while (!lignes.isEmpty() && lignes.front().isEmpty()) lignes.removeFirst();
+      while (!lignes.isEmpty() && lignes.back().isEmpty()) lignes.removeLast();
+      QCOMPARE(lignes.size(), 2 + p.nmes());
+      QVERIFY2(lignes[0].split('\t').contains(QStringLiteral("x")), qPrintable(lignes[0]));
+      const int colonne = static_cast<int>(lignes[0].split('\t').indexOf(QStringLiteral("x")));
+      for (int i = 0; i < n; ++i) {
+        const QStringList cellules = lignes[2 + i].split('\t');
+        QVERIFY2(cellules.size() > colonne, qPrintable(lignes[2 + i]));
+        if (separateur == ',') QVERIFY2(!cellules[colonne].contains('.'), qPrintable(cellules[colonne]));
+        QVERIFY2(std::fabs(lit(cellules[colonne]) - valeurs[i]) <= 1e-13 * std::fabs(valeurs[i]),
+                 qPrintable(cellules[colonne]));
+      }
+      // A block of x's first points: each to its last digit.
+      const int cx = [&] {
+        for (int c = 0; c < grille->model()->columnCount(); ++c)
+          if (grille->model()->headerData(c, Qt::Horizontal).toString().startsWith('x')) return c;
+        return 0;
+      }();
+      grille->selectionModel()->select(QItemSelection(grille->model()->index(0, cx), grille->model()->index(n - 1, cx)),
+                                       QItemSelectionModel::ClearAndSelect);
+      fenetre_->MenuEditionClick();
+      fenetre_->action("CopyItem")->trigger();
+      QStringList bloc = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+      while (!bloc.isEmpty() && bloc.back().isEmpty()) bloc.removeLast();
+      QCOMPARE(bloc.size(), n);
+      for (int i = 0; i < n; ++i)
+        QVERIFY2(std::fabs(lit(bloc[i]) - valeurs[i]) <= 1e-13 * std::fabs(valeurs[i]), qPrintable(bloc[i]));
+    }
   }
 
   void raccourciSansOuvrirLeMenu() {
