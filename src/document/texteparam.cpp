@@ -76,7 +76,20 @@ std::string assemble(const Tunite& unite, const std::string& V, int E) {
       if (E != 0) partie = "\\cdot 10^{" + std::to_string(E) + "}";
       partie += "}";
     }
-    return "$" + StrToLatex(unite.nom + "=") + "\\SI{" + V + "}{" + partie + "$";
+    // siunitx reads the first argument of \SI as a number: the marks of an
+    // unknown ("??") or negligible ("?!") uncertainty go after the formula,
+    // and a value that is not a number is written as text before the unit.
+    std::string nombre = V, marque;
+    for (const char* m : {"+- ?!", " ??"}) {
+      const std::size_t k = nombre.find(m);
+      if (k == std::string::npos) continue;
+      marque = std::string(" (") + (m[0] == '+' ? "?!" : "??") + ")";
+      nombre.erase(k);
+    }
+    const std::string debut = "$" + StrToLatex(unite.nom + "=");
+    if (nombre.empty() || nombre.find_first_not_of("0123456789.+-eE") != std::string::npos)
+      return debut + "\\text{" + StrToLatex(nombre) + "}\\,\\si{" + partie + "$" + marque;
+    return debut + "\\SI{" + nombre + "}{" + partie + "$" + marque;
   }
   if (!correct) {
     partie.clear();

@@ -105,6 +105,35 @@ TEST_F(TexteParam, Latex) {
   EXPECT_EQ(niveau, 0);
 }
 
+// In LaTeX, siunitx reads the first argument of \SI as a number: a value
+// whose uncertainty is unknown or negligible, or a value that is not a
+// number, keeps its mark outside it (pdflatex stopped on "1.037500 ??").
+TEST_F(TexteParam, LatexSansIncertitudeLisible) {
+  separateurDecimal = '.';
+  choixChiffresSignif = 0;
+  modeLatex = true;
+  struct CasLatex {
+    double valeur, incert;
+    bool avecIncert;
+    const char* attendu;
+  };
+  const CasLatex cas[] = {
+      {1.0375, NaNd, true, "$a=\\SI{1.037500}{\\meter}$ (??)"},
+      {1.0375, 0.01, false, "$a=\\SI{1.037500}{\\meter}$ (??)"},
+      {3.5, 0, true, "$a=\\SI{3.500000}{\\meter}$ (?!)"},
+      {NaNd, 0.1, true, "$a=\\text{NaN}\\,\\si{\\meter}$ (??)"},
+  };
+  for (const CasLatex& c : cas) {
+    const std::string t = TexteParametre(unite("m"), c.valeur, c.incert, c.avecIncert);
+    EXPECT_EQ(t, c.attendu);
+    const std::size_t debut = t.find("\\SI{");
+    if (debut != std::string::npos) {
+      const std::string nombre = t.substr(debut + 4, t.find('}', debut) - debut - 4);
+      EXPECT_EQ(nombre.find_first_not_of("0123456789.+-eE"), std::string::npos) << t;
+    }
+  }
+}
+
 TEST_F(TexteParam, ParametresDePageEtGlobaux) {
   separateurDecimal = ',';
   auto* p = nouvellePage(0);
