@@ -62,13 +62,13 @@ protected:
   }
   std::string chemin(const std::string& nom) const { return (dossier / nom).string(); }
 
-  // Confirmations noted; the comma question answered by nonVirgules, every
-  // other one Yes.
+  // Confirmations noted; the comma question answered by the truth (Yes:
+  // two columns), every other one Yes.
   void repondeur() {
     questions.clear();
     hooks().confirmation = [this](const std::string& m, int) {
       questions.push_back(m);
-      return m != messageVirgulesColonnes || !nonVirgules;
+      return m != messageVirgulesColonnes || deuxColonnes;
     };
   }
 
@@ -85,6 +85,8 @@ protected:
     }
     for (std::size_t c = 0; c < t.colonnes.size(); c += 2) {
       if (t.entete == generateur::Tentete::aucune) break;
+      // Notes and unnamed columns have no namesake in a document of numbers.
+      if (t.colonnes[c].genre == Tgenre::texte || t.colonnes[c].nom.empty()) continue;
       noms += t.colonnes[c].nom + "\t";
       l1 += std::to_string(k) + "\t";
       l2 += std::to_string(k + 1) + "\t";
@@ -125,7 +127,7 @@ protected:
   TinterfaceFichiersMuette ui;
   TcommandesFichier commandes{ui};
   std::vector<std::string> questions, documentNoms;
-  bool nonVirgules = true;
+  bool deuxColonnes = false;
 };
 
 bool egaux(double a, double b) {
@@ -138,7 +140,30 @@ bool egaux(double a, double b) {
 std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vector<std::string>& documentNoms,
                     const std::vector<std::string>& questions, std::string& recue, std::size_t c) {
   const Tcolonne& col = t.colonnes[c];
-  const bool nomme = t.entete != generateur::Tentete::aucune;
+  const bool nomme = t.entete != generateur::Tentete::aucune && !col.nom.empty();
+  const Tpage& page = *pages[p];
+  const int n = std::min(t.lignes, MaxPoints);
+  if (page.nmes() != n) return "page de " + std::to_string(page.nmes()) + " points au lieu de " + std::to_string(n);
+  const auto memesValeurs = [&](int q) {
+    const TVecteur& v = page.ValeurVar[q];
+    for (int i = 0; i < n; ++i) {
+      const double lu = static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : std::nan("");
+      if (!egaux(lu, col.valeurs[static_cast<std::size_t>(i)])) return false;
+    }
+    return true;
+  };
+  if (!nomme && t.entete != generateur::Tentete::aucune) {
+    // A column the heading does not name: under a quantity of its own
+    // (named by the program or the user), with its values.
+    for (int k = 0; k < NbreVariabExp; ++k) {
+      const int q = indexVariabExp[k];
+      if (grandeurs[q]->nom != recue && memesValeurs(q)) {
+        recue = grandeurs[q]->nom;
+        return {};
+      }
+    }
+    return "colonne sans nom perdue";
+  }
   const bool horlogeNouvelle =
       !dansDocument && (col.genre == Tgenre::date || col.genre == Tgenre::heure || col.genre == Tgenre::dateHeure);
   int q = GrandeurInconnue;
@@ -154,7 +179,11 @@ std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vect
             if (m.find("\n" + titre + " \u2192 " + d + "\n") != std::string::npos) q = IndexNom(d);
       if (q == GrandeurInconnue) return "colonne " + col.nom + " ni sous son nom ni annoncée";
     }
-    if (q == GrandeurInconnue) return "pas de grandeur " + col.nom;
+    if (q == GrandeurInconnue) {
+      std::string lues;
+      for (int k = 0; k < NbreGrandeurs; ++k) lues += " " + grandeurs[k]->nom;
+      return "pas de grandeur " + col.nom + " (grandeurs :" + lues + ")";
+    }
     if ((!dansDocument || !duDocument) && IndexNom(col.nom) == q && !horlogeNouvelle) {
       const std::string u = grandeurs[q]->nomUnite();
       if (u != col.unite) return col.nom + " : unité « " + u + " » au lieu de « " + col.unite + " »";
@@ -165,9 +194,15 @@ std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vect
     q = indexVariabExp[c];
   }
   recue = grandeurs[q]->nom;
-  const Tpage& page = *pages[p];
-  const int n = std::min(t.lignes, MaxPoints);
-  if (page.nmes() != n) return "page de " + std::to_string(page.nmes()) + " points au lieu de " + std::to_string(n);
+  if (col.genre == Tgenre::texte) {
+    // A notes column: a text quantity holding its cells.
+    if (grandeurs[q]->fonct.genreC != g_texte) return recue + " : colonne de notes lue comme nombres";
+    for (int i = 0; i < n; ++i)
+      if (page.getTexteVar(q, i) != col.textes[static_cast<std::size_t>(i)])
+        return recue + " ligne " + std::to_string(i) + " : « " + page.getTexteVar(q, i) + " » au lieu de « " +
+               col.textes[static_cast<std::size_t>(i)] + " »";
+    return {};
+  }
   // A new document reads a clock column by the clock rules (t in seconds
   // from the first row, the date kept as text: docfiles/horloge.h, tested
   // there); its column is there.
@@ -198,12 +233,23 @@ public:
       if (::testing::Test::HasFatalFailure()) return "document non ouvert";
     }
     questions.clear();
+    deuxColonnes = t.colonnes.size() == 2;
+    const std::size_t messages = journalHooks().compte(TJournalHooks::Genre::message);
     if (!passe(t, e)) return "non lu : " + journalHooks().dernier(TJournalHooks::Genre::erreur);
     const bool demande = std::find(questions.begin(), questions.end(), messageVirgulesColonnes) != questions.end();
-    // An ambiguous column read without a question: as two columns of whole
-    // numbers, the reading that loses none.
-    if (t.ambigu && !demande && NbreVariabExp >= 2) return {};
+    // Right reading or a question: a text that reads two ways is asked.
+    if (t.ambigu && !demande) return "tableau ambigu lu sans question";
     if (!t.ambigu && demande) return "question des virgules posée pour un tableau sans ambiguïté";
+    if (t.lignesFinales > 0) {
+      // The lines after the rows were left, and the user told how many.
+      bool dit = false;
+      const std::string compte = std::to_string(t.lignesFinales) + " ligne(s) non lue(s)";
+      for (std::size_t k = 0; k < journalHooks().entrees.size(); ++k)
+        dit = dit || (journalHooks().entrees[k].genre == TJournalHooks::Genre::message &&
+                      journalHooks().entrees[k].texte.find(compte) != std::string::npos);
+      if (!dit || journalHooks().compte(TJournalHooks::Genre::message) == messages)
+        return "lignes après le tableau non signalées (" + compte + ")";
+    }
     const int p = fusion(e) && dansDocument ? NbrePages : 1;
     if (p < 1 || !pages[p]) return "pas de page";
     std::vector<std::string> recues;
@@ -219,9 +265,9 @@ public:
 };
 
 // Every entry, into an empty program and into an open document, over the
-// generated shapes. Not generated yet: text columns (the readers do not
-// keep texts of a table: Tforme::textesPermis) and a date column beside a
-// time column in one table (a logger's table, read by the logger rules).
+// generated shapes: the right reading or a question, nothing else. A date
+// column beside a time column in one table is a logger's table, read by the
+// logger rules (test_tableshorloge.cpp).
 TEST_F(TableauxGeneresEssai, ChaqueColonneSousSaGrandeurParChaqueEntree) {
   int fautes = 0;
   // More seeds on demand (KORVANEL_GRAINES_TABLEAUX), the suite's own few.
@@ -316,11 +362,11 @@ TEST_F(FormesDesDefauts, TableauAuDelaDUnePage) {
     for (const Tentree e : toutes) {
       const std::string r = essai(t, e, false);
       EXPECT_EQ(r, "") << nomEntree(e) << ", " << t.description();
-      // A .csv asks with the count of rows left; the other entries tell the limit.
-      const bool dit =
-          journalHooks().dernier(TJournalHooks::Genre::erreur).find("Nombre maximum de points") != std::string::npos ||
-          std::any_of(questions.begin(), questions.end(),
-                      [](const std::string& q) { return q.find("les 3 dernières lignes") != std::string::npos; });
+      // Every entry asks before keeping the first rows, with the count of
+      // rows left.
+      const bool dit = std::any_of(questions.begin(), questions.end(), [](const std::string& q) {
+        return q.find("les 3 dernières lignes") != std::string::npos;
+      });
       EXPECT_TRUE(dit) << nomEntree(e) << ", " << t.description();
     }
   }
