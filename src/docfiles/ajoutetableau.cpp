@@ -480,7 +480,10 @@ int TFormDDE::ajoutePagesDonnees() {
   Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
   p.CommentaireP = commentaire;
   LitDonneesPage(i);
-  TempsDeLHorlogeFusion(p);
+  // Merged into an empty document, the table is read as opened: its clock
+  // gives t.
+  if (NbrePages == 1) TempsDeLHorloge();
+  else TempsDeLHorlogeFusion(p);
   if (p.nmes() == 0) {
     SupprimePage(pageCourante, false);
     erreurLecture = messageSansTableau;

@@ -380,6 +380,31 @@ void TFormDDE::DecodeEntete(std::string_view ligne, std::vector<std::string>& no
                             std::vector<std::string>& unites, bool nomsParDefaut) const {
   noms.clear();
   unites.clear();
+  if (avecTab == sBlanc && uneColonne_) {
+    // The heading of one column names it: "Période", "T (s)", "m [g]",
+    // "t/s", "Temps en s" (its first word, then its unit).
+    std::string_view l = sansGuillemets(ligne);
+    std::string_view unite;
+    if (!l.empty() && (l.back() == ')' || l.back() == ']')) {
+      const std::size_t o = l.rfind(l.back() == ')' ? '(' : '[');
+      if (o != std::string_view::npos && o > 0) {
+        unite = RogneBlancs(l.substr(o + 1, l.size() - o - 2));
+        l = RogneBlancs(l.substr(0, o));
+      }
+    } else if (const std::size_t en = l.find(" en "); en != std::string_view::npos && en > 0) {
+      unite = RogneBlancs(l.substr(en + 4));
+      l = RogneBlancs(l.substr(0, en));
+    } else if (const std::size_t barre = l.find('/'); barre != std::string_view::npos && barre > 0) {
+      unite = RogneBlancs(l.substr(barre + 1));
+      l = RogneBlancs(l.substr(0, barre));
+    }
+    l = l.substr(0, l.find_first_of(" \t"));
+    if (!l.empty()) {
+      noms.emplace_back(utf8::sousChaine(l, 0, 32));
+      unites.emplace_back(unite);
+    }
+    return;
+  }
   if (avecTab == sBlanc) {
     // Names hold no double quote (a spreadsheet quotes its text cells).
     std::u32string u = utf8::decode(ligne);

@@ -635,7 +635,10 @@ bool ajoutPage(TlecteurCSV& L) {
   if (!AjoutePage()) return false;
   lectureDonnees(L);
   Tpage* p = PageCourante();
-  if (p) TempsDeLHorlogeFusion(*p);
+  // Merged into an empty document, the table is read as opened: its clock
+  // gives t.
+  if (p && NbrePages == 1) TempsDeLHorloge();
+  else if (p) TempsDeLHorlogeFusion(*p);
   return p && p->nmes() > 0;
 }
 

@@ -355,3 +355,33 @@ TEST_F(CsvFusionTest, ExportMultiSeriesRefuseEnFusion) {
 }
 
 }  // namespace
+
+// A table longer than a page through the transposed reader and an
+// oscilloscope dump: the user is asked with the count of values left, and
+// "Non" keeps nothing.
+TEST_F(CsvTest, TableAuDelaDUnePageDemandee) {
+  std::string ligne = "x (m)";
+  for (int i = 0; i < MaxPoints + 2; ++i) ligne += ";1";
+  const std::string transpose = ecrit("long.csv", ligne + "\n");
+  std::string dump = "Record Length,10\n";
+  for (int i = 0; i < MaxPoints + 1; ++i) dump += "0.5\n";
+  const std::string oscillo = ecrit("oscillo.csv", dump);
+  for (const bool oui : {true, false}) {
+    journalHooks().entrees.clear();
+    journalHooks().reponseConfirmation = oui;
+    EXPECT_EQ(OuvreFichierCSVhorizontal(transpose), oui);
+    EXPECT_NE(journalHooks().dernier(TJournalHooks::Genre::confirmation).find("les 2 derni\u00E8res lignes"),
+              std::string::npos);
+    if (oui) {
+      EXPECT_EQ(pages[1]->nmes(), MaxPoints);
+    }
+    journalHooks().entrees.clear();
+    EXPECT_EQ(OuvreFichierImport(oscillo), oui);
+    EXPECT_NE(journalHooks().dernier(TJournalHooks::Genre::confirmation).find("les 2 derni\u00E8res lignes"),
+              std::string::npos);
+    if (oui) {
+      EXPECT_EQ(pages[1]->nmes(), MaxPoints);
+    }
+  }
+  journalHooks().reponseConfirmation = true;
+}

@@ -61,6 +61,13 @@ protected:
     RazCoeur();
   }
   std::string chemin(const std::string& nom) const { return (dossier / nom).string(); }
+  // A program just started, nothing open.
+  void programmeVide() {
+    RazCoeur();
+    aide::demarreSansFenetre();
+    FixeNomsFichiersTemporaires();
+    repondeur();
+  }
 
   // Confirmations noted; the comma question answered by the truth (Yes:
   // two columns), every other one Yes.
@@ -224,10 +231,7 @@ std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vect
 class TableauxGeneresEssai : public TableauxGeneres {
 public:
   std::string essai(const Ttableau& t, Tentree e, bool dansDocument) {
-    RazCoeur();
-    aide::demarreSansFenetre();
-    FixeNomsFichiersTemporaires();
-    repondeur();
+    programmeVide();
     if (dansDocument) {
       ouvreDocument(t);
       if (::testing::Test::HasFatalFailure()) return "document non ouvert";
@@ -370,6 +374,75 @@ TEST_F(FormesDesDefauts, TableauAuDelaDUnePage) {
       EXPECT_TRUE(dit) << nomEntree(e) << ", " << t.description();
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The tables the faults were found with, by every entry into an empty
+// program: each quantity (by its place among the experimental variables)
+// with its values, nothing asked.
+TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
+  const double nan = std::nan("");
+  const struct {
+    const char* texte;
+    std::vector<std::vector<double>> colonnes;
+  } cas[] = {
+      {"pH\r\n4,52\r\n5,10\r\n6,75\r\n7,02\r\n", {{4.52, 5.10, 6.75, 7.02}}},
+      {"P\u00E9riode\r\n1,2\r\n1,3\r\n", {{1.2, 1.3}}},
+      {"t/s\r\n1,2\r\n1,3\r\n", {{1.2, 1.3}}},
+      {"P (W);t (s)\r\n12 000;1\r\n1 500;2\r\n2 250,5;3\r\n", {{12000, 1500, 2250.5}, {1, 2, 3}}},
+      {"P (W);t (s)\r\n12\u00A0000;1\r\n1\u202F500,25;2\r\n", {{12000, 1500.25}, {1, 2}}},
+      {"t (s);x (cm)\r\n0;1,5\r\n1;2,5\r\n2;nan\r\nMoyenne;2\r\n", {{0, 1, 2}, {1.5, 2.5, nan}}},
+      {"t (s);x (cm)\r\n0;1,5\r\n1;2,5\r\n\r\nmesures du 17/12\r\n", {{0, 1}, {1.5, 2.5}}},
+      {"t (s);x (cm)\r\n0;1.5\r\n1,2.5\r\n2;3.5\r\n", {{0, 1, 2}, {1.5, 2.5, 3.5}}},
+  };
+  for (const auto& c : cas)
+    for (const Tentree e : toutes) {
+      programmeVide();
+      Ttableau t;
+      t.texte = t.octets = c.texte;
+      const std::string quoi = std::string(nomEntree(e)) + " : " + c.texte;
+      ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+      EXPECT_TRUE(questions.empty()) << quoi;
+      ASSERT_EQ(NbreVariabExp, static_cast<int>(c.colonnes.size())) << quoi;
+      for (std::size_t k = 0; k < c.colonnes.size(); ++k) {
+        ASSERT_EQ(pages[1]->nmes(), static_cast<int>(c.colonnes[k].size())) << quoi;
+        for (std::size_t i = 0; i < c.colonnes[k].size(); ++i)
+          EXPECT_TRUE(egaux(pages[1]->ValeurVar[indexVariabExp[k]][i], c.colonnes[k][i]))
+              << quoi << " colonne " << k << " ligne " << i << " : " << pages[1]->ValeurVar[indexVariabExp[k]][i];
+      }
+    }
+}
+
+// A logger's date-times (ISO with a blank or a T, milliseconds, French
+// with or without seconds) give t from the clock by every entry.
+TEST_F(TableauxGeneresEssai, HorodatagesDonnentLeTemps) {
+  const char* formes[] = {"2026-12-17 23:59:00", "2026-12-17T23:59:00", "2026-12-17T23:59:00.000",
+                          "17/12/2026 23:59:00", "17/12/2026 23:59"};
+  const char* secondes[] = {"2026-12-18 00:01:30", "2026-12-18T00:01:30", "2026-12-18T00:01:30.250",
+                            "18/12/2026 00:01:30", "18/12/2026 00:02"};
+  const double t1[] = {150, 150, 150.25, 150, 180};
+  for (int f = 0; f < 5; ++f)
+    for (const Tentree e : toutes) {
+      programmeVide();
+      Ttableau t;
+      t.texte = std::string("Horodatage\tTemp\u00E9rature (\u00B0C)\r\n") + formes[f] + "\t25,0\r\n" + secondes[f] + "\t25,5\r\n";
+      t.octets = t.texte;
+      const std::string quoi = std::string(nomEntree(e)) + " : " + formes[f];
+      ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+      EXPECT_TRUE(questions.empty()) << quoi;
+      ASSERT_EQ(pages[1]->nmes(), 2) << quoi;
+      const TcodeGrandeur q = IndexNom("t");
+      ASSERT_NE(q, GrandeurInconnue) << quoi;
+      EXPECT_NEAR(pages[1]->ValeurVar[q][1], t1[f], 1e-6) << quoi;
+      TcodeGrandeur temperature = GrandeurInconnue;
+      for (int k = 0; k < NbreGrandeurs; ++k)
+        if (grandeurs[k]->nomUnite() == "\u00B0C") temperature = k;
+      ASSERT_NE(temperature, GrandeurInconnue) << quoi;
+      EXPECT_DOUBLE_EQ(pages[1]->ValeurVar[temperature][1], 25.5) << quoi;
+    }
 }
 
 }  // namespace
