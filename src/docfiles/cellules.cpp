@@ -25,26 +25,24 @@ std::size_t blancGroupe(std::string_view s, std::size_t i) {
 }
 
 std::string_view rogne(std::string_view s) {
+  // Blanks, tabs, line ends; the no-break spaces only where a byte says so.
+  const auto blancFin = [](std::string_view t) -> std::size_t {
+    const auto c = static_cast<unsigned char>(t.back());
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') return 1;
+    if (c == 0xA0 && t.size() >= 2 && t[t.size() - 2] == '\xC2') return 2;
+    if (c == 0xAF && t.size() >= 3 && t.compare(t.size() - 3, 3, "\xE2\x80\xAF") == 0) return 3;
+    return 0;
+  };
   for (;;) {
-    if (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n')) {
-      s.remove_prefix(1);
-    } else if (blancGroupe(s, 0) > 1) {
-      s.remove_prefix(blancGroupe(s, 0));
-    } else {
-      break;
-    }
+    if (s.empty()) return s;
+    const auto c = static_cast<unsigned char>(s.front());
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') s.remove_prefix(1);
+    else if ((c == 0xC2 || c == 0xE2) && blancGroupe(s, 0) > 1) s.remove_prefix(blancGroupe(s, 0));
+    else break;
   }
-  for (;;) {
-    if (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) {
-      s.remove_suffix(1);
-    } else if (s.size() >= 2 && s.compare(s.size() - 2, 2, "\xC2\xA0") == 0) {
-      s.remove_suffix(2);
-    } else if (s.size() >= 3 && s.compare(s.size() - 3, 3, "\xE2\x80\xAF") == 0) {
-      s.remove_suffix(3);
-    } else {
-      break;
-    }
-  }
+  while (!s.empty())
+    if (const std::size_t n = blancFin(s)) s.remove_suffix(n);
+    else break;
   return s;
 }
 
@@ -179,10 +177,14 @@ bool angle(std::string_view s, double& v) {
 }  // namespace
 
 TgenreValeur LitCelluleTableau(std::string_view cellule, double& v, bool enDegres) {
+  // The common case first: a plain number, read in place.
+  if (!cellule.empty())
+    if (const char* e = LitDecimalExact(cellule.data(), cellule.data() + cellule.size(), v, true, true);
+        e == cellule.data() + cellule.size())
+      return TgenreValeur::nombre;
   const std::string_view s = rogne(cellule);
   v = NaN;
   if (s.empty()) return TgenreValeur::vide;
-  // The common case first: a plain number, read in place.
   if (const char* e = LitDecimalExact(s.data(), s.data() + s.size(), v, true, true); e == s.data() + s.size())
     return TgenreValeur::nombre;
   v = NaN;
