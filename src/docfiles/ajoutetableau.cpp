@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "computation/recalcul.h"
+#include "docfiles/cellules.h"
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
@@ -193,6 +194,22 @@ bool ConfirmeColonnesPlacees(const std::vector<TcolonnePlacee>& colonnes) {
   return false;
 }
 
+namespace {
+
+// The quantity a column's name names as another reader wrote it: the .csv
+// reader cleans a title ("Température" gives "Temperature"), the .txt
+// reader and the clipboard keep it; GrandeurInconnue when none.
+template <class Libre>
+int homonymeLu(const std::string& nom, const Libre& libre) {
+  const std::string lu = NomAlphaNum(nom);
+  if (lu.empty()) return GrandeurInconnue;
+  for (int q = 0; q < NbreGrandeurs; ++q)
+    if (libre(q) && NomAlphaNum(grandeurs[static_cast<std::size_t>(q)]->nom) == lu) return q;
+  return GrandeurInconnue;
+}
+
+}  // namespace
+
 std::vector<TcolonneFusion> PlaceColonnesFusion(const std::vector<std::string>& noms,
                                                 const std::vector<std::string>& titres,
                                                 std::vector<TcolonnePlacee>& placees) {
@@ -207,6 +224,7 @@ std::vector<TcolonneFusion> PlaceColonnesFusion(const std::vector<std::string>& 
     if (nom.empty()) continue;
     int q = IndexNom(nom);
     if (!libre(q)) q = IndexNom(nom + std::to_string(c));
+    if (!libre(q)) q = homonymeLu(nom, libre);
     if (libre(q)) {
       r[c].grandeur = q;
       prise[static_cast<std::size_t>(q)] = true;
@@ -350,6 +368,11 @@ int TFormDDE::AjoutePagesDonnees() {
 int TFormDDE::ajoutePagesDonnees() {
   TCurseurAttente attente;
   placeFusion_.clear();
+  fusion_ = true;
+  struct Tfin {
+    bool& f;
+    ~Tfin() { f = false; }
+  } fin{fusion_};
   cartesExperimentales();
   pageComplete = false;
   isOrphy = !donnees.empty() && donnees[0] == enTeteOrphy;
@@ -385,13 +408,25 @@ int TFormDDE::ajoutePagesDonnees() {
   int nbCol = 0;
   for (; i < taille; ++i) {
     const std::string l(donnees[static_cast<std::size_t>(i)]);
-    if (isLigneNumerique(l)) {
+    if (LigneDeValeurs(l)) {
       numerique = true;
       break;
     }
     if (entete || LigneVide(l)) continue;
     entete = true;
     DecodeEntete(l, noms_, unites_, false);
+    // Cells of the first row beyond the names: columns without a name,
+    // kept all the same.
+    for (int j = i + 1; j < taille && j < i + 5; ++j)
+      if (LigneDeValeurs(donnees[static_cast<std::size_t>(j)])) {
+        const int colonnes = std::min(ColonnesDeLigne(donnees[static_cast<std::size_t>(j)]), TailleCarteColonnes);
+        if (avecTab != sBlanc)
+          while (static_cast<int>(noms_.size()) < colonnes) {
+            noms_.emplace_back();
+            unites_.emplace_back();
+          }
+        break;
+      }
     if (isOrphy && !noms_.empty() && noms_[0].empty()) {
       noms_.erase(noms_.begin());
       noms_.push_back("numero");
@@ -446,14 +481,14 @@ int TFormDDE::ajoutePagesDonnees() {
       if (!colonneCreee_[c]) DecodeVariab[c] = GrandeurInconnue;
     auto texte = [&](int k) {
       return k < taille && !donnees[static_cast<std::size_t>(k)].empty() &&
-             donnees[static_cast<std::size_t>(k)][0] != '&' && !isLigneNumerique(donnees[static_cast<std::size_t>(k)]);
+             donnees[static_cast<std::size_t>(k)][0] != '&' && !LigneDeValeurs(donnees[static_cast<std::size_t>(k)]);
     };
     if (texte(i + 1)) LitUnites(false, donnees[static_cast<std::size_t>(i + 1)]);
     if (texte(i + 1) && texte(i + 2)) LitSignifications(false, donnees[static_cast<std::size_t>(i + 2)]);
     DecodeVariab = carte;
   }
   if (!numerique) {
-    for (i = 0; i < taille && !isLigneNumerique(donnees[static_cast<std::size_t>(i)]); ++i) {
+    for (i = 0; i < taille && !LigneDeValeurs(donnees[static_cast<std::size_t>(i)]); ++i) {
     }
     if (i >= taille) {
       erreurLecture = messageSansTableau;
@@ -484,7 +519,10 @@ int TFormDDE::ajoutePagesDonnees() {
   p.CommentaireP = commentaire;
   LitDonneesPage(i);
   if (!colonnesParNom) ConvertitColonnesFusion(p, placeFusion_);
-  TempsDeLHorlogeFusion(p);
+  // Merged into an empty document, the table is read as opened: its clock
+  // gives t.
+  if (NbrePages == 1) TempsDeLHorloge();
+  else TempsDeLHorlogeFusion(p);
   if (p.nmes() == 0) {
     SupprimePage(pageCourante, false);
     erreurLecture = messageSansTableau;
@@ -507,7 +545,7 @@ void TFormDDE::LitDonneesPage(int& i) {
   while (i < taille && LigneVide(donnees[static_cast<std::size_t>(i)])) ++i;
   std::vector<std::string> noms, unites;
   int nbreNoms = 0;
-  if (disponible()) {
+  if (disponible() && blocConstantes(i)) {
     DecodeEntete(donnees[static_cast<std::size_t>(i)], noms, unites, true);
     nbreNoms = std::min<int>(static_cast<int>(noms.size()), TailleCarteColonnes);
     const int existantes = NbreConstExp;
@@ -527,7 +565,7 @@ void TFormDDE::LitDonneesPage(int& i) {
       LitUnites(true, donnees[static_cast<std::size_t>(i)]);
       ++i;
     }
-    if (disponible() && !isLigneNumerique(donnees[static_cast<std::size_t>(i)])) {
+    if (disponible() && !LigneDeValeurs(donnees[static_cast<std::size_t>(i)])) {
       LitSignifications(true, donnees[static_cast<std::size_t>(i)]);
       ++i;
     }
@@ -536,11 +574,18 @@ void TFormDDE::LitDonneesPage(int& i) {
       ++i;
     }
   }
+  long long nonLues = 0;
+  int premiere = -1;
   while (i < taille) {
     const std::string l(donnees[static_cast<std::size_t>(i)]);
     if (l.size() > 1 && l[0] == '&' && LitSection(i)) continue;
+    if (!LigneVide(l)) {
+      if (premiere < 0) premiere = i;
+      ++nonLues;
+    }
     ++i;
   }
+  if (premiere >= 0) SignaleLignesNonLues(nonLues, donnees[static_cast<std::size_t>(premiere)]);
   p.ModifiedP = true;
   RelieePageCourante();
 }
@@ -558,7 +603,7 @@ void TFormDDE::AjoutePointsPressePapier() {
   int i = 0;
   const int taille = static_cast<int>(donnees.size());
   while (i < taille && !(donnees[static_cast<std::size_t>(i)].find('\t') != std::string::npos &&
-                         isLigneNumerique(donnees[static_cast<std::size_t>(i)])))
+                         LigneDeValeurs(donnees[static_cast<std::size_t>(i)])))
     ++i;
   if (i < taille) {
     LitDonnees(i, NbreVariabExp);
@@ -584,7 +629,7 @@ void TFormDDE::AjouteColonnesPressePapier() {
   bool cree = false;
   int k = 0;
   int i = 0;
-  for (; i < taille && !isLigneNumerique(donnees[static_cast<std::size_t>(i)]); ++i) {
+  for (; i < taille && !LigneDeValeurs(donnees[static_cast<std::size_t>(i)]); ++i) {
     const std::string l(donnees[static_cast<std::size_t>(i)]);
     if (l.find('\t') == std::string::npos) {
       AjouteCommentaire(l);

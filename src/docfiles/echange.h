@@ -13,6 +13,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <limits>
@@ -23,6 +24,7 @@
 
 class Tpage;
 
+#include "docfiles/cellules.h"
 #include "document/tables.h"
 #include "numeric/enumerations.h"
 #include "numeric/entrees.h"
@@ -49,6 +51,11 @@ inline constexpr const char* questionLignesIgnorees =
 // is emptied (the user has answered, nothing more is told) and the reader
 // gives up.
 bool ConfirmeLignesIgnorees(long long lues, long long ignorees);
+// The user kept none of a table longer than a page: the text readers give
+// up (erreurLecture empty, lectureAbandonnee set).
+struct TlectureAbandonneeTableau : std::exception {
+  const char* what() const noexcept override { return "lecture abandonnée"; }
+};
 inline constexpr const char* messageImpossibleDecoder = "Impossible de décoder";
 inline constexpr const char* enTeteOrphy = "Données acquises par ORPHY GTS";
 
@@ -152,7 +159,9 @@ private:
 };
 
 // A table of one number a line where numbers hold a comma ("0,25"): the
-// comma separates two columns of integers, or it is a decimal comma.
+// comma separates two columns of integers, or it is a decimal comma. Asked
+// only when the text reads both ways: no name over the rows, every row two
+// whole numbers around a comma (or one whole number).
 inline constexpr const char* messageVirgulesColonnes =
     "Les virgules de ce tableau séparent-elles deux colonnes ?\n"
     "(Non : ce sont des virgules décimales d'une seule colonne)";
@@ -164,27 +173,29 @@ enum class TvirgulesTableau { sansObjet, colonnes, decimales };
 // is one number with at most one comma and no other separator, and one
 // line at least holds a comma. A comma before a part that is no whole
 // number (1,5E3): decimales. A heading that names one quantity with its
-// unit ("T (s)", "m [g]") says the table is one column: decimales. Every
-// line two whole numbers around a comma under at most one heading line:
-// colonnes (the reading that loses no column; the heading is the title).
-// Else both readings hold, and the user is asked (messageVirgulesColonnes:
-// yes colonnes, no decimales): lines without a comma beside the pairs, or
-// two heading lines (a name and its units row, or a title and a name).
+// unit ("T (s)", "m [g]"), or a name alone ("pH", "Période", "t/s",
+// "Temps en s"), says the table is one column: decimales. Names between
+// commas above the pairs: colonnes. Else (no heading, or a title of
+// several words) both readings hold, and the user is asked
+// (messageVirgulesColonnes: yes colonnes, no decimales).
 class TvirgulesLignes {
 public:
   // False once the lines cannot be a table of one number a line.
   bool note(std::string_view ligne);
   TvirgulesTableau lecture() const;
   // Index, among the lines noted, of the heading that names the one
-  // quantity with its unit (the lines above it are the title); -1 when none.
+  // quantity (NomDUneColonne; the lines above it are the title); -1 when none.
   int ligneNom() const { return nom_; }
 
 private:
   int lignes_ = 0, nom_ = -1, entetes_ = 0;
-  bool paires_ = false, simples_ = false, decimales_ = false, autre_ = false, separateurs_ = false;
+  bool paires_ = false, simples_ = false, decimales_ = false, autre_ = false, separateurs_ = false, nomUnite_ = false;
 };
 // A heading "name (unit)" or "name [unit]" of one column (no separator).
 bool EnteteNomUnite(std::string_view ligne);
+// A heading that names one column: "name (unit)", one word ("pH", "t/s"),
+// or "name en unit"; not a title of several words.
+bool NomDUneColonne(std::string_view ligne);
 // Above a table of one column, a line of several words (its unit aside) is
 // its title, not the column's name ("Mesures du 5 mai" over "F (N)").
 bool TitreDUneColonne(std::string_view ligne);
@@ -380,6 +391,31 @@ private:
   std::vector<TcolonneFusion> placeFusion_;  // the placement of the last merged table
   void cartesExperimentales();
   void stockeValeurs(bool constantes, const double* valeurs, int k);
+  // The cells of the notes columns of the row just stored, as texts.
+  void stockeTextes(const std::string_view* textes, int k);
+  // Each column's kind from the rows read (LitDonnees starts it again).
+  std::array<TgenreColonne, TailleCarteColonnes> genresColonnes_{};
+  // The table ended at a text under a column's values.
+  bool finParTexte_ = false;
+  // Cells read without value (a text under values, not first in its row).
+  long long illisibles_ = 0;
+  std::string premiereIllisible_;
+  // Cells of the table's rows (the first row's), for a row written with
+  // other separators.
+  int colonnesTableau_ = 0;
+  // The table read is a merged page (its notes columns get quantities of
+  // their own when they fall under quantities of numbers).
+  bool fusion_ = false;
+  // LitDonnees asks about a table longer than a page (stockeValeurs then
+  // says nothing).
+  bool questionLimite_ = false;
+  // Columns the names line of a new document named.
+  int colonnesNommees_ = 0;
+  // The line i begins a block of the page's constants (names, units,
+  // meanings, then their values), not lines of notes.
+  bool blocConstantes(int i) const;
+  // The lines from i to the end that no reader took, told to the user.
+  void signaleReste(int i, int fin);
 };
 
 extern TFormDDE FormDDE;

@@ -558,7 +558,7 @@ bool TFormDDE::ImporteDonnees() {
         garde.abandonne();
       } else {
         garde.restaure();
-        erreurLecture = messageFormatFichierIncorrect;
+        erreurLecture = lectureAbandonnee ? std::string() : std::string(messageFormatFichierIncorrect);
       }
     }
   }
@@ -681,6 +681,9 @@ bool TFormDDE::ImporteFichierTableur(const std::string& NomFichier) {
     }
     ok = CreeDocumentDonnees();
     if (!ok) erreurLecture = messageFormatFichierIncorrect;
+  } catch (const TlectureAbandonneeTableau&) {
+    ok = false;
+    erreurLecture.clear();
   } catch (const std::exception&) {
     ok = false;
     erreurLecture = messageFormatFichierIncorrect;
@@ -694,6 +697,7 @@ bool TFormDDE::ImporteFichierTableur(const std::string& NomFichier) {
 
 bool TFormDDE::CreeDocumentDonnees() {
   DataTrieDoc = DataTrie;
+  lectureAbandonnee = false;
   for (int c = 0; c < TailleCarteColonnes; ++c) {
     DecodeVariab[static_cast<std::size_t>(c)] = c;
     DecodeConst[static_cast<std::size_t>(c)] = indexConstExp[static_cast<std::size_t>(c)];
@@ -753,14 +757,33 @@ bool TFormDDE::CreeDocumentDonnees() {
 
   int i = 0;
   if (LitEntete(i)) {
+    // Cells of the first row beyond the names: columns of their own.
+    if (i < static_cast<int>(donnees.size()) && avecTab != sBlanc) {
+      const int colonnes = std::min(ColonnesDeLigne(donnees[static_cast<std::size_t>(i)]), TailleCarteColonnes);
+      for (int c = colonnesNommees_; c < colonnes; ++c) {
+        const TcodeGrandeur q = AjouteExperimentale("var" + std::to_string(c + 1), Variable);
+        if (IndexGrandeurValide(q)) DecodeVariab[static_cast<std::size_t>(c)] = q;
+      }
+    }
     if (!ajoutePageCourante()) return false;
     pages[static_cast<std::size_t>(NbrePages)]->CommentaireP = titre_;
     lieePage1();
     LitDonnees(i, NbreVariab + NbrePrecVariab);
     DateEtHeure();
     LitConstantes(i);
-    while (i < static_cast<int>(donnees.size()))
-      if (!LitSection(i)) ++i;
+    // Sections written after the rows are read; other lines are told.
+    const int fin = static_cast<int>(donnees.size());
+    long long nonLues = 0;
+    int premiere = -1;
+    while (i < fin)
+      if (!LitSection(i)) {
+        if (!LigneVide(donnees[static_cast<std::size_t>(i)])) {
+          if (premiere < 0) premiere = i;
+          ++nonLues;
+        }
+        ++i;
+      }
+    if (premiere >= 0) SignaleLignesNonLues(nonLues, donnees[static_cast<std::size_t>(premiere)]);
     return true;
   }
   i = 0;
@@ -769,6 +792,7 @@ bool TFormDDE::CreeDocumentDonnees() {
   pages[static_cast<std::size_t>(NbrePages)]->CommentaireP = titre_;
   lieePage1();
   LitDonnees(i, NbreVariab + NbrePrecVariab);
+  signaleReste(i, static_cast<int>(donnees.size()));
   return true;
 }
 
@@ -797,7 +821,43 @@ void ReserveLignes(Tpage& p, std::size_t lignes, std::size_t octets) {
   reserve(p.incertNulle);
 }
 
+void TFormDDE::stockeTextes(const std::string_view* textes, int k) {
+  Tpage* p = PageCouranteOuRien();
+  if (!p || p->nmes() == 0) return;
+  for (int j = 0; j < k && j < TailleCarteColonnes; ++j) {
+    if (!genresColonnes_[static_cast<std::size_t>(j)].texte() || isPrecVariab[static_cast<std::size_t>(j)]) continue;
+    int q = DecodeVariab[static_cast<std::size_t>(j)];
+    if (!IndexGrandeurValide(q) || !grandeurs[static_cast<std::size_t>(q)] ||
+        grandeurs[static_cast<std::size_t>(q)]->genreG != Variable)
+      continue;
+    Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
+    if (g->fonct.genreC != g_texte) {
+      // A merged notes column under a quantity of numbers: a text quantity
+      // of its own name instead.
+      if (fusion_ && !colonneCreee_[static_cast<std::size_t>(j)]) {
+        const std::string nom = static_cast<std::size_t>(j) < noms_.size() ? noms_[static_cast<std::size_t>(j)] : std::string();
+        const int t = NouvelleColonneFusion(nom, "");
+        if (!IndexGrandeurValide(t)) continue;
+        q = t;
+        DecodeVariab[static_cast<std::size_t>(j)] = t;
+        colonneCreee_[static_cast<std::size_t>(j)] = true;
+        g = grandeurs[static_cast<std::size_t>(q)];
+      }
+      g->fonct.genreC = g_texte;
+      g->setNomUnite("");
+      ConstruitListes();
+    }
+    p->setTexteVar(q, p->nmes() - 1, std::string(textes[j]));
+  }
+}
+
 void TFormDDE::LitDonnees(int& i, int nombre) {
+  genresColonnes_.fill(TgenreColonne{});
+  finParTexte_ = false;
+  illisibles_ = 0;
+  premiereIllisible_.clear();
+  colonnesTableau_ = 0;
+  if (i >= 0 && i < static_cast<int>(donnees.size())) colonnesTableau_ = ColonnesDeLigne(donnees[static_cast<std::size_t>(i)]);
   // The page's columns grown once for the lines that remain.
   if (PageCouranteOuRien()) {
     Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
@@ -805,9 +865,24 @@ void TFormDDE::LitDonnees(int& i, int nombre) {
     ReserveLignes(p, static_cast<std::size_t>(p.nmes()) + (debut < donnees.size() ? donnees.size() - debut : 0),
                   donnees.octetsDepuis(debut) + static_cast<std::size_t>(p.nmes()) * 2);
   }
+  questionLimite_ = true;
   while (i < static_cast<int>(donnees.size()) &&
          LitLigneValeurs(false, donnees[static_cast<std::size_t>(i)], nombre))
     ++i;
+  questionLimite_ = false;
+  SignaleCellulesIllisibles(illisibles_, premiereIllisible_);
+  if (pageComplete && PageCouranteOuRien()) {
+    // A table longer than a page: its rows left counted, and the user asked
+    // whether to keep the first ones.
+    long long ignorees = 0;
+    for (; i < static_cast<int>(donnees.size()); ++i) {
+      const std::string_view l = donnees[static_cast<std::size_t>(i)];
+      if (LigneVide(l)) break;
+      if (LigneDeValeurs(l)) ++ignorees;
+    }
+    if (!ConfirmeLignesIgnorees(pages[static_cast<std::size_t>(pageCourante)]->nmes(), ignorees))
+      throw TlectureAbandonneeTableau();
+  }
 }
 
 bool TFormDDE::LitEntete(int& i) {
@@ -816,7 +891,7 @@ bool TFormDDE::LitEntete(int& i) {
   titre_.clear();
   for (i = 0; i < static_cast<int>(donnees.size()); ++i) {
     const std::string l(donnees[static_cast<std::size_t>(i)]);
-    if (isLigneNumerique(l)) break;
+    if (LigneDeValeurs(l)) break;
     const std::string ext = extensionLigne(l);
     if (l.find("Pointages") != std::string::npos && separateurCSV == ';') {
       AjouteCommentaire(l);
@@ -847,9 +922,9 @@ bool TFormDDE::LitEntete(int& i) {
 
 bool TFormDDE::ligneTitre(int i, std::string_view l) const {
   return (avecTab == sTab && l.find('\t') == std::string_view::npos) ||
-         (virgulesEnColonnes_ && l.find(',') == std::string_view::npos && !isLigneNumerique(l)) ||
-         (separateurDonnees_ && !l.empty() && l.find(separateurDonnees_) == std::string_view::npos && !isLigneNumerique(l)) ||
-         (uneColonne_ && TitreDUneColonne(l) && !isLigneNumerique(l)) || (!l.empty() && i < ligneNom_);
+         (virgulesEnColonnes_ && l.find(',') == std::string_view::npos && !LigneDeValeurs(l)) ||
+         (separateurDonnees_ && !l.empty() && l.find(separateurDonnees_) == std::string_view::npos && !LigneDeValeurs(l)) ||
+         (uneColonne_ && TitreDUneColonne(l) && !LigneDeValeurs(l)) || (!l.empty() && i < ligneNom_);
 }
 
 int TFormDDE::ColonnesDeLigne(std::string_view l) const {
@@ -873,7 +948,7 @@ bool TFormDDE::SansEntete(int& i) {
   const int n = static_cast<int>(donnees.size());
   // Comma pairs under a title: the title passed (it is the page's comment).
   for (i = 0; i < n && (donnees[static_cast<std::size_t>(i)].empty() ||
-                        (virgulesEnColonnes_ && !isLigneNumerique(donnees[static_cast<std::size_t>(i)])) ||
+                        (virgulesEnColonnes_ && !LigneDeValeurs(donnees[static_cast<std::size_t>(i)])) ||
                         ligneTitre(i, donnees[static_cast<std::size_t>(i)]));
        ++i) {
   }
@@ -892,7 +967,7 @@ bool TFormDDE::SansEntete(int& i) {
     avecTab = sBlanc;
     separateurCSV = ' ';
   }
-  if (!isLigneNumerique(l)) return false;
+  if (!LigneDeValeurs(l)) return false;
   const int colonnes = std::min(ColonnesDeLigne(l), MaxGrandeurs);
   for (int c = 0; c < colonnes; ++c) AjouteExperimentale("var" + std::to_string(c + 1), Variable);
   for (int c = 0; c < TailleCarteColonnes; ++c)
@@ -929,11 +1004,39 @@ void TFormDDE::DateEtHeure() {
   fenetresDocument.grapheVariab->setConfigCharge(true);
 }
 
+bool TFormDDE::blocConstantes(int i) const {
+  const int n = static_cast<int>(donnees.size());
+  if (i < 0 || i >= n) return false;
+  const std::string_view l = donnees[static_cast<std::size_t>(i)];
+  if (l.empty() || l[0] == '&' || LigneDeValeurs(l)) return false;
+  // Names hold no value: "Moyenne;3,4" is a summary of the rows.
+  std::vector<std::string_view> champs;
+  DecoupeChamps(l, avecTab == sTab ? '\t' : separateurCSV, champs);
+  for (std::string_view c : champs)
+    if (double v; EstValeur(LitCelluleTableau(c, v))) return false;
+  for (int k = i + 1; k <= i + 3 && k < n; ++k)
+    if (LigneDeValeurs(donnees[static_cast<std::size_t>(k)])) return true;
+  return false;
+}
+
+void TFormDDE::signaleReste(int i, int fin) {
+  long long n = 0;
+  int premiere = -1;
+  for (; i < fin && i < static_cast<int>(donnees.size()); ++i)
+    if (!LigneVide(donnees[static_cast<std::size_t>(i)])) {
+      if (premiere < 0) premiere = i;
+      ++n;
+    }
+  if (premiere >= 0) SignaleLignesNonLues(n, donnees[static_cast<std::size_t>(premiere)]);
+}
+
 void TFormDDE::LitConstantes(int& i) {
   const int n = static_cast<int>(donnees.size());
   if (i + 3 > n) return;
-  while (i < n && LigneVide(donnees[static_cast<std::size_t>(i)])) ++i;
-  if (i >= n) return;
+  int k = i;
+  while (k < n && LigneVide(donnees[static_cast<std::size_t>(k)])) ++k;
+  if (k >= n || !blocConstantes(k)) return;
+  i = k;
   const std::string l(donnees[static_cast<std::size_t>(i)]);
   if (!l.empty() && l[0] != '&') {
     const int avant = NbreGrandeurs;
@@ -942,13 +1045,13 @@ void TFormDDE::LitConstantes(int& i) {
     if (NbreGrandeurs > avant && i < n) {
       LitUnites(true, donnees[static_cast<std::size_t>(i)]);
       ++i;
-      if (i < n && !isLigneNumerique(donnees[static_cast<std::size_t>(i)])) {
+      if (i < n && !LigneDeValeurs(donnees[static_cast<std::size_t>(i)])) {
         LitSignifications(true, donnees[static_cast<std::size_t>(i)]);
         ++i;
       }
     }
   }
-  if (i < n && isLigneNumerique(donnees[static_cast<std::size_t>(i)])) {
+  if (i < n && LigneDeValeurs(donnees[static_cast<std::size_t>(i)])) {
     LitLigneValeurs(true, donnees[static_cast<std::size_t>(i)], NbreConst + NbrePrecConst);
     ++i;
   }
@@ -1021,7 +1124,7 @@ void TFormDDE::cartesExperimentales() {
 void TFormDDE::LitDonneesVellman() {
   cartesExperimentales();
   int i = 1;
-  while (i < static_cast<int>(donnees.size()) && !isLigneNumerique(donnees[static_cast<std::size_t>(i)]))
+  while (i < static_cast<int>(donnees.size()) && !LigneDeValeurs(donnees[static_cast<std::size_t>(i)]))
     ++i;
   FixeModifFichier(true);
   LitDonnees(i, NbreVariab);
@@ -1095,7 +1198,7 @@ bool TFormDDE::LitEntetePointages() {
   titre_ = donnees[0];
   LitNoms(false, donnees[1]);
   int debut = 3;
-  if (isLigneNumerique(donnees[2])) {
+  if (LigneDeValeurs(donnees[2])) {
     const char* u[3] = {"s", "m", "m"};
     for (int c = 0; c < 3 && c < NbreGrandeurs; ++c) grandeurs[static_cast<std::size_t>(c)]->setNomUnite(u[c]);
     debut = 2;

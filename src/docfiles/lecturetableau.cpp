@@ -79,18 +79,27 @@ bool separeDateHeure(std::string_view t, std::string& date, std::string& heure) 
 
 void DecoupeChamps(std::string_view ligne, char sep, std::vector<std::string_view>& champs) {
   champs.clear();
+  if (ligne.empty()) return;
+  std::string tampon;
   std::size_t debut = 0;
   while (debut <= ligne.size()) {
-    const std::size_t p = ligne.find(sep, debut);
-    if (p == std::string_view::npos) {
-      if (debut < ligne.size() || champs.empty()) champs.push_back(ligne.substr(debut));
+    std::string_view champ;
+    const std::size_t fin = ChampSuivant(ligne, sep, debut, champ, tampon);
+    if (!tampon.empty() && champ.data() == tampon.data()) {
+      // Doubled quotes inside: the field as written between its quotes.
+      const std::size_t ouvre = ligne.find('"', debut);
+      const std::size_t ferme = ligne.rfind('"', fin == ligne.size() ? fin - 1 : fin);
+      champ = ligne.substr(ouvre + 1, ferme > ouvre ? ferme - ouvre - 1 : 0);
+      tampon.clear();
+    }
+    if (fin >= ligne.size()) {
+      if (fin > debut || champs.empty()) champs.push_back(champ);
       break;
     }
-    champs.push_back(ligne.substr(debut, p - debut));
-    debut = p + 1;
+    champs.push_back(champ);
+    debut = fin + 1;
     if (debut == ligne.size()) break;  // a final separator gives no empty field
   }
-  if (ligne.empty()) champs.clear();
 }
 
 double ReelChamp(std::string_view r) {
@@ -151,8 +160,19 @@ int GenreLigneVirgule(std::string_view l) {
   return TexteReel(l, ',', x) ? 3 : -1;
 }
 
-bool EnteteNomUnite(std::string_view l) {
+namespace {
+
+// A heading line in double quotes (a spreadsheet quotes its text cells).
+std::string_view sansGuillemets(std::string_view l) {
   l = RogneBlancs(l);
+  if (l.size() >= 2 && l.front() == '"' && l.back() == '"' && l.find('"', 1) == l.size() - 1) l = l.substr(1, l.size() - 2);
+  return l;
+}
+
+}  // namespace
+
+bool EnteteNomUnite(std::string_view l) {
+  l = sansGuillemets(l);
   if (l.size() < 4 || l.find_first_of(",;\t") != std::string_view::npos) return false;
   const char fin = l.back();
   if (fin != ')' && fin != ']') return false;
@@ -162,10 +182,20 @@ bool EnteteNomUnite(std::string_view l) {
 }
 
 bool TitreDUneColonne(std::string_view l) {
-  l = RogneBlancs(l);
+  l = sansGuillemets(l);
   if (!l.empty() && (l.back() == ')' || l.back() == ']'))
     if (const std::size_t p = l.rfind(l.back() == ')' ? '(' : '['); p != std::string_view::npos) l = RogneBlancs(l.substr(0, p));
   return l.find_first_of(" \t") != std::string_view::npos;
+}
+
+bool NomDUneColonne(std::string_view l) {
+  l = sansGuillemets(l);
+  if (l.empty() || l.find_first_of(",;\t") != std::string_view::npos) return false;
+  if (EnteteNomUnite(l) || !TitreDUneColonne(l)) return true;
+  // "Temps en s": a name, then its unit after "en".
+  const std::size_t en = l.find(" en ");
+  return en != std::string_view::npos && en > 0 && l.substr(0, en).find(' ') == std::string_view::npos &&
+         l.substr(en + 4).find(' ') == std::string_view::npos && en + 4 < l.size();
 }
 
 bool TvirgulesLignes::note(std::string_view l) {
@@ -180,6 +210,9 @@ bool TvirgulesLignes::note(std::string_view l) {
     if (c >= 0x80 || std::isalpha(c) || c == '(' || c == '[') g = 0;
   }
   if (g < 0) {
+    // A line of words under the numbers (a summary, a note) ends the table.
+    const auto c = static_cast<unsigned char>(RogneBlancs(l).front());
+    if (nombres && (c >= 0x80 || std::isalpha(c))) return false;
     autre_ = true;
     return false;
   }
@@ -187,7 +220,11 @@ bool TvirgulesLignes::note(std::string_view l) {
     if (!nombres) {
       ++entetes_;
       separateurs_ = separateurs_ || l.find_first_of(",;\t") != std::string_view::npos;
-      if (nom_ < 0 && EnteteNomUnite(l)) nom_ = i;
+      // The heading with its unit names the column ("Masses" over "m (kg)").
+      if ((nom_ < 0 || !nomUnite_) && NomDUneColonne(l) && (nom_ < 0 || EnteteNomUnite(l))) {
+        nom_ = i;
+        nomUnite_ = EnteteNomUnite(l);
+      }
     }
     return true;
   }
@@ -199,10 +236,13 @@ bool TvirgulesLignes::note(std::string_view l) {
 
 TvirgulesTableau TvirgulesLignes::lecture() const {
   if (autre_ || (!decimales_ && !paires_)) return TvirgulesTableau::sansObjet;
+  // A number that a comma cannot cut into two whole ones, or one name over
+  // the rows: one column of decimal commas.
   if (decimales_ || (nom_ >= 0 && !separateurs_)) return TvirgulesTableau::decimales;
-  // Two headings without separator above the pairs: one column named and
-  // its units, or two columns under a title of two lines.
-  return LectureVirgulesChoisie(paires_, simples_ || (entetes_ >= 2 && !separateurs_), false);
+  // Names between commas above the pairs: two columns.
+  if (separateurs_) return TvirgulesTableau::colonnes;
+  // No name over the rows (nothing, or a title): the text reads two ways.
+  return LectureVirgulesChoisie(paires_, true, false);
 }
 
 TvirgulesTableau LectureVirgulesChoisie(bool paires, bool simples, bool decimales) {
@@ -253,7 +293,7 @@ void TFormDDE::DetecteSeparateur() {
   if (donnees.size() < 2) {
     // One line of values: the separator it holds, or the reading of its
     // comma as every reader makes it.
-    if (!donnees.empty() && isLigneNumerique(donnees[0])) {
+    if (!donnees.empty() && LigneDeValeurs(donnees[0])) {
       const std::string_view l = donnees[0];
       if (l.find('\t') != std::string_view::npos) {
         separateurDonnees_ = '\t';
@@ -279,14 +319,29 @@ void TFormDDE::DetecteSeparateur() {
       return;
     }
   separateurCSV = ' ';
+  // The separator most rows agree on: a note may hold a semicolon in a
+  // comma table, a row edited by hand commas in a semicolon one.
+  int lignesPointVirgule = 0, lignesVirgule = 0;
+  for (std::size_t i = 0; i < 16 && i < donnees.size(); ++i) {
+    const std::string_view l = donnees[i];
+    if (!LigneDeValeurs(l)) continue;
+    bool dedans = false, pv = false, v = false;
+    for (const char c : l) {
+      if (c == '"') dedans = !dedans;
+      pv = pv || (!dedans && c == ';');
+      v = v || (!dedans && c == ',');
+    }
+    lignesPointVirgule += pv;
+    lignesVirgule += v;
+  }
   for (std::size_t i = 1; i < 16 && i < donnees.size(); ++i) {
     const std::string l(donnees[i]);
-    if (!isLigneNumerique(l)) continue;
+    if (!LigneDeValeurs(l)) continue;
     const bool virgule = l.find(',') != std::string::npos;
     // Semicolons separate the cells whatever the decimal mark: in blank
     // mode the names line would be cut at its accented letters
     // ("Température" read as Temp and rature).
-    if (l.find(';') != std::string::npos) {
+    if (l.find(';') != std::string::npos && lignesPointVirgule >= lignesVirgule) {
       separateurCSV = ';';
       avecTab = sSemiColon;
     } else if (l.find('.') != std::string::npos) {
@@ -303,7 +358,7 @@ void TFormDDE::DetecteSeparateur() {
   // The separator the data lines hold: a line above them without it is a
   // title, not the names of the columns.
   for (std::size_t i = 0; i < donnees.size() && i < 16; ++i)
-    if (isLigneNumerique(donnees[i])) {
+    if (LigneDeValeurs(donnees[i])) {
       const char sep = avecTab == sTab ? '\t' : separateurCSV;
       if ((sep == ';' || sep == ',' || sep == '\t') && donnees[i].find(sep) != std::string_view::npos)
         separateurDonnees_ = sep;
@@ -313,7 +368,7 @@ void TFormDDE::DetecteSeparateur() {
   // numbers or one of decimals, read alike by every reader.
   if (avecTab == sBlanc && separateurCSV == ' ') lisVirgules();
   for (std::size_t i = 0; i < donnees.size() && i < 16; ++i)
-    if (isLigneNumerique(donnees[i])) {
+    if (LigneDeValeurs(donnees[i])) {
       uneColonne_ = !virgulesEnColonnes_ && avecTab == sBlanc && separateurDonnees_ == 0 && ColonnesDeLigne(donnees[i]) == 1;
       break;
     }
@@ -325,8 +380,35 @@ void TFormDDE::DecodeEntete(std::string_view ligne, std::vector<std::string>& no
                             std::vector<std::string>& unites, bool nomsParDefaut) const {
   noms.clear();
   unites.clear();
+  if (avecTab == sBlanc && uneColonne_) {
+    // The heading of one column names it: "Période", "T (s)", "m [g]",
+    // "t/s", "Temps en s" (its first word, then its unit).
+    std::string_view l = sansGuillemets(ligne);
+    std::string_view unite;
+    if (!l.empty() && (l.back() == ')' || l.back() == ']')) {
+      const std::size_t o = l.rfind(l.back() == ')' ? '(' : '[');
+      if (o != std::string_view::npos && o > 0) {
+        unite = RogneBlancs(l.substr(o + 1, l.size() - o - 2));
+        l = RogneBlancs(l.substr(0, o));
+      }
+    } else if (const std::size_t en = l.find(" en "); en != std::string_view::npos && en > 0) {
+      unite = RogneBlancs(l.substr(en + 4));
+      l = RogneBlancs(l.substr(0, en));
+    } else if (const std::size_t barre = l.find('/'); barre != std::string_view::npos && barre > 0) {
+      unite = RogneBlancs(l.substr(barre + 1));
+      l = RogneBlancs(l.substr(0, barre));
+    }
+    l = l.substr(0, l.find_first_of(" \t"));
+    if (!l.empty()) {
+      noms.emplace_back(utf8::sousChaine(l, 0, 32));
+      unites.emplace_back(unite);
+    }
+    return;
+  }
   if (avecTab == sBlanc) {
-    const std::u32string u = utf8::decode(ligne);
+    // Names hold no double quote (a spreadsheet quotes its text cells).
+    std::u32string u = utf8::decode(ligne);
+    std::erase(u, U'"');
     const std::size_t n = u.size();
     std::size_t pos = 0;
     // Read once at least: a heading of one letter ("m") names one column.
@@ -402,6 +484,7 @@ void TFormDDE::LitNoms(bool constantes, std::string_view ligne) {
   int& nbrePrec = constantes ? NbrePrecConst : NbrePrecVariab;
   std::vector<std::string> noms, unites;
   DecodeEntete(ligne, noms, unites, true);
+  if (!constantes) colonnesNommees_ = static_cast<int>(std::min<std::size_t>(noms.size(), TailleCarteColonnes));
   for (std::size_t c = 0; c < noms.size() && c < TailleCarteColonnes; ++c) {
     std::string nom = noms[c];
     int q = GrandeurInconnue;
@@ -489,7 +572,7 @@ void TFormDDE::stockeValeurs(bool constantes, const double* valeurs, int k) {
   if (p.nmes() != ligne + 1) {  // full page (or no memory): stop here
     if (!pageComplete) {
       pageComplete = true;
-      AfficheErreur(messagePageComplete);
+      if (!questionLimite_) AfficheErreur(messagePageComplete);
     }
     return;
   }
@@ -601,70 +684,105 @@ bool TFormDDE::LitLigneValeurs(bool constantes, std::string_view ligne, int nomb
     return !(pageComplete && !constantes);
   }
 
-  const char sep = avecTab == sTab ? '\t' : separateurCSV;
-  bool fautive = false;
+  // A row edited by hand may hold commas where the others hold the
+  // table's separator.
+  const char sep = constantes ? (avecTab == sTab ? '\t' : separateurCSV)
+                              : SeparateurDeLigne(ligne, avecTab == sTab ? '\t' : separateurCSV, colonnesTableau_);
   std::size_t debut = 0;
   char tampon[64];
-  std::string long_;
+  std::string long_, guillemets;
+  std::string_view textes[TailleCarteColonnes];
+  TgenreValeur genres[TailleCarteColonnes];
   while (debut <= ligne.size() && k < nombre) {
-    std::size_t fin = ligne.find(sep, debut);
-    if (fin == std::string_view::npos) fin = ligne.size();
-    const std::string_view champ = ligne.substr(debut, fin - debut);
-    // Cleaning: number characters, '/' and ':' kept; in tab mode a final SI
-    // prefix letter becomes its power of ten.
-    std::size_t m = 0;
-    bool tropLong = false;
-    std::string_view corps = champ;
-    std::string_view exposant;
-    if (avecTab == sTab && !champ.empty()) {
-      // The last character (an ASCII last byte is one).
-      std::size_t dernier = champ.size() - 1;
-      char32_t c = static_cast<unsigned char>(champ.back());
-      if (c >= 0x80) {
-        dernier = utf8::octetDe(champ, utf8::longueur(champ) - 1);
-        std::size_t j = dernier;
-        c = utf8::lit(champ, j);
-      }
-      if (isCaracPrefixe(c) && !(c < 128 && caracChiffre(static_cast<char>(c)))) {
-        corps = champ.substr(0, dernier);
-        exposant = exposantPrefixe[coefUniteDeLettre(champ.substr(dernier))];
-      }
+    std::string_view champ;
+    std::size_t fin = ChampSuivant(ligne, sep, debut, champ, guillemets);
+    const int q = carte[static_cast<std::size_t>(k)];
+    // The one reading of a cell: a number, a date, a time, or a text.
+    double v;
+    TgenreValeur genre = LitCelluleTableau(champ, v, grandeurDe(q) && grandeurDe(q)->nomUnite() == "\u00B0");
+    if (genre == TgenreValeur::date || genre == TgenreValeur::heure || genre == TgenreValeur::dateHeure) {
+      if (Tgrandeur* g = grandeurDe(q)) g->FormatU = genre == TgenreValeur::date ? fDate : genre == TgenreValeur::heure ? fTime : fDateTime;
+      if (genre == TgenreValeur::date) colonneDate = q;
+      else if (genre == TgenreValeur::heure) colonneHeure = q;
     }
-    auto garde = [&](char ch) {
-      if (m < sizeof tampon) tampon[m++] = ch;
-      else tropLong = true;
-    };
-    for (char ch : corps)
-      if (caracChiffre(ch) || ch == '/' || ch == ':') garde(ch);
-    for (char ch : exposant) garde(ch);
-    std::string_view nettoye(tampon, m);
-    if (tropLong) {
-      long_.clear();
-      for (char ch : corps)
-        if (caracChiffre(ch) || ch == '/' || ch == ':') long_ += ch;
-      long_ += exposant;
-      nettoye = long_;
-    }
-    bool echec = false;
-    valeurs[k] = convertit(nettoye, echec);
-    if (echec) {
-      fautive = true;
-      TracePoint = 1;
-    } else if (!std::isnan(valeurs[k])) {
-      unNombre = true;
-    }
-    ++k;
-    const bool resteTexte = fin < ligne.size();
-    if (fautive && k == nombre && resteTexte) {
-      for (int a = 0; a < k; ++a)
-        if (std::isnan(valeurs[a])) {
-          std::copy(valeurs + a + 1, valeurs + k, valeurs + a);
-          --k;
-          break;
+    if (genre == TgenreValeur::texte) {
+      // A number written with its unit ("12,5 V"), or in tab tables with a
+      // final SI prefix letter ("3k"): its number characters.
+      std::size_t m = 0;
+      bool tropLong = false;
+      std::string_view corps = champ;
+      std::string_view exposant;
+      if (avecTab == sTab && !champ.empty()) {
+        // The last character (an ASCII last byte is one).
+        std::size_t dernier = champ.size() - 1;
+        char32_t c = static_cast<unsigned char>(champ.back());
+        if (c >= 0x80) {
+          dernier = utf8::octetDe(champ, utf8::longueur(champ) - 1);
+          std::size_t j = dernier;
+          c = utf8::lit(champ, j);
         }
+        if (isCaracPrefixe(c) && !(c < 128 && caracChiffre(static_cast<char>(c)))) {
+          corps = champ.substr(0, dernier);
+          exposant = exposantPrefixe[coefUniteDeLettre(champ.substr(dernier))];
+        }
+      }
+      auto garde = [&](char ch) {
+        if (m < sizeof tampon) tampon[m++] = ch;
+        else tropLong = true;
+      };
+      // A number starts the cell; a word there makes it a text.
+      const std::string_view rogne = RogneBlancs(corps);
+      const bool nombreEnTete = !rogne.empty() && (caracChiffre(rogne[0]) && rogne[0] != 'E' && rogne[0] != 'e');
+      for (char ch : corps)
+        if (caracChiffre(ch) || ch == '/' || ch == ':') garde(ch);
+      for (char ch : exposant) garde(ch);
+      std::string_view nettoye(tampon, m);
+      if (tropLong) {
+        long_.clear();
+        for (char ch : corps)
+          if (caracChiffre(ch) || ch == '/' || ch == ':') long_ += ch;
+        long_ += exposant;
+        nettoye = long_;
+      }
+      if (nombreEnTete && nettoye.find_first_of("0123456789") != std::string_view::npos) {
+        bool echec = false;
+        v = convertit(nettoye, echec);
+        genre = echec || std::isnan(v) ? TgenreValeur::texte : TgenreValeur::nombre;
+        if (echec) TracePoint = 1;
+      }
     }
+    valeurs[k] = genre == TgenreValeur::texte ? NaN : v;
+    genres[k] = genre;
+    textes[k] = champ;
+    if (EstValeur(genre)) unNombre = true;
+    ++k;
     if (fin >= ligne.size()) break;
     debut = fin + 1;
+  }
+  if (!constantes) {
+    // A text under the values of a column (a summary "Moyenne;3,4", a note)
+    // is no row: the table ends before it.
+    if (!unNombre) return false;
+    bool nonVide = false;
+    for (int j = 0; j < k; ++j) {
+      if (!grandeurDe(carte[static_cast<std::size_t>(j)])) continue;
+      TgenreColonne essai = genresColonnes_[static_cast<std::size_t>(j)];
+      if (!essai.note(genres[j])) {
+        // A label first ends the table; a text further on is a cell
+        // without value.
+        if (!nonVide) {
+          finParTexte_ = true;
+          return false;
+        }
+        if (illisibles_++ == 0) premiereIllisible_ = std::string(textes[j]);
+        genres[j] = TgenreValeur::vide;
+      }
+      nonVide = nonVide || genres[j] != TgenreValeur::vide;
+    }
+    for (int j = 0; j < k; ++j) genresColonnes_[static_cast<std::size_t>(j)].note(genres[j]);
+    stockeValeurs(false, valeurs, k);
+    stockeTextes(textes, k);
+    return !pageComplete;
   }
   const bool stocke = avecTab == sTab ? (k > 0 && !std::isnan(valeurs[0])) : k > 0;
   if (stocke) stockeValeurs(constantes, valeurs, k);

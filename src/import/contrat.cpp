@@ -95,25 +95,6 @@ void BoiteMessageLecteur(const std::string& message) {
   erreurLecture.clear();
 }
 
-// ---- Names -------------------------------------------------------------------------
-
-std::string NomAlphaNum(std::string_view s) {
-  std::string r;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const char32_t c = utf8::lit(s, i);
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
-      r += static_cast<char>(c);
-    else if (c == U'é' || c == U'è' || c == U'ê' || c == U'ë') r += 'e';
-    else if (c == U'à' || c == U'â') r += 'a';
-    else if (c == U'ù' || c == U'ü') r += 'u';
-    else if (c == U'ï') r += 'i';
-    else if (c == U'ô') r += 'o';
-    else if (isLettre(c)) r += utf8::encode(c);  // σ, θ: names as the text tables keep them
-  }
-  return r;
-}
-
 // ---- Document helpers --------------------------------------------------------------
 
 bool EcritValeur(Tpage& p, int k, int i, double v) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "docfiles/cellules.h"  // NomAlphaNum
 #include "docfiles/echange.h"  // AjouteLigneMemo, ReserveLignes
 #include "docfiles/lignesfichier.h"
 #include "document/tables.h"
@@ -55,9 +56,7 @@ inline bool Contient(std::string_view s, std::string_view sub) { return s.find(s
 
 // ---- Names -------------------------------------------------------------------------
 
-// Column title cleanup: ASCII and Greek letters and digits kept; é è ê ë -> e, à â -> a,
-// ù ü -> u, ï -> i, ô -> o; every other character dropped.
-std::string NomAlphaNum(std::string_view s);
+// NomAlphaNum, the column title cleanup: docfiles/cellules.h.
 
 // ---- Document helpers --------------------------------------------------------------
 

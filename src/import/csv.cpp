@@ -56,10 +56,9 @@ bool TlecteurCSV::litLigneBrute(std::string& ligne) {
 }
 
 void TlecteurCSV::choisitDelimiteur(std::string_view ligne) {
-  // A tab table may write its decimals with commas.
-  if (Contient(ligne, ";")) delimiteur = ';';
-  else if (Contient(ligne, "\t")) delimiteur = '\t';
-  else if (Contient(ligne, ",")) delimiteur = ',';
+  // A tab table may write its decimals with commas; a quoted cell may hold
+  // any of them.
+  if (const char s = SeparateurHorsGuillemets(ligne)) delimiteur = s;
 }
 
 void TlecteurCSV::decoupe(std::string_view ligne, std::vector<std::string>& c) const {
@@ -195,25 +194,29 @@ void TlecteurCSV::litLigne() {
   // Split first, then decoded cell by cell: the delimiter and the quote are
   // ASCII, which the decoding leaves in place.
   decoupe(brute, cellules);
+  // A row edited by hand may hold commas where the others hold the
+  // table's separator.
+  if (cellules.size() == 1 && colonnesLignes >= 2) {
+    const char separateur = delimiteur;
+    delimiteur = SeparateurDeLigne(brute, delimiteur, colonnesLignes);
+    if (delimiteur != separateur) decoupe(brute, cellules);
+    delimiteur = separateur;
+  }
   if (!ascii)
     for (std::string& c : cellules) c = decode(c);
   nbreCellules = static_cast<int>(cellules.size());
-  nombresSimples.resize(cellules.size());
-  bool texteTrouve = false;
+  genres.resize(cellules.size());
+  valeurs.resize(cellules.size());
+  bool valeur = false;
   for (int i = 0; i < nbreCellules; ++i) {
     std::string& c = cellules[static_cast<std::size_t>(i)];
     bool simple = c.empty() || (c.front() != ' ' && c.front() != '\t' && c.back() != ' ' && c.back() != '\t');
     for (std::size_t k = 0; simple && k < c.size(); ++k)
       if (static_cast<unsigned char>(c[k]) >= 0x80) simple = false;
     if (!simple) c = ReparationCellule(c);
-    const TgenreCellule genre = GenreCellule(c);
-    nombresSimples[static_cast<std::size_t>(i)] = genre == TgenreCellule::nombre;
-    if (ligneDonnees && genre == TgenreCellule::texte && !nanOuInf(c)) {
-      colonnesTexte.set(static_cast<std::size_t>(i));
-      aSupprimer.insert(noms[static_cast<std::size_t>(i)]);
-      ligneDonnees = false;
-      texteTrouve = true;
-    }
+    const TgenreValeur g = LitCelluleTableau(c, valeurs[static_cast<std::size_t>(i)]);
+    genres[static_cast<std::size_t>(i)] = g;
+    valeur = valeur || EstValeur(g);
   }
   if (nbreCellules == 0) {
     finDonnees = true;
@@ -221,8 +224,23 @@ void TlecteurCSV::litLigne() {
     return;
   }
   if (cellules[static_cast<std::size_t>(nbreCellules - 1)].empty()) --nbreCellules;
-  if (texteTrouve && nbreCellules > 3 && 1 < nbreCellules - 3) ligneDonnees = true;
-  ligneDonnees = ligneDonnees && nbreCellules > 0;
+  ligneDonnees = valeur && nbreCellules > 0;
+}
+
+long long TlecteurCSV::lignesRestantes(std::string& premiere) {
+  long long n = 0;
+  premiere.clear();
+  if (nbreCellules > 0) {
+    ++n;
+    for (int i = 0; i < nbreCellules; ++i) premiere += (i ? std::string(1, delimiteur) : std::string()) + cellules[static_cast<std::size_t>(i)];
+  }
+  std::string_view brute;
+  while (fichier.lit(brute)) {
+    if (LigneVide(brute)) continue;
+    if (n++ == 0) premiere = decode(fichier.sansMarque(brute));
+  }
+  finDonnees = true;
+  return n;
 }
 
 void TlecteurCSV::champsEnTete(int i) {
@@ -284,54 +302,28 @@ namespace {
 // erreurLecture empty.
 struct TlectureAbandonnee {};
 
-// Cell i of the line at hand as a value of quantity q.
-bool valeurCellule(TlecteurCSV& L, int i, int q, double& v) {
-  const std::string_view r = RogneBlancs(L.cellules[static_cast<std::size_t>(i)]);
-  // Plain numbers, the common case: classified as the line was cut, read in
-  // place.
-  if (L.nombresSimples[static_cast<std::size_t>(i)]) {
-    v = ReelChamp(r);
-    return !std::isnan(v);
-  }
-  v = NaN;
-  if (r.empty() || nanOuInf(r)) return false;
-  if (r.find_first_of("T/: ") == std::string_view::npos && r.find('\xC2') == std::string_view::npos) {
-    v = ReelChamp(r);
-    return !std::isnan(v);
-  }
-  std::string c(r);
+// Cell i of the line at hand as a value of quantity q (read as the line was
+// cut; degrees and minutes only for a quantity in degrees).
+TgenreValeur valeurCellule(TlecteurCSV& L, int i, int q, double& v) {
+  const std::size_t k = static_cast<std::size_t>(i);
+  TgenreValeur g = L.genres[k];
+  v = L.valeurs[k];
+  Tgrandeur* gr = grandeurs[static_cast<std::size_t>(q)];
+  if (g == TgenreValeur::nombre) return g;
+  if (g == TgenreValeur::texte && gr->nomUnite() == "\u00B0") return LitCelluleTableau(L.cellules[k], v, true);
+  if (g == TgenreValeur::date) gr->FormatU = fDate;
+  else if (g == TgenreValeur::heure) gr->FormatU = fTime;
+  else if (g == TgenreValeur::dateHeure) gr->FormatU = fDateTime;
+  return g;
+}
+
+// Quantity q holds the texts of a notes column.
+void colonneTexte(int q) {
   Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
-  if (c.find('T') != std::string::npos) {
-    c[c.find('T')] = ' ';
-    if (auto p = c.find('.'); p != std::string::npos) c.erase(p);
-    for (int n = 0; n < 2; ++n)
-      if (auto p = c.find('-', 1); p != std::string::npos) c[p] = '/';
-    L.reglagesIso.ShortDateFormat = "yyyy/mm/dd";
-    L.reglagesIso.ShortTimeFormat = "hh:nn:ss";
-  }
-  const bool barre = c.find('/') != std::string::npos, deuxPoints = c.find(':') != std::string::npos;
-  if (barre && deuxPoints) {
-    g->FormatU = fDateTime;
-    return StrToDateTimeFS(c, v, L.reglagesIso) || (v = NaN, false);
-  }
-  if (deuxPoints) {
-    g->FormatU = fTime;
-    return StrToTimeFS(c, v) || (v = NaN, false);
-  }
-  if (barre) {
-    g->FormatU = fDate;
-    return StrToDateFS(c, v) || (v = NaN, false);
-  }
-  if (c.find("\u00B0") != std::string::npos || c.find(' ') != std::string::npos) {
-    try {
-      v = DegreMinuteToFloat(c);
-    } catch (const std::exception&) {
-      v = NaN;
-    }
-    return !std::isnan(v);
-  }
-  v = StrToReel(c);
-  return !std::isnan(v);
+  if (g->fonct.genreC == g_texte) return;
+  g->fonct.genreC = g_texte;
+  g->setNomUnite("");
+  ConstruitListes();
 }
 
 void lectureDonnees(TlecteurCSV& L) {
@@ -340,57 +332,107 @@ void lectureDonnees(TlecteurCSV& L) {
   // more costs address space only.
   const std::size_t octetsParLigne = std::max<std::size_t>(L.octetsLigne + 1, 4);
   ReserveLignes(p, (L.fichier.octetsRestants() / octetsParLigne) * 5 / 4 + 2, L.fichier.octetsRestants() + 1);
+  for (TgenreColonne& g : L.genresColonnes) g = TgenreColonne{};
+  L.colonnesLignes = L.nbreCellules;
+  if (L.avecEnTete)
+    for (int k = 0; k <= MaxColonnesCSV; ++k)
+      if (IndexGrandeurValide(L.colonne[static_cast<std::size_t>(k)])) L.colonnesLignes = std::max(L.colonnesLignes, k + 1);
   // Once the page is full the rows left are counted, not stored.
   bool pleine = false;
-  long long ignorees = 0;
+  long long ignorees = 0, illisibles = 0;
+  std::string premiereIllisible;
+  TgenreValeur genres[MaxColonnesCSV + 1];
+  double valeurs[MaxColonnesCSV + 1];
   while (L.ligneDonnees && !L.finDonnees) {
-    if (pleine) {
-      int mauvaises = 0;
-      for (int i = 0; i < L.nbreCellules && mauvaises < 2; ++i) {
-        const int q = L.colonne[static_cast<std::size_t>(i)];
-        double v;
-        if (!L.colonnesTexte.test(static_cast<std::size_t>(i)) && IndexGrandeurValide(q) && !valeurCellule(L, i, q, v))
-          ++mauvaises;
-      }
-      if (mauvaises < 2) ++ignorees;
-      L.litLigne();
-      continue;
-    }
-    if (L.nouveau && L.nbreCellules > NbreVariab) {
+    if (L.nouveau && L.nbreCellules > NbreVariab && !pleine) {
       for (int k = NbreVariab + 1; k <= L.nbreCellules; ++k) {
         const TcodeGrandeur q = AjouteExperimentale("V" + std::to_string(k), Variable);
         FixeUnite(q, "V");
+        // A column beyond the names of the heading is read under it.
+        if (IndexGrandeurValide(q) && L.avecEnTete && k - 1 <= MaxColonnesCSV &&
+            !IndexGrandeurValide(L.colonne[static_cast<std::size_t>(k - 1)]))
+          L.colonne[static_cast<std::size_t>(k - 1)] = q;
       }
     }
-    int mauvaises = 0;
-    for (int i = 0; i < L.nbreCellules; ++i) {
+    // A text under values (a summary "Moyenne;3,4") is not a row: the
+    // table ends there.
+    bool ligne = true, nonVide = false;
+    // Cells missing at the end of a row are empty ones.
+    const int cellules = std::min(std::max(L.nbreCellules, L.colonnesLignes), MaxColonnesCSV + 1);
+    for (int i = 0; i < cellules; ++i) {
       const int q = L.colonne[static_cast<std::size_t>(i)];
-      if (L.colonnesTexte.test(static_cast<std::size_t>(i)) || !IndexGrandeurValide(q)) continue;
-      double v;
-      if (!valeurCellule(L, i, q, v)) ++mauvaises;
-      if (L.colonnesIncertitude.test(static_cast<std::size_t>(i))) p.setIncertPoint(q, p.nmes(), v);
-      else EcritValeurCourante(p, q, v);
+      genres[i] = TgenreValeur::vide;
+      valeurs[i] = NaN;
+      if (!IndexGrandeurValide(q) || i >= L.nbreCellules) continue;
+      genres[i] = valeurCellule(L, i, q, valeurs[i]);
+      TgenreColonne essai = L.genresColonnes[static_cast<std::size_t>(i)];
+      if (!essai.note(genres[i])) {
+        // A label first ends the table; a text further on is a cell
+        // without value.
+        if (!nonVide) {
+          ligne = false;
+          break;
+        }
+        if (illisibles++ == 0) premiereIllisible = L.cellules[static_cast<std::size_t>(i)];
+        genres[i] = TgenreValeur::vide;
+        valeurs[i] = NaN;
+      }
+      nonVide = nonVide || genres[i] != TgenreValeur::vide;
     }
-    if (mauvaises < 2 && !PointSuivant(p)) {
+    if (!ligne) break;
+    if (pleine) {
+      ++ignorees;
+      L.litLigne();
+      continue;
+    }
+    for (int i = 0; i < cellules; ++i) {
+      int q = L.colonne[static_cast<std::size_t>(i)];
+      if (!IndexGrandeurValide(q)) continue;
+      TgenreColonne& genre = L.genresColonnes[static_cast<std::size_t>(i)];
+      genre.note(genres[i]);
+      if (genre.texte()) {
+        // A merged notes column under a quantity of numbers: a text
+        // quantity of its own name instead.
+        if (grandeurs[static_cast<std::size_t>(q)]->fonct.genreC != g_texte && !L.nouveau &&
+            !L.colonnesNouvelles.test(static_cast<std::size_t>(i))) {
+          const int t = NouvelleColonneFusion(L.noms[static_cast<std::size_t>(i)], "");
+          if (IndexGrandeurValide(t)) {
+            q = t;
+            L.colonne[static_cast<std::size_t>(i)] = t;
+            L.colonnesNouvelles.set(static_cast<std::size_t>(i));
+          }
+        }
+        colonneTexte(q);
+        p.setTexteVar(q, p.nmes(), i < L.nbreCellules ? L.cellules[static_cast<std::size_t>(i)] : std::string());
+        continue;
+      }
+      if (L.colonnesIncertitude.test(static_cast<std::size_t>(i))) p.setIncertPoint(q, p.nmes(), valeurs[i]);
+      else EcritValeurCourante(p, q, valeurs[i]);
+    }
+    if (!PointSuivant(p)) {
       // The row just read did not fit.
       pleine = true;
       ignorees = 1;
     }
     L.litLigne();
   }
+  SignaleCellulesIllisibles(illisibles, premiereIllisible);
+  // What follows the rows (a summary, notes) is told, not read.
+  if (!L.fichier.fin() || (!L.finDonnees && L.nbreCellules > 0)) {
+    std::string premiere;
+    const long long restantes = L.lignesRestantes(premiere);
+    SignaleLignesNonLues(restantes, premiere);
+  }
   if (!ConfirmeLignesIgnorees(p.nmes(), ignorees)) throw TlectureAbandonnee();
   if (!L.nouveau) return;
-  for (const std::string& nom : L.aSupprimer) {
-    if (nom.empty()) continue;
-    const TcodeGrandeur q = IndexGrandeur(nom);
-    if (IndexGrandeurValide(q)) SupprimeGrandeur(q);
-  }
   ConstruitListes();
+  // A column with no value at all is dropped (every one of its cells empty).
   for (int j = NbreVariab - 1; j >= 0; --j) {
     const int q = indexVariab[static_cast<std::size_t>(j)];
+    if (grandeurs[static_cast<std::size_t>(q)]->fonct.genreC == g_texte) continue;
     const TVecteur& col = p.ValeurVar[static_cast<std::size_t>(q)];
     bool touteNaN = true;
-    for (std::size_t n = 0; n < 4; ++n)
+    for (std::size_t n = 0; n < static_cast<std::size_t>(p.nmes()) && touteNaN; ++n)
       if (n < col.size() && !std::isnan(col[n])) touteNaN = false;
     if (touteNaN) SupprimeGrandeur(q);
   }
@@ -417,6 +459,17 @@ void lectureVirguleDecimale(TlecteurCSV& L) {
     }
     L.litLigne();
   }
+}
+
+// The cells of the line at hand pair up as the two halves of numbers cut
+// at their decimal comma: whole numbers, the second ones without sign.
+bool virgulesDecimalesCoupees(const TlecteurCSV& L) {
+  for (int i = 0; i < L.nbreCellules; ++i) {
+    std::string_view c = RogneBlancs(L.cellules[static_cast<std::size_t>(i)]);
+    if (i % 2 == 0 && !c.empty() && c[0] == '-') c.remove_prefix(1);
+    if (c.empty() || c.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  }
+  return true;
 }
 
 // The line at hand holds words only (a units or meanings row under the
@@ -455,7 +508,6 @@ bool commeEnTete(const TlecteurCSV& L) {
 bool nouveauDocument(TlecteurCSV& L) {
   if (L.avecEnTete) {
     L.colonne.fill(GrandeurInconnue);
-    L.aSupprimer.clear();
     L.litLigne();
     while (!L.finDonnees && !commeEnTete(L)) L.litLigne();
     if (L.finDonnees) return false;
@@ -479,8 +531,6 @@ bool nouveauDocument(TlecteurCSV& L) {
       FixeSignification(q, signification);
       L.colonne[k] = q;
     }
-    L.colonnesTexte.reset();
-    L.aSupprimer.clear();
     litLigneSousEntete(L);
     if (!L.uniteTrouvee && !L.finDonnees && (!L.ligneDonnees || ligneDeMots(L))) {
       for (int i = 0; i < L.nbreCellules; ++i) {
@@ -501,16 +551,11 @@ bool nouveauDocument(TlecteurCSV& L) {
         L.unites[k] = u;
         FixeUnite(L.colonne[k], u);
       }
-      L.colonnesTexte.reset();
-      L.aSupprimer.clear();
       litLigneSousEntete(L);
     }
     if (!L.finDonnees && (!L.ligneDonnees || ligneDeMots(L))) {
       for (int i = 0; i < L.nbreCellules; ++i)
         FixeSignification(L.colonne[static_cast<std::size_t>(i)], L.cellules[static_cast<std::size_t>(i)]);
-      // The words of the meanings line do not make text columns either.
-      L.colonnesTexte.reset();
-      L.aSupprimer.clear();
       litLigneSousEntete(L);
     }
   } else {
@@ -520,7 +565,8 @@ bool nouveauDocument(TlecteurCSV& L) {
     for (int k = 2; k <= L.nbreCellules; ++k) FixeUnite(AjouteExperimentale("V" + std::to_string(k), Variable), "V");
   }
   if (!AjoutePage()) return false;
-  if (L.delimiteur == ',' && L.nbreCellules > NbreVariabExp) lectureVirguleDecimale(L);
+  // Each value cut in two at its decimal comma: twice the cells of the names.
+  if (L.delimiteur == ',' && L.nbreCellules == 2 * NbreVariabExp && virgulesDecimalesCoupees(L)) lectureVirguleDecimale(L);
   else lectureDonnees(L);
   Tpage* p = PageCourante();
   const bool ok = NbreGrandeurs > 0 && p && p->nmes() >= 1;
@@ -531,6 +577,7 @@ bool nouveauDocument(TlecteurCSV& L) {
 bool ajoutPage(TlecteurCSV& L) {
   for (int i = 0; i <= MaxColonnesCSV; ++i) L.colonne[static_cast<std::size_t>(i)] = GrandeurInconnue;
   L.colonnesIncertitude.reset();
+  L.colonnesNouvelles.reset();
   ConstruitListes();
   // The columns placed as every reader places them (PlaceColonnesFusion):
   // by name wherever they stand, the others under the quantities left
@@ -549,35 +596,50 @@ bool ajoutPage(TlecteurCSV& L) {
     noms.push_back(L.noms[k]);
     titres.push_back(titre.empty() ? L.noms[k] : titre);
   }
+  // The lines under the names, up to the first row: a units row gives the
+  // quantities made their units; the row tells how many columns there are.
+  std::vector<std::string> unitesLigne;
+  if (L.avecEnTete)
+    for (int n = 0; n < 3; ++n) {
+      litLigneSousEntete(L);
+      if ((L.ligneDonnees && !ligneDeMots(L)) || L.finDonnees) break;
+      if (n == 0 && !L.uniteTrouvee)
+        for (int k = 0; k < L.nbreCellules; ++k)
+          unitesLigne.emplace_back(RogneBlancs(L.cellules[static_cast<std::size_t>(k)]));
+    }
+  // Cells beyond the names: columns without a name, kept all the same.
+  if (L.avecEnTete && L.ligneDonnees)
+    while (noms.size() < static_cast<std::size_t>(std::min(L.nbreCellules, MaxColonnesCSV))) {
+      noms.emplace_back();
+      titres.emplace_back();
+    }
   std::vector<TcolonnePlacee> placees;
   const std::vector<TcolonneFusion> place = PlaceColonnesFusion(noms, titres, placees);
   if (!ConfirmeColonnesPlacees(placees)) return false;
   for (std::size_t k = 0; k < place.size(); ++k) {
     int q = place[k].grandeur;
-    if (place[k].nouvelle) q = NouvelleColonneFusion(noms[k], L.avecEnTete ? L.unites[k] : std::string());
+    if (place[k].nouvelle) {
+      std::string unite = L.avecEnTete && k < noms.size() && !noms[k].empty() ? L.unites[k] : std::string();
+      if (k < unitesLigne.size() && !unitesLigne[k].empty()) unite = unitesLigne[k];
+      q = NouvelleColonneFusion(noms[k], unite);
+    }
     if (q == GrandeurInconnue) {
       BoiteErreurLecteur(messageFichiersIncompatibles);
       return false;
     }
     L.colonne[k] = q;
     L.colonnesIncertitude.set(k, place[k].incertitude);
+    L.colonnesNouvelles.set(k, place[k].nouvelle);
+    if (k >= noms.size() || noms[k].empty()) L.noms[k].clear();
   }
-  if (L.avecEnTete)
-    for (int n = 0; n < 3; ++n) {
-      litLigneSousEntete(L);
-      if ((L.ligneDonnees && !ligneDeMots(L)) || L.finDonnees) break;
-      // A units row under the names: the quantities made take theirs.
-      if (n == 0 && !L.uniteTrouvee)
-        for (std::size_t k = 0; k < place.size() && k < L.cellules.size(); ++k)
-          if (place[k].nouvelle) FixeUnite(L.colonne[k], std::string(RogneBlancs(L.cellules[k])));
-    }
-  L.colonnesTexte.reset();
-  L.aSupprimer.clear();
   if (!AjoutePage()) return false;
   lectureDonnees(L);
   Tpage* p = PageCourante();
   if (p) ConvertitColonnesFusion(*p, place);
-  if (p) TempsDeLHorlogeFusion(*p);
+  // Merged into an empty document, the table is read as opened: its clock
+  // gives t.
+  if (p && NbrePages == 1) TempsDeLHorloge();
+  else if (p) TempsDeLHorlogeFusion(*p);
   return p && p->nmes() > 0;
 }
 
@@ -627,13 +689,14 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
     L.choisitDelimiteur(ligne);
   }
   saut = 0;
-  while (virgules != TvirgulesTableau::decimales && ligne.find_first_of(";,\t") == std::string::npos &&
+  // Title lines above the heading hold no separator and no value.
+  while (virgules != TvirgulesTableau::decimales && !SeparateurHorsGuillemets(ligne) && !LigneDeValeurs(ligne) &&
          !L.fichier.fin()) {
     ++saut;
     L.litLigneBrute(ligne);
     L.choisitDelimiteur(ligne);
   }
-  if (virgules == TvirgulesTableau::decimales || ligne.find_first_of(";,\t") == std::string::npos) {
+  if (virgules == TvirgulesTableau::decimales || !SeparateurHorsGuillemets(ligne)) {
     // No line holds a separator, or its commas are decimal ones: a table
     // of one column, read from its heading (the lines above a heading
     // "name (unit)" are its title).
@@ -643,7 +706,7 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
     L.fichier.rembobine();
     for (int n = 0; n <= saut; ++n) L.litLigneBrute(ligne);
     // Title lines above the name, as every reader of text tables passes them.
-    while (ligneNom < 0 && (TitreDUneColonne(ligne) || LigneVide(ligne)) && !isLigneNumerique(ligne) &&
+    while (ligneNom < 0 && (TitreDUneColonne(ligne) || LigneVide(ligne)) && !LigneDeValeurs(ligne) &&
            !L.fichier.fin()) {
       ++saut;
       L.litLigneBrute(ligne);
@@ -653,7 +716,7 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
     ++saut;
     L.litLigneBrute(ligne);
   }
-  L.avecEnTete = !isLigneNumerique(ligne);
+  L.avecEnTete = !LigneDeValeurs(ligne);
   // The next lines looked at in place (the marker is ASCII: the decoding
   // does not change it).
   for (int k = 0; k < 4 && !L.fichier.fin(); ++k) {
@@ -736,19 +799,23 @@ bool LitFichierCSVhorizontal(const std::string& NomFichier, int) {
   if (!AjoutePage()) return false;
   Tpage& p = *PageCourante();
   int maxPoints = 0;
+  long long ignorees = 0;
   std::vector<std::string> c;
   while (L.litLigneBrute(ligne)) {
-    // No quote character here: split at every delimiter.
-    // Split no further than the last cell kept.
+    // No quote character here: split at every delimiter. Each row is a
+    // quantity: its values beyond a page are counted, not kept.
     c.clear();
     std::size_t debut = 0;
-    while (c.size() < static_cast<std::size_t>(MaxColonnesCSV)) {
+    long long audela = 0;
+    for (;;) {
       const std::size_t f = ligne.find(L.delimiteur, debut);
-      c.push_back(ligne.substr(debut, f == std::string::npos ? f : f - debut));
+      if (c.size() <= static_cast<std::size_t>(MaxPoints)) c.push_back(ligne.substr(debut, f == std::string::npos ? f : f - debut));
+      else if (f != std::string::npos || debut < ligne.size()) ++audela;
       if (f == std::string::npos) break;
       debut = f + 1;
     }
-    if (!c.empty() && c.back().empty()) c.pop_back();
+    if (audela == 0 && !c.empty() && c.back().empty()) c.pop_back();
+    ignorees = std::max(ignorees, audela);
     if (c.empty()) break;
     std::string titre = c[0], unite;
     const std::size_t po = titre.find('(');
@@ -776,6 +843,7 @@ bool LitFichierCSVhorizontal(const std::string& NomFichier, int) {
       EcritValeur(p, q, j - 1, v.empty() ? NaN : StrToReel(RogneBlancs(v)));
     }
   }
+  if (ignorees > 0 && !ConfirmeLignesIgnorees(p.nmes(), ignorees)) return false;
   const bool ok = NbreGrandeurs > 0 && p.nmes() > 0;
   if (ok) ConstruitListes();
   return ok;

@@ -310,6 +310,10 @@ bool litSpectre(const std::string& nom, bool nouveau) {
       BoiteMessageLecteur("N'est pas un fichier de spectre");
       return false;
     }
+    // A spectrum longer than a page: its samples left are told, and the
+    // user asked whether to keep the first ones.
+    const std::int64_t echantillons = fits.FHduCore().NAxisn.empty() ? 0 : fits.FHduCore().NAxisn[0];
+    if (echantillons > MaxPoints && !ConfirmeLignesIgnorees(MaxPoints, echantillons - MaxPoints)) return false;
     TSpectre lambda, intensite;
     fits.SpectreRead(lambda, intensite);
     const double f = facteurLongueurOnde(fits.FHduCore().uniteX);

@@ -62,6 +62,17 @@ bool remplitDump(const std::vector<double>& bruts, double periode, double echell
   return n > 128;
 }
 
+// The rows of a layout beyond a page: those already met and the lines left
+// in the file are counted, and the user asked whether to keep the first
+// ones (False: none kept, erreurLecture empty).
+bool confirmeReste(TlecteurCSV& L, int lues, long long dejaComptees) {
+  long long n = dejaComptees;
+  std::string l;
+  while (L.litLigneBrute(l))
+    if (!LigneVide(l)) ++n;
+  return ConfirmeLignesIgnorees(lues, n);
+}
+
 std::string champApresVirgule(std::string_view ligne) {
   const std::size_t v = ligne.find(',');
   if (v == std::string_view::npos) return {};
@@ -169,6 +180,7 @@ void LitExportMultiSeries(TlecteurCSV& L) {
     pages[static_cast<std::size_t>(NbrePages)]->CommentaireP = series[r];
     ++nbreSeries;
   }
+  long long ignorees = 0;
   for (;;) {
     L.litLigne();
     if (L.finDonnees || L.nbreCellules == 0) break;
@@ -183,8 +195,9 @@ void LitExportMultiSeries(TlecteurCSV& L) {
       ++recues[static_cast<std::size_t>(s)];
     }
     for (int s = 1; s <= nbreSeries; ++s)
-      if (recues[static_cast<std::size_t>(s)] >= 2) PointSuivant(*pages[static_cast<std::size_t>(s)]);
+      if (recues[static_cast<std::size_t>(s)] >= 2 && !PointSuivant(*pages[static_cast<std::size_t>(s)])) ++ignorees;
   }
+  if (ignorees > 0 && !ConfirmeLignesIgnorees(MaxPoints, ignorees)) return;
   ConstruitListes();
   std::vector<std::string> noms2(static_cast<std::size_t>(nbreColonnes));
   for (int j = 0; j < nbreColonnes; ++j)
@@ -252,9 +265,11 @@ void LitOscilloRecordLength(TlecteurCSV& L) {
   double echelle = 1, periode = 1, decalage = 0, attenuation = 1, zero = 0;
   std::vector<double> bruts;
   std::string ligne;
+  long long ignorees = 0;
   while (L.litLigneBrute(ligne)) {
     // The last number of the line, found from its end.
     std::size_t fin = ligne.find_last_of("0123456789");
+    if (fin != std::string::npos && bruts.size() >= MaxPoints) ++ignorees;
     if (fin != std::string::npos && bruts.size() < MaxPoints) {
       std::size_t debut = fin;
       while (debut > 0 && std::string_view("-.0123456789E").find(ligne[debut - 1]) != std::string_view::npos) --debut;
@@ -267,6 +282,7 @@ void LitOscilloRecordLength(TlecteurCSV& L) {
     else if (Contient(ligne, "Probe Atten")) attenuation = ValeurApresVirgule(champ);
     else if (Contient(ligne, "Yzero")) zero = ValeurApresVirgule(champ);
   }
+  if (ignorees > 0 && !ConfirmeLignesIgnorees(static_cast<long long>(bruts.size()), ignorees)) return;
   L.resultat = remplitDump(bruts, periode, echelle, decalage, zero, attenuation);
 }
 
@@ -315,7 +331,13 @@ void LitCameraInfrarouge(TlecteurCSV& L) {
       }
       if (IndexGrandeurValide(L.colonne[static_cast<std::size_t>(k)])) EcritValeurCourante(p, L.colonne[static_cast<std::size_t>(k)], v);
     }
-    if (!PointSuivant(p)) break;
+    if (!PointSuivant(p)) {
+      if (!confirmeReste(L, p.nmes(), 1)) {
+        L.resultat = false;
+        return;
+      }
+      break;
+    }
   }
   L.resultat = p.nmes() > 0;
   if (L.resultat) ConstruitListes();
@@ -348,11 +370,12 @@ void litDumpEntete(TlecteurCSV& L, bool description) {
     }
   }
   std::vector<double> bruts;
-  while (L.litLigneBrute(ligne) && bruts.size() < MaxPoints) {
+  while (bruts.size() < MaxPoints && L.litLigneBrute(ligne)) {
     if (ligne.empty()) continue;
     if (description) bruts.push_back(entierEchantillon(champApresVirgule(ligne)));
     else bruts.push_back(entierEchantillon(std::string_view(ligne).substr(0, ligne.find(','))));
   }
+  if (bruts.size() >= MaxPoints && !confirmeReste(L, static_cast<int>(bruts.size()), 0)) return;
   L.resultat = remplitDump(bruts, periode, echelle, decalage, 0, 1);
 }
 
@@ -417,7 +440,13 @@ void LitConductimetre(TlecteurCSV& L) {
     const double s = static_cast<std::size_t>(colSigma) < c.size() ? StrToReel(RogneBlancs(c[static_cast<std::size_t>(colSigma)])) : NaN;
     EcritValeurCourante(p, 0, t);
     EcritValeurCourante(p, 1, s);
-    if (!PointSuivant(p)) break;
+    if (!PointSuivant(p)) {
+      if (!confirmeReste(L, p.nmes(), 1)) {
+        L.resultat = false;
+        return;
+      }
+      break;
+    }
   }
   if (p.nmes() > 2) {
     const double t0 = p.ValeurVar[0][0];
@@ -470,7 +499,13 @@ void LitSpectrophotometre(TlecteurCSV& L) {
     if (tab == std::string::npos) continue;
     EcritValeurCourante(p, 0, StrToReel(RogneBlancs(std::string_view(ligne).substr(0, tab))));
     EcritValeurCourante(p, 1, StrToReel(RogneBlancs(std::string_view(ligne).substr(tab + 1))));
-    if (!PointSuivant(p)) break;
+    if (!PointSuivant(p)) {
+      if (!confirmeReste(L, p.nmes(), 1)) {
+        L.resultat = false;
+        return;
+      }
+      break;
+    }
   }
   L.resultat = p.nmes() > 2;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/tables.h"
+#include "docfiles/cellules.h"
 #include "import/contrat.h"
 #include "numeric/formatregional.h"
 
@@ -20,19 +21,24 @@ struct TlecteurCSV {
   TlignesFichier fichier;
   char delimiteur = ',';
   std::vector<std::string> cellules;
-  // Per cell of the line at hand: a plain number (digits, signs, separators,
-  // exponent; no date, time or angle mark).
-  std::vector<char> nombresSimples;
+  // Per cell of the line at hand: what it holds and its value, read once
+  // (LitCelluleTableau).
+  std::vector<TgenreValeur> genres;
+  std::vector<double> valeurs;
+  // Per column: its kind, from the rows read (a notes column is text).
+  std::array<TgenreColonne, MaxColonnesCSV + 1> genresColonnes{};
   int nbreCellules = 0;
+  // Cells of the table's first row (0 before the rows).
+  int colonnesLignes = 0;
   std::size_t octetsLigne = 0;  // bytes of the last line read by litLigne
   bool finDonnees = false;
   bool ligneDonnees = false;
   std::array<std::string, MaxColonnesCSV + 1> noms, unites;
   std::array<int, MaxColonnesCSV + 1> colonne{};
-  std::bitset<256> colonnesTexte;
   // Columns of a merged table that hold the uncertainties of their quantity.
   std::bitset<256> colonnesIncertitude;
-  std::set<std::string> aSupprimer;
+  // Columns of a merged table read under quantities made for them.
+  std::bitset<256> colonnesNouvelles;
   bool uniteTrouvee = false;
   TFormatSettings reglagesIso = FormatSettings;
   std::string commentaire;
@@ -49,8 +55,12 @@ struct TlecteurCSV {
   void choisitDelimiteur(std::string_view ligne);
   // Splits a decoded line with the current delimiter and double quotes.
   void decoupe(std::string_view ligne, std::vector<std::string>& cellules) const;
-  // Reads one line: cells, repairs, classification.
+  // Reads one line: cells, repairs, what each holds; a data line holds a
+  // value (a number, a date, a time) in one cell at least.
   void litLigne();
+  // The lines from the one at hand to the end that are not blank (told as
+  // not read when a table ends before its text), the first of them.
+  long long lignesRestantes(std::string& premiere);
   // The header fields of cell i into noms[i], unites[i].
   void champsEnTete(int i);
 };

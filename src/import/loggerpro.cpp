@@ -94,6 +94,9 @@ struct TlecteurCmbl {
       }
   }
 
+  // The user kept none of a column longer than a page.
+  bool abandon = false;
+
   void ensemble(pugi::xml_node racine, pugi::xml_node ds) {
     std::array<Tcolonne, MaxEnfantsDataSet> cols{};
     bool cree = false;
@@ -160,6 +163,7 @@ struct TlecteurCmbl {
     ConstruitListes();
     Tpage& p = *PageCourante();
     j = 0;
+    long long ignorees = 0;
     for (pugi::xml_node e = ds.first_child(); e && j < MaxEnfantsDataSet; e = e.next_sibling(), ++j) {
       const std::string_view n = e.name();
       if (n == "DataSetComments" || n == "DataSetName") p.CommentaireP = e.text().get();
@@ -168,11 +172,23 @@ struct TlecteurCmbl {
       const std::string_view cellules = e.child("ColumnCells").text().get();
       std::vector<double> v;
       std::size_t i = 0;
-      while (i < cellules.size() && v.size() < MaxPoints) {
+      long long audela = 0;
+      while (i < cellules.size()) {
         while (i < cellules.size() && static_cast<unsigned char>(cellules[i]) <= 32) ++i;
         std::size_t d = i;
         while (i < cellules.size() && static_cast<unsigned char>(cellules[i]) > 32) ++i;
-        if (i > d) v.push_back(StrToReel(cellules.substr(d, i - d)));
+        if (i > d) {
+          if (v.size() < MaxPoints) v.push_back(StrToReel(cellules.substr(d, i - d)));
+          else ++audela;
+        }
+      }
+      // A column longer than a page: told once, with the user's choice.
+      if (audela > ignorees) {
+        if (ignorees == 0 && !ConfirmeLignesIgnorees(MaxPoints, audela)) {
+          abandon = true;
+          return;
+        }
+        ignorees = audela;
       }
       if (p.nmes() < static_cast<int>(v.size())) p.setNmes(static_cast<int>(v.size()));
       for (std::size_t k = 0; k < v.size(); ++k) EcritValeur(p, c.index, static_cast<int>(k), v[k]);
@@ -215,6 +231,7 @@ bool LitFichierCmbl(const std::string& NomFichier) {
       } else if (n == "DataSet") {
         if (NbrePages >= MaxPages) break;
         L.ensemble(racine, e);
+        if (L.abandon) return false;
       }
     }
   } catch (const std::exception&) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <algorithm>
-#include <random>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -16,15 +16,18 @@ namespace generateur {
 enum class Tgenre { nombre, entier, date, heure, dateHeure, texte };
 enum class Tentete { unitesParentheses, ligneUnites, aucune };
 enum class Tencodage { utf8, utf8Marque, utf16, cp1252 };
+// How a clock column writes its instants.
+enum class Thorodatage { francais, isoBlanc, isoT, isoMillisecondes, francaisSansSecondes };
 
 struct Tcolonne {
-  std::string nom, unite;     // as the heading writes them (UTF-8)
+  std::string nom, unite;     // as the heading writes them (UTF-8); nom empty: no name in the heading
   Tgenre genre = Tgenre::nombre;
-  std::vector<double> valeurs;      // the numbers, days for dates and times
-  std::vector<std::string> textes;  // the cells as written (UTF-8)
+  std::vector<double> valeurs;      // the numbers, days for dates and times (NaN: empty cell)
+  std::vector<std::string> textes;  // the cells as written (UTF-8, quotes and separators aside)
 };
 
-// What to make: every field left at its default is drawn from the seed.
+// What to make: every field left at its default is drawn from the seed
+// (-1: drawn, 0: no, 1: yes).
 struct Tforme {
   int colonnes = 0;    // 1..30
   int lignes = 0;      // rows of values
@@ -35,9 +38,17 @@ struct Tforme {
   int encodage = -1;    // Tencodage
   int blanche = -1;     // a blank line between the heading and the rows
   bool datesPermises = true;
-  bool textesPermis = false;
+  bool textesPermis = true;  // a notes column (text, some cells empty)
   bool avecUnites = false;  // only names that have a unit
   bool entiers = false;     // whole numbers only
+  int sansUnites = -1;      // the heading gives names alone
+  int milliers = -1;        // numbers of 1000 and more grouped by three
+  int fin = -1;             // summary or note lines after the rows
+  int vides = -1;           // empty cells (never in the first column)
+  int nomsManquants = -1;   // the heading names all columns but the last
+  int mixte = -1;           // some rows written with ',' in a ';' table
+  int guillemets = -1;      // cells in double quotes (separator, decimal comma inside)
+  int horodatage = -1;      // Thorodatage of the clock columns
 };
 
 struct Ttableau {
@@ -45,15 +56,20 @@ struct Ttableau {
   char separateur = ';', decimale = '.';
   Tentete entete = Tentete::unitesParentheses;
   Tencodage encodage = Tencodage::utf8;
+  Thorodatage horodatage = Thorodatage::francais;
   std::string titre;  // empty: none
   bool blanche = false;
   int lignes = 0;
   std::vector<Tcolonne> colonnes;
   std::string texte;   // the table as UTF-8 text (the clipboard's)
   std::string octets;  // the file's bytes in its encoding
-  // A one-column table whose commas may as well separate two columns of
-  // whole numbers (no unit in its heading): the program asks, and "Non"
-  // is its truth.
+  // Lines after the rows that are not rows (a summary, a note): the reader
+  // must tell that it left them.
+  int lignesFinales = 0;
+  bool milliers = false, mixte = false, guillemets = false, vides = false, nomsManquants = false;
+  // The text reads two ways: no heading names its column and every row is
+  // whole numbers around a comma (two columns, or one of decimal commas).
+  // The program asks; the truth says which.
   bool ambigu = false;
   std::string description() const {
     static const char* entetes[] = {"(unité)", "ligne d'unités", "sans en-tête"};
@@ -63,9 +79,37 @@ struct Ttableau {
                     (separateur == '\t' ? std::string("tab") : std::string(1, separateur)) + "', décimale '" +
                     decimale + "', " + entetes[static_cast<int>(entete)] + ", " +
                     encodages[static_cast<int>(encodage)] + (titre.empty() ? "" : ", titre") +
-                    (blanche ? ", ligne blanche" : "");
+                    (blanche ? ", ligne blanche" : "") + (milliers ? ", milliers" : "") +
+                    (lignesFinales ? ", lignes finales" : "") + (mixte ? ", séparateurs mêlés" : "") +
+                    (guillemets ? ", guillemets" : "") + (vides ? ", cellules vides" : "") +
+                    (nomsManquants ? ", noms manquants" : "");
     return s;
   }
+};
+
+// The draws of a seed: the same numbers on every platform and library (no
+// distribution of the standard library).
+class Ttirage {
+public:
+  explicit Ttirage(std::uint64_t graine) : etat_(graine * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
+  std::uint64_t suivant() {
+    std::uint64_t z = (etat_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  // A whole number of [a, b].
+  int operator()(int a, int b) {
+    const std::uint64_t n = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a + 1);
+    return a + static_cast<int>(suivant() % n);
+  }
+  template <class T>
+  void melange(std::vector<T>& v) {
+    for (std::size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[suivant() % i]);
+  }
+
+private:
+  std::uint64_t etat_;
 };
 
 namespace detail {
@@ -155,23 +199,65 @@ inline const std::vector<TnomUnite>& nomsCourants() {
   return n;
 }
 
+// A date with its time as forme writes it.
+inline std::string ecritHorodatage(Thorodatage h, long jour, int secondes, int millisecondes) {
+  int a, m, j;
+  detail::civil(jour, a, m, j);
+  const std::string iso = std::to_string(a) + "-" + detail::deuxChiffres(m) + "-" + detail::deuxChiffres(j);
+  switch (h) {
+    case Thorodatage::francais: return detail::ecritDate(jour) + " " + detail::ecritHeure(secondes);
+    case Thorodatage::isoBlanc: return iso + " " + detail::ecritHeure(secondes);
+    case Thorodatage::isoT: return iso + "T" + detail::ecritHeure(secondes);
+    case Thorodatage::isoMillisecondes: {
+      std::string ms = std::to_string(millisecondes);
+      while (ms.size() < 3) ms = "0" + ms;
+      return iso + "T" + detail::ecritHeure(secondes) + "." + ms;
+    }
+    case Thorodatage::francaisSansSecondes: return detail::ecritDate(jour) + " " + detail::ecritHeure(secondes).substr(0, 5);
+  }
+  return {};
+}
+
+// A number's digits grouped by three with the blank b ("12 000,5").
+inline std::string groupeMilliers(const std::string& nombre, const std::string& b) {
+  std::size_t debut = nombre[0] == '-' ? 1 : 0;
+  std::size_t fin = nombre.find_first_of(".,");
+  if (fin == std::string::npos) fin = nombre.size();
+  std::string r = nombre.substr(fin);
+  std::size_t n = 0;
+  for (std::size_t i = fin; i > debut; --i, ++n) {
+    if (n && n % 3 == 0) r = b + r;
+    r = nombre[i - 1] + r;
+  }
+  return nombre.substr(0, debut) + r;
+}
+
 // The table of a seed, shaped by what forme fixes.
 inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
-  std::mt19937 g(graine);
-  const auto tire = [&g](int a, int b) { return std::uniform_int_distribution<int>(a, b)(g); };
+  Ttirage tire(graine);
   Ttableau t;
   t.graine = graine;
+  const auto choix = [&tire](int f, int sur) { return f >= 0 ? f != 0 : tire(0, sur - 1) == 0; };
   static const char separateurs[] = {';', ',', '\t'};
   t.separateur = forme.separateur ? forme.separateur : separateurs[tire(0, 2)];
   t.decimale = forme.decimale ? forme.decimale : (tire(0, 1) ? ',' : '.');
-  if (t.separateur == ',') t.decimale = '.';  // a comma table writes its decimals with a point
   t.entete = static_cast<Tentete>(forme.entete >= 0 ? forme.entete : tire(0, 5) < 3 ? 0 : tire(1, 2));
   t.encodage = static_cast<Tencodage>(forme.encodage >= 0 ? forme.encodage : tire(0, 3));
-  if ((forme.titre >= 0 ? forme.titre : tire(0, 3) == 0) != 0) t.titre = "Mesures du " + std::to_string(tire(1, 28)) + " mai";
-  t.blanche = (forme.blanche >= 0 ? forme.blanche : tire(0, 4) == 0) != 0;
+  if (choix(forme.titre, 4)) t.titre = "Mesures du " + std::to_string(tire(1, 28)) + " mai";
+  t.blanche = choix(forme.blanche, 5);
   const int n = forme.colonnes > 0 ? forme.colonnes : (tire(0, 3) == 0 ? tire(1, 30) : tire(1, 5));
   t.lignes = forme.lignes > 0 ? forme.lignes : (tire(0, 4) == 0 ? 1 : tire(2, 40));
-  // Without a heading no text nor date column (nothing would name it).
+  t.horodatage = static_cast<Thorodatage>(forme.horodatage >= 0 ? forme.horodatage : tire(0, 4));
+  const bool sansUnites = choix(forme.sansUnites, 6);
+  // A comma table quotes its cells that hold a decimal comma, or writes
+  // its decimals with a point.
+  t.guillemets = choix(forme.guillemets, 6) || (t.separateur == ',' && t.decimale == ',');
+  if (t.separateur == ',' && !t.guillemets) t.decimale = '.';
+  t.milliers = choix(forme.milliers, 6);
+  t.vides = choix(forme.vides, 6) && n > 1;
+  t.nomsManquants = choix(forme.nomsManquants, 10) && n > 1 && t.entete == Tentete::unitesParentheses;
+  t.mixte = choix(forme.mixte, 10) && t.separateur == ';' && t.decimale == '.' && !t.guillemets && n > 1;
+  const bool fin = choix(forme.fin, 6) && t.entete != Tentete::aucune;
   std::vector<TnomUnite> noms;
   for (const TnomUnite& nu : nomsCourants()) {
     // Windows-1252 holds no Greek letter.
@@ -180,50 +266,63 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
         (!forme.avecUnites || *nu.unite))
       noms.push_back(nu);
   }
-  std::shuffle(noms.begin(), noms.end(), g);
+  tire.melange(noms);
   const long premierJour = detail::jours(2026, tire(1, 12), tire(1, 28));
-  bool dateOuHeure = false;
+  bool dateOuHeure = false, notes = false;
   for (int c = 0; c < n; ++c) {
     Tcolonne col;
     if (c < static_cast<int>(noms.size())) {
       col.nom = noms[static_cast<std::size_t>(c)].nom;
-      col.unite = noms[static_cast<std::size_t>(c)].unite;
+      col.unite = sansUnites ? "" : noms[static_cast<std::size_t>(c)].unite;
     } else {
       col.nom = "c" + std::to_string(c + 1);
     }
     const int genre = tire(0, 9);
-    if (forme.datesPermises && t.entete != Tentete::aucune && c > 0 && genre == 0 && !dateOuHeure) {
+    // Without a heading no text nor date column (nothing would name it).
+    const bool nommee = t.entete != Tentete::aucune && c > 0 && !(t.nomsManquants && c == n - 1);
+    if (forme.datesPermises && nommee && genre == 0 && !dateOuHeure) {
       // One date or one time column at most: a table with both is a
       // logger's, read by its own rules.
       col.genre = tire(0, 1) ? Tgenre::date : Tgenre::heure;
       dateOuHeure = true;
-    } else if (forme.datesPermises && t.entete != Tentete::aucune && c > 0 && genre == 1) {
+    } else if (forme.datesPermises && nommee && genre == 1) {
       col.genre = Tgenre::dateHeure;
-    } else if (forme.textesPermis && t.entete != Tentete::aucune && c > 0 && genre == 2) {
+    } else if (forme.textesPermis && nommee && genre == 2 && !notes) {
       col.genre = Tgenre::texte;
+      notes = true;
     } else {
       col.genre = genre < 6 && !forme.entiers ? Tgenre::nombre : Tgenre::entier;
     }
     if (col.genre != Tgenre::nombre && col.genre != Tgenre::entier) col.unite.clear();
     const int decimales = tire(1, 4);
-    const double echelle = std::pow(10.0, tire(-2, 3));
+    const int puissance = tire(-2, 3);
     const bool negatifs = tire(0, 3) == 0;
+    const std::string blancs[] = {" ", "\u00A0", "\u202F"};
+    // Windows-1252 has no narrow no-break space.
+    const std::string blanc = blancs[tire(0, t.encodage == Tencodage::cp1252 ? 1 : 2)];
     for (int i = 0; i < t.lignes; ++i) {
       std::string cellule;
       double v = 0;
       switch (col.genre) {
         case Tgenre::nombre: {
+          // entier × 10^(puissance - decimales), written with its digits.
           const long entier = tire(negatifs ? -99999 : 0, 99999);
-          const double p = std::pow(10.0, decimales);
-          v = static_cast<double>(entier) / p * echelle;
-          char tampon[64];
-          std::snprintf(tampon, sizeof tampon, "%.*f", std::max(0, decimales - static_cast<int>(std::log10(echelle))),
-                        v);
-          cellule = tampon;
-          v = std::stod(cellule);
+          const int chiffres = std::max(0, decimales - puissance);
+          std::string ch = std::to_string(std::labs(entier));
+          const long exposant = puissance - decimales;
+          if (exposant >= 0) {
+            if (entier != 0) ch += std::string(static_cast<std::size_t>(exposant), '0');
+          } else {
+            while (ch.size() <= static_cast<std::size_t>(chiffres)) ch = "0" + ch;
+            ch.insert(ch.size() - static_cast<std::size_t>(chiffres), 1, '.');
+          }
+          if (entier < 0) ch = "-" + ch;
+          cellule = ch;
+          std::from_chars(cellule.data(), cellule.data() + cellule.size(), v);
           if (t.decimale == ',')
-            for (char& ch : cellule)
-              if (ch == '.') ch = ',';
+            for (char& c2 : cellule)
+              if (c2 == '.') c2 = ',';
+          if (t.milliers && std::fabs(v) >= 1000) cellule = groupeMilliers(cellule, blanc);
           break;
         }
         case Tgenre::entier:
@@ -242,50 +341,105 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
         }
         case Tgenre::dateHeure: {
           const int s = 9 * 3600 + 600 * i;
-          v = static_cast<double>(premierJour + s / 86400) + (s % 86400) / 86400.0;
-          cellule = detail::ecritDate(premierJour + s / 86400) + " " + detail::ecritHeure(s % 86400);
+          const int ms = t.horodatage == Thorodatage::isoMillisecondes ? (i * 137) % 1000 : 0;
+          v = static_cast<double>(premierJour + s / 86400) + ((s % 86400) * 1000.0 + ms) / 86400e3;
+          cellule = ecritHorodatage(t.horodatage, premierJour + s / 86400, s % 86400, ms);
           break;
         }
         case Tgenre::texte: {
-          static const char* mots[] = {"bleu", "rouge", "vert", "jaune", "\u00E9l\u00E8ve A", "groupe 2"};
-          cellule = mots[tire(0, 5)];
+          static const char* mots[] = {"bleu", "rouge", "vert", "", "\u00E9l\u00E8ve A", "groupe 2", "", "refait ; 2 fois"};
+          cellule = mots[tire(0, t.guillemets ? 7 : 6)];
           v = std::nan("");
           break;
         }
       }
+      // Some empty cells, never in the first column (a row is known by it).
+      if (t.vides && c > 0 && col.genre != Tgenre::texte && tire(0, 5) == 0) {
+        cellule.clear();
+        v = std::nan("");
+      }
       col.valeurs.push_back(v);
       col.textes.push_back(cellule);
     }
+    // A notes column holds one note at least (a column of empty cells
+    // alone says nothing of its kind).
+    if (col.genre == Tgenre::texte &&
+        std::all_of(col.textes.begin(), col.textes.end(), [](const std::string& x) { return x.empty(); }))
+      col.textes.back() = "bleu";
     t.colonnes.push_back(std::move(col));
   }
-  // A one-column table with decimal commas: the heading's unit says it is
-  // one quantity; without one it is ambiguous.
-  if (n == 1 && t.decimale == ',' && (t.entete != Tentete::unitesParentheses || t.colonnes[0].unite.empty()) &&
-      t.colonnes[0].genre == Tgenre::nombre)
-    t.ambigu = true;
-  // The text.
-  const std::string sep(1, t.separateur);
+  if (t.nomsManquants) t.colonnes.back().nom.clear(), t.colonnes.back().unite.clear();
+  // The text: a cell quoted when it holds the separator or a quote (in a
+  // comma table, a decimal comma); its text cells too when the table quotes
+  // them (headings, notes).
+  const auto ecritCellule = [&](const std::string& c, char sep) {
+    const bool doit = c.find(sep) != std::string::npos || c.find('"') != std::string::npos;
+    double v;
+    const bool nombre = !c.empty() && std::from_chars(c.data(), c.data() + c.size(), v).ptr == c.data() + c.size();
+    if (!doit && !(t.guillemets && !c.empty() && !nombre && c.find_first_of("0123456789") == std::string::npos))
+      return c;
+    std::string r = "\"";
+    for (char ch : c) r += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    return r + "\"";
+  };
   std::string s;
   if (!t.titre.empty()) s += t.titre + "\r\n";
   if (t.entete != Tentete::aucune) {
     std::string l, u;
-    for (std::size_t c = 0; c < t.colonnes.size(); ++c) {
+    const std::size_t nommees = t.colonnes.size() - (t.nomsManquants ? 1 : 0);
+    for (std::size_t c = 0; c < nommees; ++c) {
       const Tcolonne& col = t.colonnes[c];
-      if (c) l += sep, u += sep;
-      l += col.nom;
-      if (t.entete == Tentete::unitesParentheses && !col.unite.empty()) l += " (" + col.unite + ")";
+      if (c) l += t.separateur, u += t.separateur;
+      std::string titre = col.nom;
+      if (t.entete == Tentete::unitesParentheses && !col.unite.empty()) titre += " (" + col.unite + ")";
+      l += ecritCellule(titre, t.separateur);
       u += col.unite;
     }
     s += l + "\r\n";
     if (t.entete == Tentete::ligneUnites) s += u + "\r\n";
   }
   if (t.blanche) s += "\r\n";
+  std::vector<std::string> rangees;
   for (int i = 0; i < t.lignes; ++i) {
+    // One row in four of a mixed table written with commas.
+    const char sep = t.mixte && i % 4 == 1 ? ',' : t.separateur;
+    std::string r;
     for (std::size_t c = 0; c < t.colonnes.size(); ++c) {
-      if (c) s += sep;
-      s += t.colonnes[c].textes[static_cast<std::size_t>(i)];
+      if (c) r += sep;
+      r += ecritCellule(t.colonnes[c].textes[static_cast<std::size_t>(i)], sep);
     }
-    s += "\r\n";
+    s += r + "\r\n";
+    rangees.push_back(r);
+  }
+  if (fin) {
+    // A spreadsheet's summary under the rows, or a note.
+    if (tire(0, 1)) {
+      s += std::string("Moyenne") + t.separateur + (t.decimale == ',' && t.separateur != ',' ? "3,4" : "3.4") + "\r\n";
+      t.lignesFinales = 1;
+    } else {
+      s += "\r\nmesures du 17/12, salle B\r\nrefaites le 18/12\r\n";
+      t.lignesFinales = 2;
+    }
+  }
+  // The text reads two ways: no name over the rows, each row as written
+  // one whole number or two around a comma, one comma at least.
+  if (t.entete == Tentete::aucune && t.colonnes.size() <= 2) {
+    const auto entierTexte = [](std::string e) {
+      if (!e.empty() && (e[0] == '-' || e[0] == '+')) e.erase(0, 1);
+      return !e.empty() && e.find_first_not_of("0123456789") == std::string::npos;
+    };
+    bool paires = true, virgule = false;
+    for (const std::string& l : rangees) {
+      const std::size_t v = l.find(',');
+      if (v == std::string::npos) {
+        paires = paires && entierTexte(l);
+      } else {
+        virgule = true;
+        paires = paires && l.find(',', v + 1) == std::string::npos && entierTexte(l.substr(0, v)) &&
+                 entierTexte(l.substr(v + 1));
+      }
+    }
+    t.ambigu = paires && virgule;
   }
   t.texte = s;
   switch (t.encodage) {

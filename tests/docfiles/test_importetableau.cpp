@@ -98,10 +98,11 @@ TEST_F(EchangeTest, NomsEnDoubleEtIncertitudes) {
 }
 
 // Numbers alone on their lines, some with a comma, read alike from a .txt
-// file and from the clipboard: every line a pair gives two columns (no
-// column dropped), pairs beside plain numbers ask which reading (yes: two
-// columns, the plain line's second value missing; no: one column of
-// decimals), a decimal that cannot be a pair gives one column.
+// file and from the clipboard: one name over them is one column of
+// decimals, nothing asked; without a name (nothing, or a title) pairs of
+// whole numbers read two ways and the user is asked (yes: two columns, a
+// plain line's second value missing; no: one column of decimals); a
+// decimal that cannot be a pair gives one column.
 TEST_F(EchangeTest, VirgulesLuesDeLaMemeFacon) {
   const double nan = std::nan("");
   const struct {
@@ -109,10 +110,12 @@ TEST_F(EchangeTest, VirgulesLuesDeLaMemeFacon) {
     bool demande, reponse;
     std::vector<std::vector<double>> colonnes;
   } cas[] = {
-      {{"Comptages", "0,25", "10,31", "20,28", "30,22"}, false, true, {{0, 10, 20, 30}, {25, 31, 28, 22}}},
-      {{"Comptages", "0,25", "10,31", "7", "20,28"}, true, true, {{0, 10, 7, 20}, {25, 31, nan, 28}}},
-      {{"Comptages", "0,25", "10,31", "7", "20,28"}, true, false, {{0.25, 10.31, 7, 20.28}}},
-      {{"m", "4,5", "5,25", "6"}, true, false, {{4.5, 5.25, 6}}},
+      {{"Comptages", "0,25", "10,31", "20,28", "30,22"}, false, true, {{0.25, 10.31, 20.28, 30.22}}},
+      {{"pH", "4,52", "5,10", "6,75", "7,02"}, false, true, {{4.52, 5.10, 6.75, 7.02}}},
+      {{"Mesures du 5 mai", "0,25", "10,31", "7", "20,28"}, true, true, {{0, 10, 7, 20}, {25, 31, nan, 28}}},
+      {{"Mesures du 5 mai", "0,25", "10,31", "7", "20,28"}, true, false, {{0.25, 10.31, 7, 20.28}}},
+      {{"0,25", "10,31"}, true, true, {{0, 10}, {25, 31}}},
+      {{"m", "4,5", "5,25", "6"}, false, true, {{4.5, 5.25, 6}}},
       {{"m", "4,5", "5,25E3", "6"}, false, true, {{4.5, 5250, 6}}},
   };
   for (const auto& c : cas)
@@ -134,7 +137,7 @@ TEST_F(EchangeTest, VirgulesLuesDeLaMemeFacon) {
         journalHooks().pressePapier = t;
         lu = FormDDE.ImportePressePapier();
       }
-      const std::string quoi = c.lignes[3] + (parFichier ? " fichier" : " presse-papiers") + (c.reponse ? " oui" : " non");
+      const std::string quoi = c.lignes.front() + " " + c.lignes.back() + (parFichier ? " fichier" : " presse-papiers") + (c.reponse ? " oui" : " non");
       ASSERT_TRUE(lu) << quoi;
       EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::confirmation) > 0, c.demande) << quoi;
       ASSERT_EQ(NbreVariabExp, static_cast<int>(c.colonnes.size())) << quoi;
@@ -181,13 +184,22 @@ TEST_F(EchangeTest, LigneDeProgrammeEnregistree) {
   EXPECT_EQ(pages[1]->nmes(), 2);
 }
 
+// A text under values: further in a row, a cell without value (told); as
+// the row's first cell, a label that ends the table (the lines left told).
 TEST_F(EchangeTest, LignesDeDonnees) {
-  ASSERT_TRUE(importe({"a|b|c", "0|0|0", "1,5|2k|abc", "abc|2|3", "3|3,5 mV|1", "x|y|z", "4|4|4"}));
-  ASSERT_EQ(pages[1]->nmes(), 3);  // abc TAB 2 adds no point, the reading goes on
+  ASSERT_TRUE(importe({"a|b|c", "0|0|0", "1,5|2k|abc", "3|3,5 mV|1", "abc|2|3", "x|y|z", "4|4|4"}));
+  ASSERT_EQ(pages[1]->nmes(), 3);
   EXPECT_DOUBLE_EQ(val(1, "a", 1), 1.5);
   EXPECT_DOUBLE_EQ(val(1, "b", 1), 2000);
   EXPECT_TRUE(std::isnan(val(1, "c", 1)));
   EXPECT_DOUBLE_EQ(val(1, "b", 2), 3.5);
+  bool illisible = false, nonLues = false;
+  for (const auto& e : journalHooks().entrees) {
+    illisible = illisible || e.texte.find("1 cellule(s) illisible(s)") != std::string::npos;
+    nonLues = nonLues || e.texte.find("3 ligne(s) non lue(s)") != std::string::npos;
+  }
+  EXPECT_TRUE(illisible);
+  EXPECT_TRUE(nonLues);
 }
 
 TEST_F(EchangeTest, ModeBlancTexteApresLeDernierNombre) {
@@ -769,7 +781,8 @@ TEST_F(EchangeTest, PageCompleteArreteLaLecture) {
   FormDDE.AjoutePointsPressePapier();
   EXPECT_EQ(pages[1]->nmes(), MaxPoints);
   EXPECT_DOUBLE_EQ(val(1, "x", MaxPoints - 1), 3.5);  // the last row is not overwritten
-  EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), messagePageComplete);
+  // The rows left are counted, and the user asked.
+  EXPECT_NE(journalHooks().dernier(TJournalHooks::Genre::confirmation).find("les 2 dernières lignes"), std::string::npos);
 }
 
 }  // namespace

@@ -98,13 +98,16 @@ TEST_F(CsvTest, DecoupeArreteeApresLaDerniereCelluleGardee) {
   EXPECT_EQ(c[1].size(), LongueurMaxCelluleCSV);
   EXPECT_EQ(c[2], "1");
   // A line of a million cells, not ASCII at its end: read as its first
-  // hundred cells (the columns without a name hold nothing and go).
+  // hundred cells (the cells beyond the names are columns of their own).
   std::string longue = "t;x\n0;1;";
   for (int i = 0; i < 1000000; ++i) longue += "2;";
   ASSERT_TRUE(OuvreFichierImport(ecrit("longue.csv", longue + "\xE9\n1;2\n"))) << erreurLecture;
-  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x"}));
+  ASSERT_EQ(noms().size(), 100u);
+  EXPECT_EQ(noms()[2], "V3");
   ASSERT_EQ(N(), 2);
   EXPECT_DOUBLE_EQ(V("x", 1), 2);
+  EXPECT_DOUBLE_EQ(V("V3", 0), 2);
+  EXPECT_TRUE(std::isnan(V("V3", 1)));
 }
 
 TEST_F(CsvTest, VirguleDecimaleDansUnFichierAVirgules) {
@@ -117,12 +120,16 @@ TEST_F(CsvTest, VirguleDecimaleDansUnFichierAVirgules) {
 }
 
 TEST_F(CsvTest, LignesAvecCellulesIllisibles) {
+  // Empty, "NAN" and "INF" cells hold no value; their rows keep the others.
   ASSERT_TRUE(OuvreFichierImport(ecrit("b.csv", "t;x;y\n0;1;2\n1;NAN;inf\n2;;5\n3;4;6\n")));
-  ASSERT_EQ(N(), 3);  // the row with two empty cells is not kept
-  EXPECT_DOUBLE_EQ(V("t", 1), 2);
+  ASSERT_EQ(N(), 4);
+  EXPECT_DOUBLE_EQ(V("t", 1), 1);
   EXPECT_TRUE(std::isnan(V("x", 1)));
-  EXPECT_DOUBLE_EQ(V("y", 1), 5);
-  EXPECT_DOUBLE_EQ(V("t", 2), 3);
+  EXPECT_TRUE(std::isnan(V("y", 1)));
+  EXPECT_DOUBLE_EQ(V("t", 2), 2);
+  EXPECT_TRUE(std::isnan(V("x", 2)));
+  EXPECT_DOUBLE_EQ(V("y", 2), 5);
+  EXPECT_DOUBLE_EQ(V("t", 3), 3);
 }
 
 // A cell read as a date with time, a date, a time or an angle. A time of
@@ -220,17 +227,21 @@ TEST_F(CsvTest, UneColonneAVirgulesDecimales) {
     std::vector<double> valeurs;
     bool demande = false, reponse = true;
   } cas[] = {
-      {"m\n4,5\n", {"t", "V2"}, "V2", {5}},
-      {"Comptages\n0,25\n10,31\n20,28\n30,22\n", {"t", "V2"}, "V2", {25, 31, 28, 22}},
-      {"m\n4\n4,5\n5,25\n-0,5\n", {"m"}, "m", {4, 4.5, 5.25, -0.5}, true, false},
-      {"m\n4,5\n5,25\n6\n", {"m"}, "m", {4.5, 5.25, 6}, true, false},
+      // One name over the rows: one column of decimal commas, nothing asked.
+      {"m\n4,5\n", {"m"}, "m", {4.5}},
+      {"pH\n4,52\n5,10\n6,75\n7,02\n", {"pH"}, "pH", {4.52, 5.10, 6.75, 7.02}},
+      {"Comptages\n0,25\n10,31\n20,28\n30,22\n", {"Comptages"}, "Comptages", {0.25, 10.31, 20.28, 30.22}},
+      {"m\n4\n4,5\n5,25\n-0,5\n", {"m"}, "m", {4, 4.5, 5.25, -0.5}},
+      {"m\n4,5\n5,25\n6\n", {"m"}, "m", {4.5, 5.25, 6}},
+      // No name: whole numbers around commas read two ways, the user asked.
+      {"0,25\n10,31\n", {"t", "V2"}, "V2", {25, 31}, true, true},
+      {"Mesures du 5 mai\n0,25\n10,31\n", {"t"}, "t", {0.25, 10.31}, true, false},
       // A heading with its unit names one quantity: decimal commas, nothing asked.
       {"m (kg)\n4\n4,5\n\n", {"m"}, "m", {4, 4.5}, false, true},
       {"m (kg)\n4,5\n5,25\n", {"m"}, "m", {4.5, 5.25}, false, true},
       {"Masses\nm (kg)\n4,5\n5,25\n", {"m"}, "m", {4.5, 5.25}, false, true},
       {"4\n4,5\n1e-3\n", {"t"}, "t", {4, 4.5, 1e-3}, true, false},
-      {"Comptages\n0,25\n10,31\n7\n20,28\n", {"Comptages"}, "Comptages", {0.25, 10.31, 7, 20.28}, true, false},
-      {"Comptages\n0,25\n10,31\n7\n20,28\n", {"t", "V2"}, "t", {0, 10, 7, 20}, true, true},
+      {"Comptages\n0,25\n10,31\n7\n20,28\n", {"Comptages"}, "Comptages", {0.25, 10.31, 7, 20.28}},
       {"Mesures\nt,x\n0,1\n1,2\n", {"t", "x"}, "x", {1, 2}},
       {"m\n4,5\n1,2,3\n", {"t", "V2", "V3"}, "t", {4, 1}},
       {"m\n4,5\n1.5,2\n", {"t", "V2"}, "t", {4, 1.5}},
@@ -246,14 +257,19 @@ TEST_F(CsvTest, UneColonneAVirgulesDecimales) {
       EXPECT_DOUBLE_EQ(V(c.colonne, static_cast<int>(i)), c.valeurs[i]) << c.texte;
   }
   journalHooks().reponseConfirmation = true;
-  ASSERT_TRUE(OuvreFichierImport(ecrit("comptages.csv", "Comptages\n0,25\n10,31\n20,28\n30,22\n")));
-  EXPECT_EQ(pages[1]->CommentaireP, "Comptages");
+  ASSERT_TRUE(OuvreFichierImport(ecrit("comptages.csv", "Mesures du 5 mai\n0,25\n10,31\n20,28\n30,22\n")));
+  EXPECT_EQ(pages[1]->CommentaireP, "Mesures du 5 mai");
   for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(V("t", i), 10 * i);
 }
 
+// A column with no value at all goes; one whose values come late stays
+// with them.
 TEST_F(CsvTest, ColonneSansValeurSupprimee) {
-  ASSERT_TRUE(OuvreFichierImport(ecrit("c.csv", "t;x;y\n0;1;\n1;2;\n2;3;\n3;4;\n4;5;6\n")));
+  ASSERT_TRUE(OuvreFichierImport(ecrit("c.csv", "t;x;y\n0;1;\n1;2;\n2;3;\n3;4;\n4;5;\n")));
   EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x"}));
+  ASSERT_TRUE(OuvreFichierImport(ecrit("c.csv", "t;x;y\n0;1;\n1;2;\n2;3;\n3;4;\n4;5;6\n")));
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x", "y"}));
+  EXPECT_DOUBLE_EQ(V("y", 4), 6);
 }
 
 TEST_F(CsvTest, TableauTranspose) {
@@ -339,3 +355,33 @@ TEST_F(CsvFusionTest, ExportMultiSeriesRefuseEnFusion) {
 }
 
 }  // namespace
+
+// A table longer than a page through the transposed reader and an
+// oscilloscope dump: the user is asked with the count of values left, and
+// "Non" keeps nothing.
+TEST_F(CsvTest, TableAuDelaDUnePageDemandee) {
+  std::string ligne = "x (m)";
+  for (int i = 0; i < MaxPoints + 2; ++i) ligne += ";1";
+  const std::string transpose = ecrit("long.csv", ligne + "\n");
+  std::string dump = "Record Length,10\n";
+  for (int i = 0; i < MaxPoints + 1; ++i) dump += "0.5\n";
+  const std::string oscillo = ecrit("oscillo.csv", dump);
+  for (const bool oui : {true, false}) {
+    journalHooks().entrees.clear();
+    journalHooks().reponseConfirmation = oui;
+    EXPECT_EQ(OuvreFichierCSVhorizontal(transpose), oui);
+    EXPECT_NE(journalHooks().dernier(TJournalHooks::Genre::confirmation).find("les 2 derni\u00E8res lignes"),
+              std::string::npos);
+    if (oui) {
+      EXPECT_EQ(pages[1]->nmes(), MaxPoints);
+    }
+    journalHooks().entrees.clear();
+    EXPECT_EQ(OuvreFichierImport(oscillo), oui);
+    EXPECT_NE(journalHooks().dernier(TJournalHooks::Genre::confirmation).find("les 2 derni\u00E8res lignes"),
+              std::string::npos);
+    if (oui) {
+      EXPECT_EQ(pages[1]->nmes(), MaxPoints);
+    }
+  }
+  journalHooks().reponseConfirmation = true;
+}

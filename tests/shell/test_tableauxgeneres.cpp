@@ -61,14 +61,21 @@ protected:
     RazCoeur();
   }
   std::string chemin(const std::string& nom) const { return (dossier / nom).string(); }
+  // A program just started, nothing open.
+  void programmeVide() {
+    RazCoeur();
+    aide::demarreSansFenetre();
+    FixeNomsFichiersTemporaires();
+    repondeur();
+  }
 
-  // Confirmations noted; the comma question answered by nonVirgules, every
-  // other one Yes.
+  // Confirmations noted; the comma question answered by the truth (Yes:
+  // two columns), every other one Yes.
   void repondeur() {
     questions.clear();
     hooks().confirmation = [this](const std::string& m, int) {
       questions.push_back(m);
-      return m != messageVirgulesColonnes || !nonVirgules;
+      return m != messageVirgulesColonnes || deuxColonnes;
     };
   }
 
@@ -85,6 +92,8 @@ protected:
     }
     for (std::size_t c = 0; c < t.colonnes.size(); c += 2) {
       if (t.entete == generateur::Tentete::aucune) break;
+      // Notes and unnamed columns have no namesake in a document of numbers.
+      if (t.colonnes[c].genre == Tgenre::texte || t.colonnes[c].nom.empty()) continue;
       noms += t.colonnes[c].nom + "\t";
       l1 += std::to_string(k) + "\t";
       l2 += std::to_string(k + 1) + "\t";
@@ -125,7 +134,7 @@ protected:
   TinterfaceFichiersMuette ui;
   TcommandesFichier commandes{ui};
   std::vector<std::string> questions, documentNoms;
-  bool nonVirgules = true;
+  bool deuxColonnes = false;
 };
 
 bool egaux(double a, double b) {
@@ -138,7 +147,30 @@ bool egaux(double a, double b) {
 std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vector<std::string>& documentNoms,
                     const std::vector<std::string>& questions, std::string& recue, std::size_t c) {
   const Tcolonne& col = t.colonnes[c];
-  const bool nomme = t.entete != generateur::Tentete::aucune;
+  const bool nomme = t.entete != generateur::Tentete::aucune && !col.nom.empty();
+  const Tpage& page = *pages[p];
+  const int n = std::min(t.lignes, MaxPoints);
+  if (page.nmes() != n) return "page de " + std::to_string(page.nmes()) + " points au lieu de " + std::to_string(n);
+  const auto memesValeurs = [&](int q) {
+    const TVecteur& v = page.ValeurVar[q];
+    for (int i = 0; i < n; ++i) {
+      const double lu = static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : std::nan("");
+      if (!egaux(lu, col.valeurs[static_cast<std::size_t>(i)])) return false;
+    }
+    return true;
+  };
+  if (!nomme && t.entete != generateur::Tentete::aucune) {
+    // A column the heading does not name: under a quantity of its own
+    // (named by the program or the user), with its values.
+    for (int k = 0; k < NbreVariabExp; ++k) {
+      const int q = indexVariabExp[k];
+      if (grandeurs[q]->nom != recue && memesValeurs(q)) {
+        recue = grandeurs[q]->nom;
+        return {};
+      }
+    }
+    return "colonne sans nom perdue";
+  }
   const bool horlogeNouvelle =
       !dansDocument && (col.genre == Tgenre::date || col.genre == Tgenre::heure || col.genre == Tgenre::dateHeure);
   int q = GrandeurInconnue;
@@ -154,7 +186,11 @@ std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vect
             if (m.find("\n" + titre + " \u2192 " + d + "\n") != std::string::npos) q = IndexNom(d);
       if (q == GrandeurInconnue) return "colonne " + col.nom + " ni sous son nom ni annoncée";
     }
-    if (q == GrandeurInconnue) return "pas de grandeur " + col.nom;
+    if (q == GrandeurInconnue) {
+      std::string lues;
+      for (int k = 0; k < NbreGrandeurs; ++k) lues += " " + grandeurs[k]->nom;
+      return "pas de grandeur " + col.nom + " (grandeurs :" + lues + ")";
+    }
     if ((!dansDocument || !duDocument) && IndexNom(col.nom) == q && !horlogeNouvelle) {
       const std::string u = grandeurs[q]->nomUnite();
       if (u != col.unite) return col.nom + " : unité « " + u + " » au lieu de « " + col.unite + " »";
@@ -165,9 +201,15 @@ std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vect
     q = indexVariabExp[c];
   }
   recue = grandeurs[q]->nom;
-  const Tpage& page = *pages[p];
-  const int n = std::min(t.lignes, MaxPoints);
-  if (page.nmes() != n) return "page de " + std::to_string(page.nmes()) + " points au lieu de " + std::to_string(n);
+  if (col.genre == Tgenre::texte) {
+    // A notes column: a text quantity holding its cells.
+    if (grandeurs[q]->fonct.genreC != g_texte) return recue + " : colonne de notes lue comme nombres";
+    for (int i = 0; i < n; ++i)
+      if (page.getTexteVar(q, i) != col.textes[static_cast<std::size_t>(i)])
+        return recue + " ligne " + std::to_string(i) + " : « " + page.getTexteVar(q, i) + " » au lieu de « " +
+               col.textes[static_cast<std::size_t>(i)] + " »";
+    return {};
+  }
   // A new document reads a clock column by the clock rules (t in seconds
   // from the first row, the date kept as text: docfiles/horloge.h, tested
   // there); its column is there.
@@ -189,21 +231,29 @@ std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vect
 class TableauxGeneresEssai : public TableauxGeneres {
 public:
   std::string essai(const Ttableau& t, Tentree e, bool dansDocument) {
-    RazCoeur();
-    aide::demarreSansFenetre();
-    FixeNomsFichiersTemporaires();
-    repondeur();
+    programmeVide();
     if (dansDocument) {
       ouvreDocument(t);
       if (::testing::Test::HasFatalFailure()) return "document non ouvert";
     }
     questions.clear();
+    deuxColonnes = t.colonnes.size() == 2;
+    const std::size_t messages = journalHooks().compte(TJournalHooks::Genre::message);
     if (!passe(t, e)) return "non lu : " + journalHooks().dernier(TJournalHooks::Genre::erreur);
     const bool demande = std::find(questions.begin(), questions.end(), messageVirgulesColonnes) != questions.end();
-    // An ambiguous column read without a question: as two columns of whole
-    // numbers, the reading that loses none.
-    if (t.ambigu && !demande && NbreVariabExp >= 2) return {};
+    // Right reading or a question: a text that reads two ways is asked.
+    if (t.ambigu && !demande) return "tableau ambigu lu sans question";
     if (!t.ambigu && demande) return "question des virgules posée pour un tableau sans ambiguïté";
+    if (t.lignesFinales > 0) {
+      // The lines after the rows were left, and the user told how many.
+      bool dit = false;
+      const std::string compte = std::to_string(t.lignesFinales) + " ligne(s) non lue(s)";
+      for (std::size_t k = 0; k < journalHooks().entrees.size(); ++k)
+        dit = dit || (journalHooks().entrees[k].genre == TJournalHooks::Genre::message &&
+                      journalHooks().entrees[k].texte.find(compte) != std::string::npos);
+      if (!dit || journalHooks().compte(TJournalHooks::Genre::message) == messages)
+        return "lignes après le tableau non signalées (" + compte + ")";
+    }
     const int p = fusion(e) && dansDocument ? NbrePages : 1;
     if (p < 1 || !pages[p]) return "pas de page";
     std::vector<std::string> recues;
@@ -219,9 +269,9 @@ public:
 };
 
 // Every entry, into an empty program and into an open document, over the
-// generated shapes. Not generated yet: text columns (the readers do not
-// keep texts of a table: Tforme::textesPermis) and a date column beside a
-// time column in one table (a logger's table, read by the logger rules).
+// generated shapes: the right reading or a question, nothing else. A date
+// column beside a time column in one table is a logger's table, read by the
+// logger rules (test_tableshorloge.cpp).
 TEST_F(TableauxGeneresEssai, ChaqueColonneSousSaGrandeurParChaqueEntree) {
   int fautes = 0;
   // More seeds on demand (KORVANEL_GRAINES_TABLEAUX), the suite's own few.
@@ -316,14 +366,83 @@ TEST_F(FormesDesDefauts, TableauAuDelaDUnePage) {
     for (const Tentree e : toutes) {
       const std::string r = essai(t, e, false);
       EXPECT_EQ(r, "") << nomEntree(e) << ", " << t.description();
-      // A .csv asks with the count of rows left; the other entries tell the limit.
-      const bool dit =
-          journalHooks().dernier(TJournalHooks::Genre::erreur).find("Nombre maximum de points") != std::string::npos ||
-          std::any_of(questions.begin(), questions.end(),
-                      [](const std::string& q) { return q.find("les 3 dernières lignes") != std::string::npos; });
+      // Every entry asks before keeping the first rows, with the count of
+      // rows left.
+      const bool dit = std::any_of(questions.begin(), questions.end(), [](const std::string& q) {
+        return q.find("les 3 dernières lignes") != std::string::npos;
+      });
       EXPECT_TRUE(dit) << nomEntree(e) << ", " << t.description();
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The tables the faults were found with, by every entry into an empty
+// program: each quantity (by its place among the experimental variables)
+// with its values, nothing asked.
+TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
+  const double nan = std::nan("");
+  const struct {
+    const char* texte;
+    std::vector<std::vector<double>> colonnes;
+  } cas[] = {
+      {"pH\r\n4,52\r\n5,10\r\n6,75\r\n7,02\r\n", {{4.52, 5.10, 6.75, 7.02}}},
+      {"P\u00E9riode\r\n1,2\r\n1,3\r\n", {{1.2, 1.3}}},
+      {"t/s\r\n1,2\r\n1,3\r\n", {{1.2, 1.3}}},
+      {"P (W);t (s)\r\n12 000;1\r\n1 500;2\r\n2 250,5;3\r\n", {{12000, 1500, 2250.5}, {1, 2, 3}}},
+      {"P (W);t (s)\r\n12\u00A0000;1\r\n1\u202F500,25;2\r\n", {{12000, 1500.25}, {1, 2}}},
+      {"t (s);x (cm)\r\n0;1,5\r\n1;2,5\r\n2;nan\r\nMoyenne;2\r\n", {{0, 1, 2}, {1.5, 2.5, nan}}},
+      {"t (s);x (cm)\r\n0;1,5\r\n1;2,5\r\n\r\nmesures du 17/12\r\n", {{0, 1}, {1.5, 2.5}}},
+      {"t (s);x (cm)\r\n0;1.5\r\n1,2.5\r\n2;3.5\r\n", {{0, 1, 2}, {1.5, 2.5, 3.5}}},
+  };
+  for (const auto& c : cas)
+    for (const Tentree e : toutes) {
+      programmeVide();
+      Ttableau t;
+      t.texte = t.octets = c.texte;
+      const std::string quoi = std::string(nomEntree(e)) + " : " + c.texte;
+      ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+      EXPECT_TRUE(questions.empty()) << quoi;
+      ASSERT_EQ(NbreVariabExp, static_cast<int>(c.colonnes.size())) << quoi;
+      for (std::size_t k = 0; k < c.colonnes.size(); ++k) {
+        ASSERT_EQ(pages[1]->nmes(), static_cast<int>(c.colonnes[k].size())) << quoi;
+        for (std::size_t i = 0; i < c.colonnes[k].size(); ++i)
+          EXPECT_TRUE(egaux(pages[1]->ValeurVar[indexVariabExp[k]][i], c.colonnes[k][i]))
+              << quoi << " colonne " << k << " ligne " << i << " : " << pages[1]->ValeurVar[indexVariabExp[k]][i];
+      }
+    }
+}
+
+// A logger's date-times (ISO with a blank or a T, milliseconds, French
+// with or without seconds) give t from the clock by every entry.
+TEST_F(TableauxGeneresEssai, HorodatagesDonnentLeTemps) {
+  const char* formes[] = {"2026-12-17 23:59:00", "2026-12-17T23:59:00", "2026-12-17T23:59:00.000",
+                          "17/12/2026 23:59:00", "17/12/2026 23:59"};
+  const char* secondes[] = {"2026-12-18 00:01:30", "2026-12-18T00:01:30", "2026-12-18T00:01:30.250",
+                            "18/12/2026 00:01:30", "18/12/2026 00:02"};
+  const double t1[] = {150, 150, 150.25, 150, 180};
+  for (int f = 0; f < 5; ++f)
+    for (const Tentree e : toutes) {
+      programmeVide();
+      Ttableau t;
+      t.texte = std::string("Horodatage\tTemp\u00E9rature (\u00B0C)\r\n") + formes[f] + "\t25,0\r\n" + secondes[f] + "\t25,5\r\n";
+      t.octets = t.texte;
+      const std::string quoi = std::string(nomEntree(e)) + " : " + formes[f];
+      ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+      EXPECT_TRUE(questions.empty()) << quoi;
+      ASSERT_EQ(pages[1]->nmes(), 2) << quoi;
+      const TcodeGrandeur q = IndexNom("t");
+      ASSERT_NE(q, GrandeurInconnue) << quoi;
+      EXPECT_NEAR(pages[1]->ValeurVar[q][1], t1[f], 1e-6) << quoi;
+      TcodeGrandeur temperature = GrandeurInconnue;
+      for (int k = 0; k < NbreGrandeurs; ++k)
+        if (grandeurs[k]->nomUnite() == "\u00B0C") temperature = k;
+      ASSERT_NE(temperature, GrandeurInconnue) << quoi;
+      EXPECT_DOUBLE_EQ(pages[1]->ValeurVar[temperature][1], 25.5) << quoi;
+    }
 }
 
 }  // namespace

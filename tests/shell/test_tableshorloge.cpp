@@ -241,10 +241,6 @@ TEST_F(TablesHorloge, FusionCommeALOuverture) {
           premier.temperatureDAbord = false;
           if (voie == Tvoie::collerPage) second.separateur = '\t';
           if (!lisibleEnTxt(premier, extension) || !lisibleEnTxt(second, extension)) continue;
-          // The clipboard is read as a .txt is: its names are those of a
-          // document opened from a .txt ("Température", where a .csv
-          // makes "Temperature").
-          if (voie == Tvoie::collerPage && std::string_view(extension) == ".csv") continue;
           const std::string cas = "graine " + std::to_string(graine) + " forme " +
                                   std::to_string(static_cast<int>(forme)) + " voie " +
                                   std::to_string(static_cast<int>(voie)) + extension + " sep '" + second.separateur +

@@ -527,8 +527,8 @@ private slots:
   // A table of one column opened with File > Open, as .csv and as .txt:
   // its heading names the quantity, every line is a point.
   // Written with decimal commas too ("4,5", with plain numbers among them):
-  // both readings hold, the user is asked once, and "Non" reads the comma
-  // as a decimal comma.
+  // the one name over the rows makes them one column of decimals, nothing
+  // asked.
   void tableDUneColonne() {
     for (const int lignes : {3, 20000})
       for (const char* decimales : {"", ",5"}) {
@@ -538,9 +538,8 @@ private slots:
         for (const char* nom : {"masses.csv", "masses.txt"}) {
           ecrit(chemin(nom), t);
           Trepondeur r;
-          if (*decimales) r.reponses = {"non"};
           QVERIFY(OuvreParMenu(*fenetre_, chemin(nom)));
-          QCOMPARE(r.textes, *decimales ? QStringList{QString::fromUtf8(messageVirgulesColonnes)} : QStringList());
+          QCOMPARE(r.textes, QStringList());
           QVERIFY2(NbrePages == 1 && NbreVariab == 1, nom);
           const int m = IndexNom("m");
           QVERIFY2(m != GrandeurInconnue, nom);
@@ -551,16 +550,17 @@ private slots:
       }
   }
 
-  // A title line and numbers that each hold one comma: as much two columns
-  // of integers as one of decimals; read as two, the title as the page's
-  // comment, so that no column is lost.
+  // A title line (no name) and numbers that each hold one comma: as much
+  // two columns of integers as one of decimals; the user is asked, "Oui"
+  // reads two, the title as the page's comment.
   void titreEtDeuxColonnesDEntiers() {
-    ecrit(chemin("comptages.csv"), "Comptages\n0,25\n10,31\n20,28\n30,22\n");
+    ecrit(chemin("comptages.csv"), "Mesures du 5 mai\n0,25\n10,31\n20,28\n30,22\n");
     Trepondeur r;
+    r.reponses = {"oui"};
     QVERIFY(OuvreParMenu(*fenetre_, chemin("comptages.csv")));
-    QCOMPARE(r.textes, QStringList());
+    QCOMPARE(r.textes, QStringList{QString::fromUtf8(messageVirgulesColonnes)});
     QCOMPARE(NbreVariab, 2);
-    QCOMPARE(pages[1]->CommentaireP, std::string("Comptages"));
+    QCOMPARE(pages[1]->CommentaireP, std::string("Mesures du 5 mai"));
     QCOMPARE(pages[1]->nmes(), 4);
     const double t[] = {0, 10, 20, 30}, n[] = {25, 31, 28, 22};
     for (int i = 0; i < 4; ++i) {

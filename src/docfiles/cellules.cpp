@@ -1,0 +1,356 @@
+#include "docfiles/cellules.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "numeric/caracteres.h"
+#include "numeric/formatregional.h"
+#include "numeric/hooks.h"
+#include "numeric/litnombre.h"
+#include "numeric/reels.h"
+#include "numeric/utf8.h"
+
+namespace {
+
+bool chiffre(char c) { return c >= '0' && c <= '9'; }
+
+// Length of a blank that may group digits at s[i]: ' ', U+00A0, U+202F.
+std::size_t blancGroupe(std::string_view s, std::size_t i) {
+  if (i >= s.size()) return 0;
+  if (s[i] == ' ') return 1;
+  if (s.compare(i, 2, "\xC2\xA0") == 0) return 2;
+  if (s.compare(i, 3, "\xE2\x80\xAF") == 0) return 3;
+  return 0;
+}
+
+std::string_view rogne(std::string_view s) {
+  // Blanks, tabs, line ends; the no-break spaces only where a byte says so.
+  const auto blancFin = [](std::string_view t) -> std::size_t {
+    const auto c = static_cast<unsigned char>(t.back());
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') return 1;
+    if (c == 0xA0 && t.size() >= 2 && t[t.size() - 2] == '\xC2') return 2;
+    if (c == 0xAF && t.size() >= 3 && t.compare(t.size() - 3, 3, "\xE2\x80\xAF") == 0) return 3;
+    return 0;
+  };
+  for (;;) {
+    if (s.empty()) return s;
+    const auto c = static_cast<unsigned char>(s.front());
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') s.remove_prefix(1);
+    else if ((c == 0xC2 || c == 0xE2) && blancGroupe(s, 0) > 1) s.remove_prefix(blancGroupe(s, 0));
+    else break;
+  }
+  while (!s.empty())
+    if (const std::size_t n = blancFin(s)) s.remove_suffix(n);
+    else break;
+  return s;
+}
+
+// A number whose integer digits are grouped by three ("12 000", "-1 500,25"):
+// the digits without the blanks, then read as a number. False when the
+// groups are not those of thousands.
+bool nombreGroupe(std::string_view s, double& v) {
+  std::string compact;
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) compact += s[i++];
+  std::size_t groupe = 0;
+  while (i < s.size() && chiffre(s[i])) compact += s[i++], ++groupe;
+  if (groupe == 0 || groupe > 3) return false;
+  bool groupes = false;
+  while (const std::size_t b = blancGroupe(s, i)) {
+    i += b;
+    std::size_t n = 0;
+    while (i < s.size() && chiffre(s[i])) compact += s[i++], ++n;
+    if (n != 3) return false;
+    groupes = true;
+  }
+  if (!groupes) return false;
+  compact.append(s.substr(i));
+  const char sep = compact.find(',') != std::string::npos ? ',' : '.';
+  return TexteReel(compact, sep, v);
+}
+
+// n digits from s[i] as an integer; false when they are not digits.
+bool entier(std::string_view s, std::size_t& i, std::size_t n, int& v) {
+  if (i + n > s.size()) return false;
+  v = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!chiffre(s[i + k])) return false;
+    v = v * 10 + (s[i + k] - '0');
+  }
+  i += n;
+  return true;
+}
+
+// 1 or 2 digits.
+bool entierCourt(std::string_view s, std::size_t& i, int& v) {
+  if (i + 1 < s.size() && chiffre(s[i + 1])) return entier(s, i, 2, v);
+  return entier(s, i, 1, v);
+}
+
+// A date at the start of s (its length in lu); days from 1899-12-30.
+bool date(std::string_view s, std::size_t& lu, double& jours) {
+  std::size_t i = 0;
+  int a = 0, m = 0, j = 0;
+  if (s.size() >= 10 && chiffre(s[0]) && chiffre(s[1]) && chiffre(s[2]) && chiffre(s[3]) &&
+      (s[4] == '-' || s[4] == '/')) {
+    const char sep = s[4];
+    i = 5;
+    if (!entierCourt(s, i, m) || i >= s.size() || s[i] != sep) return false;
+    ++i;
+    if (!entierCourt(s, i, j)) return false;
+    a = (s[0] - '0') * 1000 + (s[1] - '0') * 100 + (s[2] - '0') * 10 + (s[3] - '0');
+  } else {
+    if (!entierCourt(s, i, j) || i >= s.size() || (s[i] != '/' && s[i] != '-')) return false;
+    const char sep = s[i++];
+    if (!entierCourt(s, i, m) || i >= s.size() || s[i] != sep) return false;
+    ++i;
+    if (i + 4 <= s.size() && entier(s, i, 4, a)) {
+    } else if (entier(s, i, 2, a)) {
+      a += a < 50 ? 2000 : 1900;
+    } else {
+      return false;
+    }
+  }
+  if (i < s.size() && chiffre(s[i])) return false;
+  if (!DateValide(a, m, j)) return false;
+  lu = i;
+  jours = JoursDepuis1899(a, m, j);
+  return true;
+}
+
+// A time of day h:mm[:ss[.fff]] filling s; the fraction of a day.
+bool heure(std::string_view s, double& fraction) {
+  std::size_t i = 0;
+  int h = 0, m = 0, sec = 0;
+  if (!entierCourt(s, i, h) || i >= s.size() || s[i] != ':') return false;
+  ++i;
+  if (!entier(s, i, 2, m)) return false;
+  double ms = 0;
+  if (i < s.size() && s[i] == ':') {
+    ++i;
+    if (!entier(s, i, 2, sec)) return false;
+    if (i < s.size() && (s[i] == '.' || s[i] == ',')) {
+      ++i;
+      double echelle = 100;
+      const std::size_t debut = i;
+      while (i < s.size() && chiffre(s[i])) {
+        ms += (s[i] - '0') * echelle;
+        echelle /= 10;
+        ++i;
+      }
+      if (i == debut) return false;
+    }
+  }
+  if (i < s.size() && s[i] == 'Z') ++i;
+  if (i != s.size() || h > 23 || m > 59 || sec > 59) return false;
+  fraction = ((h * 3600.0 + m * 60.0 + sec) * 1000.0 + std::round(ms)) / 86400e3;
+  return true;
+}
+
+// Degrees with minutes and seconds: 12°30'15", 12°30', 12 30 15, 12 30.
+bool angle(std::string_view s, double& v) {
+  bool negatif = false;
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negatif = s[i++] == '-';
+  double parties[3] = {0, 0, 0};
+  int n = 0;
+  bool marque = false;
+  while (i < s.size() && n < 3) {
+    const std::size_t debut = i;
+    while (i < s.size() && (chiffre(s[i]) || s[i] == '.' || s[i] == ',')) ++i;
+    if (i == debut) return false;
+    std::string t(s.substr(debut, i - debut));
+    if (!TexteReel(t, t.find(',') != std::string::npos ? ',' : '.', parties[n])) return false;
+    ++n;
+    // The mark after the part: °, ', " or blanks.
+    if (s.compare(i, 2, "\xC2\xB0") == 0) i += 2, marque = true;
+    else if (i < s.size() && (s[i] == '\'' || s[i] == '"')) ++i;
+    while (i < s.size() && s[i] == ' ') ++i;
+  }
+  if (i != s.size() || n < (marque ? 1 : 2) || parties[1] >= 60 || parties[2] >= 60) return false;
+  v = parties[0] + parties[1] / 60 + parties[2] / 3600;
+  if (negatif) v = -v;
+  return true;
+}
+
+}  // namespace
+
+TgenreValeur LitCelluleTableau(std::string_view cellule, double& v, bool enDegres) {
+  // The common case first: a plain number, read in place.
+  if (!cellule.empty())
+    if (const char* e = LitDecimalExact(cellule.data(), cellule.data() + cellule.size(), v, true, true);
+        e == cellule.data() + cellule.size())
+      return TgenreValeur::nombre;
+  const std::string_view s = rogne(cellule);
+  v = NaN;
+  if (s.empty()) return TgenreValeur::vide;
+  if (const char* e = LitDecimalExact(s.data(), s.data() + s.size(), v, true, true); e == s.data() + s.size())
+    return TgenreValeur::nombre;
+  v = NaN;
+  if (s.size() == 3) {
+    const auto maj = [](char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); };
+    const std::string m{maj(s[0]), maj(s[1]), maj(s[2])};
+    if (m == "NAN" || m == "INF") return TgenreValeur::vide;
+  }
+  const char premier = s[0];
+  if (!chiffre(premier) && premier != '-' && premier != '+' && premier != '.' && premier != ',')
+    return TgenreValeur::texte;
+  double x;
+  // Degrees and minutes: marked (12°30'), or between blanks in a quantity
+  // of degrees only ("12 000" is a number).
+  if ((enDegres || s.find("\xC2\xB0") != std::string_view::npos) && angle(s, x)) {
+    v = x;
+    return TgenreValeur::nombre;
+  }
+  if (TexteReel(s, '.', x) || TexteReel(s, ',', x) || nombreGroupe(s, x)) {
+    v = x;
+    return TgenreValeur::nombre;
+  }
+  std::size_t lu = 0;
+  double jours;
+  if (date(s, lu, jours)) {
+    if (lu == s.size()) {
+      v = jours;
+      return TgenreValeur::date;
+    }
+    if (s[lu] == ' ' || s[lu] == 'T') {
+      std::size_t i = lu;
+      while (i < s.size() && (s[i] == ' ' || s[i] == 'T')) ++i;
+      double f;
+      if (i - lu == 1 || s[lu] == ' ')
+        if (heure(s.substr(i), f)) {
+          v = jours + f;
+          return TgenreValeur::dateHeure;
+        }
+    }
+    return TgenreValeur::texte;
+  }
+  if (heure(s, x)) {
+    v = x;
+    return TgenreValeur::heure;
+  }
+  return TgenreValeur::texte;
+}
+
+std::string NomAlphaNum(std::string_view s) {
+  std::string r;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const char32_t c = utf8::lit(s, i);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+      r += static_cast<char>(c);
+    else if (c == U'é' || c == U'è' || c == U'ê' || c == U'ë') r += 'e';
+    else if (c == U'à' || c == U'â') r += 'a';
+    else if (c == U'ù' || c == U'ü') r += 'u';
+    else if (c == U'ï') r += 'i';
+    else if (c == U'ô') r += 'o';
+    else if (isLettre(c)) r += utf8::encode(c);  // σ, θ: names as the text tables keep them
+  }
+  return r;
+}
+
+void SignaleLignesNonLues(long long lignes, std::string_view premiere) {
+  if (lignes <= 0) return;
+  std::string p(premiere.substr(0, 60));
+  while (!p.empty() && (p.back() == '\r' || p.back() == '\n')) p.pop_back();
+  const std::string m = FormateMessage(messageLignesNonLues, {std::to_string(lignes), utf8::abrege(p, 60)});
+  if (hooks().afficheMessage) hooks().afficheMessage(m);
+}
+
+std::size_t ChampSuivant(std::string_view ligne, char sep, std::size_t debut, std::string_view& champ,
+                         std::string& tampon) {
+  std::size_t i = debut;
+  while (i < ligne.size() && ligne[i] == ' ') ++i;
+  if (i < ligne.size() && ligne[i] == '"') {
+    const std::size_t ouvre = i++;
+    bool double_ = false;
+    while (i < ligne.size()) {
+      if (ligne[i] == '"') {
+        if (i + 1 < ligne.size() && ligne[i + 1] == '"') {
+          double_ = true;
+          i += 2;
+          continue;
+        }
+        break;
+      }
+      ++i;
+    }
+    if (i < ligne.size()) {
+      std::size_t apres = i + 1;
+      while (apres < ligne.size() && ligne[apres] == ' ') ++apres;
+      if (apres >= ligne.size() || ligne[apres] == sep) {
+        champ = ligne.substr(ouvre + 1, i - ouvre - 1);
+        if (double_) {
+          tampon.clear();
+          for (std::size_t k = 0; k < champ.size(); ++k) {
+            tampon += champ[k];
+            if (champ[k] == '"' && k + 1 < champ.size() && champ[k + 1] == '"') ++k;
+          }
+          champ = tampon;
+        }
+        return std::min(apres, ligne.size());
+      }
+    }
+  }
+  std::size_t fin = ligne.find(sep, debut);
+  if (fin == std::string_view::npos) fin = ligne.size();
+  champ = ligne.substr(debut, fin - debut);
+  return fin;
+}
+
+char SeparateurDeLigne(std::string_view ligne, char sep, int colonnes) {
+  if (colonnes < 2 || sep == ',' || ligne.find(sep) != std::string_view::npos ||
+      ligne.find(',') == std::string_view::npos)
+    return sep;
+  int n = 0;
+  std::size_t debut = 0;
+  for (;;) {
+    std::size_t fin = ligne.find(',', debut);
+    if (fin == std::string_view::npos) fin = ligne.size();
+    double v;
+    if (LitCelluleTableau(ligne.substr(debut, fin - debut), v) == TgenreValeur::texte) return sep;
+    ++n;
+    if (fin >= ligne.size()) break;
+    debut = fin + 1;
+  }
+  return n == colonnes ? ',' : sep;
+}
+
+bool LigneDeValeurs(std::string_view ligne) {
+  if (isLigneNumerique(ligne)) return true;
+  std::string tampon;
+  for (const char sep : {';', '\t', ','}) {
+    if (ligne.find(sep) == std::string_view::npos) continue;
+    std::size_t debut = 0;
+    for (;;) {
+      std::string_view champ;
+      const std::size_t fin = ChampSuivant(ligne, sep, debut, champ, tampon);
+      double v;
+      if (EstValeur(LitCelluleTableau(champ, v))) return true;
+      if (fin >= ligne.size()) break;
+      debut = fin + 1;
+    }
+  }
+  return false;
+}
+
+char SeparateurHorsGuillemets(std::string_view ligne) {
+  bool dedans = false, pointVirgule = false, tab = false, virgule = false;
+  for (const char c : ligne) {
+    if (c == '"') dedans = !dedans;
+    else if (!dedans) {
+      pointVirgule = pointVirgule || c == ';';
+      tab = tab || c == '\t';
+      virgule = virgule || c == ',';
+    }
+  }
+  return pointVirgule ? ';' : tab ? '\t' : virgule ? ',' : 0;
+}
+
+void SignaleCellulesIllisibles(long long cellules, std::string_view premiere) {
+  if (cellules <= 0) return;
+  const std::string m =
+      FormateMessage(messageCellulesIllisibles, {std::to_string(cellules), utf8::abrege(std::string(premiere), 60)});
+  if (hooks().afficheMessage) hooks().afficheMessage(m);
+}

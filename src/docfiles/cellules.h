@@ -1,0 +1,90 @@
+// One cell of a text table read the one way every reader of tables reads
+// it (the .csv and .txt files, the clipboard, the macro commands): what it
+// holds and its value.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// What a cell holds. Dates and times are day numbers (days from 30 December
+// 1899, the time of day as the fraction of a day).
+enum class TgenreValeur : std::uint8_t { vide, nombre, date, heure, dateHeure, texte };
+
+// The cell read:
+// - blank, "NaN", "INF": vide (NaN);
+// - a number: sign, digits, a decimal point or comma, an exponent; its
+//   digits may be grouped by three with a blank, a no-break space (U+00A0)
+//   or a narrow no-break space (U+202F) ("12 000", "2 250,5");
+// - a date dd/mm/yyyy (or dd/mm/yy, dd-mm-yyyy), yyyy-mm-dd or yyyy/mm/dd;
+// - a time of day hh:mm, hh:mm:ss, hh:mm:ss.fff (or with a comma);
+// - a date then a time, between them a blank or a "T" (ISO 8601), a final
+//   "Z" allowed;
+// - degrees and minutes 12°30', 12°30'15" (minutes and seconds below 60);
+//   with angle (a quantity in degrees) also 12 30 15;
+// - anything else: texte (NaN).
+TgenreValeur LitCelluleTableau(std::string_view cellule, double& valeur, bool angle = false);
+
+// A value read: a number, a date or a time.
+inline bool EstValeur(TgenreValeur g) { return g != TgenreValeur::vide && g != TgenreValeur::texte; }
+
+// The kind of a column, from its cells as they come: the first value or
+// text met decides; empty cells decide nothing. A text cell in a column of
+// values (a summary line "Moyenne;3,4", a note under the table) is not a
+// row of the table: the reader ends the table there.
+struct TgenreColonne {
+  TgenreValeur genre = TgenreValeur::vide;
+  // Notes the cell of a row; false when it cannot belong to this column (a
+  // text in a column of values, a number in a column of dates or times).
+  bool note(TgenreValeur g) {
+    if (g == TgenreValeur::vide) return true;
+    if (genre == TgenreValeur::vide) {
+      genre = g;
+      return true;
+    }
+    if (genre == TgenreValeur::texte) return true;  // a notes column takes anything
+    if (g == TgenreValeur::texte) return false;
+    return true;
+  }
+  bool texte() const { return genre == TgenreValeur::texte; }
+};
+
+// The lines a reader did not read after the rows of its table (a summary,
+// notes): the user is told how many, and the first of them.
+inline constexpr const char* messageLignesNonLues =
+    "Fin du tableau avant la fin du texte : %d ligne(s) non lue(s), à partir de « %s »";
+void SignaleLignesNonLues(long long lignes, std::string_view premiere);
+
+// Column title cleanup: ASCII and Greek letters and digits kept; é è ê ë -> e, à â -> a,
+// ù ü -> u, ï -> i, ô -> o; every other character dropped. Two readers that
+// name a column "Température" and "Temperature" name one quantity.
+std::string NomAlphaNum(std::string_view s);
+
+// The field of a line that starts at debut, up to the separator sep (its
+// position is returned, or the line's size): a field in double quotes may
+// hold the separator, and a doubled quote stands for one (the field is
+// then copied into tampon).
+std::size_t ChampSuivant(std::string_view ligne, char sep, std::size_t debut, std::string_view& champ,
+                         std::string& tampon);
+
+// The separator of one row of a table whose separator is sep and whose
+// rows have `colonnes` cells: a row edited by hand may hold commas where
+// the others hold semicolons or tabs; it is read by its commas when they
+// cut it into the table's columns, each one a value or empty.
+char SeparateurDeLigne(std::string_view ligne, char sep, int colonnes);
+
+// A line of a table's rows: numbers alone (between blanks or separators),
+// or cells between ';', tabs or ',' (quoted or not) of which one at least
+// holds a value, the others texts or nothing. A heading, a units row, a
+// title hold no value.
+bool LigneDeValeurs(std::string_view ligne);
+
+// The separator a line holds outside double quotes: ';', then tab, then
+// ','; 0 when none.
+char SeparateurHorsGuillemets(std::string_view ligne);
+
+// Cells of a row that hold a text under a column's values, its first cell
+// aside (a label there ends the table): read without a value, and told once
+// with their count and the first of them.
+inline constexpr const char* messageCellulesIllisibles =
+    "%d cellule(s) illisible(s) lue(s) sans valeur, à partir de « %s »";
+void SignaleCellulesIllisibles(long long cellules, std::string_view premiere);
