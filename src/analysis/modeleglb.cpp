@@ -540,6 +540,8 @@ bool TmodelisationGlb::RetablitLu() {
     return false;
   }
   ParamAjustesGlb = lu.etat == 1;
+  // The deviations as the fit gave them (the same to the file's digits).
+  for (int m = 1; m <= nbreModeles(); ++m) PrecisionModeleGlb[static_cast<std::size_t>(m)] = lu.ecarts[static_cast<std::size_t>(m - 1)];
   for (int k = 1; k <= p; ++k) {
     const auto K = static_cast<std::size_t>(k);
     const double u = K <= lu.incert.size() ? lu.incert[K - 1] : NaN;

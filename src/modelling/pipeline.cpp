@@ -247,6 +247,9 @@ bool Tmodelisation::RetablitAjustements() {
       if (p == montree && g.etat == TajustementPage::ajuste) modelisePage(true);
       return;
     }
+    // The deviations as the fit gave them (the same to the file's digits).
+    if (g.verifie)
+      for (int m = 1; m <= std::min(NbreModele, MaxModeles); ++m) page->PrecisionModele[m] = g.precision[m];
     page->ParamAjustes = g.etat == TajustementPage::ajuste;
     ArretIterations[static_cast<std::size_t>(p)] = g.etat == TajustementPage::arret;
     page->incertParam = incert;

@@ -103,15 +103,11 @@ class TestAnalysesGardees : public QObject {
     fenetre_.reset();
     RazCoeur();
   }
-  static void calme() {
-    for (int k = 0; k < 4; ++k) QCoreApplication::processEvents();
-  }
+  static void calme() { LaisseCalculer(); }
   TFgrapheVariab* graphe() const { return fenetre_->findChild<TFgrapheVariab*>(); }
 
   void vaPage(int p) {
-    for (int k = 0; k < MaxPages && pageCourante > p; ++k) fenetre_->action("PagePrecItem")->trigger();
-    for (int k = 0; k < MaxPages && pageCourante < p; ++k) fenetre_->action("PageSuivItem")->trigger();
-    calme();
+    VaPage(*fenetre_, p);
     QCOMPARE(pageCourante, p);
   }
 
