@@ -234,6 +234,10 @@ public:
     (void)lignes;
     return false;
   }
+  // Another window (the Euler window) compiled its own text into the shared
+  // models and gave the document's values back: the window compiles its
+  // model again, every page keeping its fit.
+  virtual void ModelesCompilesAilleurs() {}
 };
 
 class TgrapheVariabSansFenetre : public TinterfaceGrapheVariab {

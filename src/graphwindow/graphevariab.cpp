@@ -155,6 +155,13 @@ void TgrapheVariab::RazEtatModele() {
   posteRetablissement();
 }
 
+void TgrapheVariab::ModelesCompilesAilleurs() {
+  // The compiled models are another window's: compiled again from the
+  // text, the fitted pages computed again with their own values.
+  if (modelisation.etatModele.any() && !modelisation.AjustementEnCours() && !modelisation.MonteCarloActif)
+    RazEtatModele();
+}
+
 void TgrapheVariab::posteRetablissement() {
   bool garde = false;
   for (const TajustementGarde& g : modelisation.aRetablir) garde = garde || g.etat != TajustementPage::aucun;

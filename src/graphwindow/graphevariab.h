@@ -106,6 +106,7 @@ public:
   bool ModelePagesIndependantes() const override { return modelePagesIndependantes; }
   void setConfigCharge(bool b) override { configCharge = b; }
   bool TexteModeleCourant(std::vector<std::string>& lignes) const override;
+  void ModelesCompilesAilleurs() override;
 
   // ---- Settings in the documents (configgraphe.cpp) ----
   // What the window shows, written after its section line of a text

@@ -7,10 +7,17 @@
 // parameters) and the parameters graph's (its results, parameters and
 // their units) are as before.
 //
+// The Euler window's parameters are its own: its work, saved and reopened,
+// leaves the graph's fit as it was, and comes back with its panels and
+// its curve.
+//
 // And a fit state stored in a file is not trusted blindly: a file whose
 // data, parameters or model text were edited after the save opens with
 // every page either not computed or fitted as "Ajuster" fits it.
 #include <QFile>
+#include <QGroupBox>
+#include <QToolButton>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -24,6 +31,7 @@
 #include <memory>
 
 #include "analysis/modeleglb.h"
+#include "analysis/ui/eulerfenetre.h"
 #include "analysis/ui/fenetregrapheparam.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/configfenetres.h"
@@ -259,6 +267,26 @@ class TestAnalysesGardees : public QObject {
     f.write(t);
   }
 
+  // What the Euler window shows: each panel's title and value, its results.
+  struct TvueEuler {
+    QStringList panneaux;
+    QString resultats;
+    bool courbe = false;
+  };
+  TvueEuler releveEuler() {
+    TvueEuler v;
+    auto* e = EnfantMdi<TFgrapheEuler>(*fenetre_);
+    if (!e) return v;
+    e->traiteMessages();
+    e->rafraichit();
+    for (int n = 1; n <= PanneauxInitiaux + PanneauxParametres; ++n)
+      if (!e->panneau(n)->isHidden()) v.panneaux << e->panneau(n)->title() + " = " + e->edit(n)->text();
+    v.resultats = e->memoResultat()->toPlainText();
+    e->coeur().PreparePeinture();
+    for (const auto& c : e->coeur().GraphePrinc.courbes) v.courbe = v.courbe || c->IndexModele > 0;
+    return v;
+  }
+
 private slots:
   void cleanup() {
     if (fenetre_) arrete();
@@ -316,6 +344,66 @@ private slots:
     compare(avant, recupere, "récupération");
     QVERIFY(!QTest::currentTestFailed());
     compareParam(avantParam, releveParam(), "récupération");
+  }
+
+  void fenetreEulerAPart_data() {
+    QTest::addColumn<QString>("forme");
+    QTest::newRow("kw3") << "kw3";
+    QTest::newRow("kxml") << "kxml";
+  }
+  void fenetreEulerAPart() {
+    QFETCH(QString, forme);
+    demarre();
+    QByteArray table = "n;N\n";
+    for (int i = 0; i <= 20; ++i)
+      table += QByteArray::number(i) + ";" + QByteArray::number(195.1 * std::exp(-i / 5.27) + 0.3 * (i % 3), 'g', 10) + "\n";
+    ecrit(chemin("noyaux.csv"), table);
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("noyaux.csv").toStdString(), true));
+    calme();
+    QVERIFY(graphe());
+    generateur::TanalyseGeneree a;
+    a.modele = "N=a*exp(-n/tau)";
+    a.ajustees = {true};
+    construit(a);
+    QVERIFY(!QTest::currentTestFailed());
+    const auto avant = releve();
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(avant[1].parametres.size(), std::size_t{2});
+    // The Euler window: a recurrence, its update, k tuned by hand.
+    fenetre_->action("GrapheEulerBtn")->trigger();
+    calme();
+    auto* e = EnfantMdi<TFgrapheEuler>(*fenetre_);
+    QVERIFY(e);
+    e->memoModele()->setPlainText(QString::fromUtf8("N[i]=N[i-1]-k*N[i-1]*\u0394n"));
+    QTest::mouseClick(e->majBtn(), Qt::LeftButton);
+    e->traiteMessages();
+    int panneauK = 0;
+    for (int n = 1; n <= PanneauxInitiaux + PanneauxParametres; ++n)
+      if (!e->panneau(n)->isHidden() && e->panneau(n)->title() == "k") panneauK = n;
+    QVERIFY(panneauK > 0);
+    e->edit(panneauK)->setText("0.19");
+    QTest::keyClick(e->edit(panneauK), Qt::Key_Return);
+    e->traiteMessages();
+    QTest::mouseClick(e->bouton(panneauK, 3), Qt::LeftButton);
+    e->traiteMessages();
+    calme();
+    const TvueEuler euler = releveEuler();
+    QVERIFY2(euler.panneaux.size() >= 2, qPrintable(euler.panneaux.join(", ")));
+    QVERIFY(euler.courbe);
+    // The graph's fit stays as it was shown.
+    compare(avant, releve(), "après Euler");
+    QVERIFY(!QTest::currentTestFailed());
+    const QString nom = "euler." + forme;
+    enregistre(nom);
+    arrete();
+    demarre();
+    ouvre(nom);
+    QVERIFY(graphe());
+    const TvueEuler rouvert = releveEuler();
+    compare(avant, releve(), nom);
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(rouvert.panneaux, euler.panneaux);
+    QVERIFY2(rouvert.courbe, "pas de courbe d'Euler");
   }
 
   // A file changed after its save: its stored fit states no longer hold.
