@@ -124,16 +124,136 @@ void TgrapheEuler::poste(int message) {
 }
 
 void TgrapheEuler::TraiteMessages() {
-  if (traitement_) return;
+  if (traitement_ || messages_.empty()) return;
   traitement_ = true;
   struct Tfin {
     bool& t;
     ~Tfin() { t = false; }
   } fin{traitement_};
+  travaille();
+}
+
+struct TgrapheEuler::TetatDocument {
+  int nbreModele = 0, nbreModeleSimulation = 0, nbreParametres = 0;
+  std::array<std::string, MaxParametres + 1> noms{};
+  std::array<double, MaxParametres + 1> valeurs{};
+  Tpage* page = nullptr;
+  TValeurParam valeurParam;
+  TableauParam incert{}, incert95{};
+  bool calcule = false, errone = false, ajustes = false, chi2Actif = false;
+  TableauReal precision{}, chi2{};
+  TableauBornes debut{}, fin{};
+  std::array<TVecteur, MaxModeles + 1> theorique;
+
+  TetatDocument() {
+    nbreModele = NbreModele;
+    nbreModeleSimulation = NbreModeleSimulation;
+    nbreParametres = NbreParametres[ParamNormal];
+    for (int k = 1; k <= MaxParametres; ++k)
+      if (const Tgrandeur* g = parametre(k)) {
+        noms[static_cast<std::size_t>(k)] = g->nom;
+        valeurs[static_cast<std::size_t>(k)] = g->valeurCourante;
+      }
+    page = PageCouranteOuRien();
+    if (!page) return;
+    valeurParam = page->ValeurParam;
+    incert = page->incertParam;
+    incert95 = page->incert95Param;
+    calcule = page->ModeleCalcule;
+    errone = page->ModeleErrone;
+    ajustes = page->ParamAjustes;
+    chi2Actif = page->chi2Actif;
+    precision = page->PrecisionModele;
+    chi2 = page->Chi2;
+    debut = page->Debut;
+    fin = page->Fin;
+    for (int m = 1; m <= MaxModeles; ++m)
+      if (const TVecteur* v = page->valeurTheorique(m)) theorique[static_cast<std::size_t>(m)] = *v;
+  }
+  ~TetatDocument() {
+    NbreModele = nbreModele;
+    NbreModeleSimulation = nbreModeleSimulation;
+    NbreParametres[ParamNormal] = nbreParametres;
+    for (int k = 1; k <= MaxParametres; ++k)
+      if (Tgrandeur* g = parametre(k)) {
+        g->nom = noms[static_cast<std::size_t>(k)];
+        g->valeurCourante = valeurs[static_cast<std::size_t>(k)];
+      }
+    if (!page || PageCouranteOuRien() != page) return;
+    page->ValeurParam = valeurParam;
+    page->incertParam = incert;
+    page->incert95Param = incert95;
+    page->ModeleCalcule = calcule;
+    page->ModeleErrone = errone;
+    page->ParamAjustes = ajustes;
+    page->chi2Actif = chi2Actif;
+    page->PrecisionModele = precision;
+    page->Chi2 = chi2;
+    page->Debut = debut;
+    page->Fin = fin;
+    for (int m = 1; m <= MaxModeles; ++m) {
+      TVecteur& v = theorique[static_cast<std::size_t>(m)];
+      if (!v.empty())
+        page->valeurTheoriqueEcrite(m).swap(v);
+      else if (page->valeurTheorique(m))
+        std::fill(page->valeurTheoriqueEcrite(m).begin(), page->valeurTheoriqueEcrite(m).end(), NaN);
+    }
+  }
+};
+
+void TgrapheEuler::travaille() {
+  // The variables graph compiles its own models again once the document's
+  // state is back (its fits kept).
+  struct Tnotifie {
+    ~Tnotifie() {
+      if (fenetresDocument.grapheVariab) fenetresDocument.grapheVariab->ModelesCompilesAilleurs();
+    }
+  } notifie;
+  TetatDocument etat;
+  struct Tprise {
+    TgrapheEuler& e;
+    ~Tprise() { e.prendParametres(); }
+  } prise{*this};
+  if (etatModele.test(ModeleDefini) && etatModele.test(ModeleConstruit)) recompile();
   while (!messages_.empty()) {
     const int m = messages_.front();
     messages_.pop_front();
     Calcul(m);
+  }
+}
+
+void TgrapheEuler::recompile() {
+  etatModele.reset();
+  NbreModele = 0;
+  NbreModeleSimulation = 0;
+  NbreParametres[ParamNormal] = 0;
+  NommePas();
+  analyseModele();
+  if (!etatModele.test(ModeleDefini)) return;
+  remetParametresLus();
+  construit();
+}
+
+void TgrapheEuler::fixeLu(const std::string& nom, double valeur) {
+  for (auto& [n, v] : parametresLus)
+    if (n == nom) {
+      v = valeur;
+      return;
+    }
+  parametresLus.emplace_back(nom, valeur);
+}
+
+void TgrapheEuler::prendParametres() {
+  const Tpage* page = PageCouranteOuRien();
+  calcule_ = page && page->ModeleCalcule && etatModele.test(ModeleDefini);
+  lignesCalcul_ = lignesCalcul();
+  parametresVus_.clear();
+  if (!etatModele.test(ModeleDefini) || !page) return;
+  for (int p = 1; p <= NbreParametres[ParamNormal] && p <= MaxParametres; ++p) {
+    const Tgrandeur* g = parametre(p);
+    const double v = page->ValeurParam[ParamNormal][static_cast<std::size_t>(p)];
+    parametresVus_.emplace_back(g ? g->nom : std::string(), v);
+    if (g && !g->nom.empty() && std::isfinite(v)) fixeLu(g->nom, v);
   }
 }
 
@@ -161,6 +281,21 @@ void TgrapheEuler::Calcul(int message) {
             AfficheErreur(e.what(), 107);
           }
         }
+        if (Tpage* page = PageCouranteOuRien()) {
+          // "0" pressed: the initial values take the first data value.
+          for (const int p : valeursInitiales_)
+            for (int m = 1; m <= NbreModele && page->nmes() > 0; ++m) {
+              if (paramInitModele[static_cast<std::size_t>(m)] != p) continue;
+              const TcodeGrandeur y = modeles[static_cast<std::size_t>(m)]->indexY;
+              if (y < NbreSlots && !page->ValeurVar[y].empty())
+                page->ValeurParam[ParamNormal][static_cast<std::size_t>(p)] = page->ValeurVar[y][0];
+            }
+          const int p = ancien_.first;
+          if (p >= 1 && p <= NbreParametres[ParamNormal] && parametre(p))
+            oldParam = parametre(p)->formatNomEtUnite(ancien_.second, false);
+        }
+        valeursInitiales_.clear();
+        ancien_.first = 0;
         ParametresParDefaut();
         GardeCourbesPrecedentes();
         CalculModele();
@@ -185,6 +320,7 @@ void TgrapheEuler::Calcul(int message) {
 
 void TgrapheEuler::CompileModele() {
   etatModele.reset();
+  calcule_ = false;
   NbreModele = 0;
   NbreModeleSimulation = 0;
   NbreParametres[ParamNormal] = 0;
@@ -282,7 +418,7 @@ void TgrapheEuler::analyseModele() {
 
 void TgrapheEuler::remetParametresLus() {
   Tpage* page = PageCouranteOuRien();
-  if (!page || parametresLus.empty()) return;
+  if (!page) return;
   for (int p = 1; p <= NbreParametres[ParamNormal] && p <= MaxParametres; ++p) {
     Tgrandeur* g = parametre(p);
     if (!g) continue;
@@ -292,7 +428,6 @@ void TgrapheEuler::remetParametresLus() {
         g->valeurCourante = valeur;
       }
   }
-  parametresLus.clear();
 }
 
 void TgrapheEuler::AfficheParametres() {
@@ -305,6 +440,11 @@ void TgrapheEuler::AfficheParametres() {
 }
 
 void TgrapheEuler::ConstruitModele() {
+  choisitCoordonnees();
+  construit();
+}
+
+void TgrapheEuler::construit() {
   if (UnitParam) {
     try {
       CalculUniteParam();
@@ -313,6 +453,22 @@ void TgrapheEuler::ConstruitModele() {
       AfficheErreur(e.what(), 107);
     }
   }
+  if (Tpage* page = PageCouranteOuRien()) {
+    page->ParamAjustes = false;
+    page->ModeleCalcule = false;
+    page->ModeleErrone = false;
+    for (int m = 1; m <= NbreModele; ++m) {
+      TVecteur& v = page->valeurTheoriqueEcrite(m);
+      std::fill(v.begin(), v.end(), NaN);
+    }
+  }
+  etatModele.set(ModeleConstruit);
+  const TcodeGrandeur x = IndexNom(GraphePrinc.coordonnee[1].nomX);
+  for (int m = 1; m <= NbreModele; ++m)
+    modeles[static_cast<std::size_t>(m)]->VariableEgalAbscisse = modeles[static_cast<std::size_t>(m)]->indexX == x;
+}
+
+void TgrapheEuler::choisitCoordonnees() {
   // Coordinates: kept when a model joins them, else taken from the models.
   TCoordonnee& c = GraphePrinc.coordonnee[1];
   auto quantite = [](int m) { return nomGrandeurEuler(modeles[static_cast<std::size_t>(m)]->indexY); };
@@ -338,19 +494,6 @@ void TgrapheEuler::ConstruitModele() {
     c.nomY = quantite(3);
   }
   GraphePrinc.modif.set(gmModele);
-  if (Tpage* page = PageCouranteOuRien()) {
-    page->ParamAjustes = false;
-    page->ModeleCalcule = false;
-    page->ModeleErrone = false;
-    for (int m = 1; m <= NbreModele; ++m) {
-      TVecteur& v = page->valeurTheoriqueEcrite(m);
-      std::fill(v.begin(), v.end(), NaN);
-    }
-  }
-  etatModele.set(ModeleConstruit);
-  const TcodeGrandeur x = IndexNom(c.nomX);
-  for (int m = 1; m <= NbreModele; ++m)
-    modeles[static_cast<std::size_t>(m)]->VariableEgalAbscisse = modeles[static_cast<std::size_t>(m)]->indexX == x;
 }
 
 // ---- Computing ---------------------------------------------------------------------------
@@ -406,8 +549,7 @@ void TgrapheEuler::ValeursInitialesExp() {
 }
 
 void TgrapheEuler::GardeCourbesPrecedentes() {
-  const Tpage* page = PageCouranteOuRien();
-  if (!page || !page->ModeleCalcule || finCalcul < 0) return;
+  if (!calcule_ || finCalcul < 0) return;
   // The computation that follows writes every vector of the window anew:
   // the current ones become the previous ones without a copy, and the
   // next values go into the memory the older ones leave.
@@ -530,6 +672,21 @@ void TgrapheEuler::CalculModele() {
 
 std::vector<TligneEuler> TgrapheEuler::MajResultat() const {
   std::vector<TligneEuler> r;
+  if (calcule_)
+    r = lignesCalcul_;
+  else if (erreurCalcul)
+    r.push_back({messageErreur, clRed});
+  r.push_back({"", clBlack});
+  if (afficheAncien) {
+    r.push_back({"Valeur précédente", clSkyBlue});
+    r.push_back({oldParam, clSkyBlue});
+    r.push_back({oldNbre, clSkyBlue});
+  }
+  return r;
+}
+
+std::vector<TligneEuler> TgrapheEuler::lignesCalcul() const {
+  std::vector<TligneEuler> r;
   const Tpage* page = PageCouranteOuRien();
   if (page && page->ModeleCalcule && etatModele.test(ModeleDefini)) {
     for (int m = 1; m <= NbreModele; ++m) {
@@ -540,14 +697,6 @@ std::vector<TligneEuler> TgrapheEuler::MajResultat() const {
       r.push_back({"Ecart relatif données-modèle ", clBlack});
       r.push_back({FormatProba(page->PrecisionModele[static_cast<std::size_t>(m)]) + " sur " + nom, clBlack});
     }
-  } else if (erreurCalcul) {
-    r.push_back({messageErreur, clRed});
-  }
-  r.push_back({"", clBlack});
-  if (afficheAncien) {
-    r.push_back({"Valeur précédente", clSkyBlue});
-    r.push_back({oldParam, clSkyBlue});
-    r.push_back({oldNbre, clSkyBlue});
   }
   return r;
 }
@@ -574,67 +723,55 @@ void TgrapheEuler::invalide() {
   }
   etatModele.reset();
   majBtnActif = true;
-  page->ModeleCalcule = false;
-  page->ModeleErrone = false;
+  calcule_ = false;
 }
 
 void TgrapheEuler::Active() {
-  // The models are shared with the variables graph window: compiled again
-  // at the next computation.
-  etatModele.reset();
-  majBtnActif = true;
+  // The window compiles its own text again at each of its works (the
+  // models are shared with the variables graph window): nothing to do.
 }
 
 // ---- Tuning ----------------------------------------------------------------------------
 
 double TgrapheEuler::valeurParam(int p) const {
-  const Tpage* page = PageCouranteOuRien();
-  if (!page || p < 1 || p > MaxParametres) return NaN;
-  return page->ValeurParam[ParamNormal][static_cast<std::size_t>(p)];
+  if (p < 1 || p > nbreParametres()) return NaN;
+  return parametresVus_[static_cast<std::size_t>(p - 1)].second;
 }
 
 std::string TgrapheEuler::nomParam(int p) const {
-  const Tgrandeur* g = parametre(p);
-  return g ? g->nom : std::string();
+  if (p < 1 || p > nbreParametres()) return {};
+  return parametresVus_[static_cast<std::size_t>(p - 1)].first;
 }
 
 void TgrapheEuler::ModifParam(int p, double coeff) {
-  Tpage* page = PageCouranteOuRien();
-  Tgrandeur* g = parametre(p);
-  if (!page || !g) return;
+  if (p < 1 || p > nbreParametres()) return;
   ParamEditCourant = p;
-  double& v = page->ValeurParam[ParamNormal][static_cast<std::size_t>(p)];
-  oldParam = g->formatNomEtUnite(v, false);
+  auto& [nom, v] = parametresVus_[static_cast<std::size_t>(p - 1)];
+  // The previous value is shown with its unit once the text is compiled.
+  ancien_ = {p, v};
   v *= coeff;
-  g->valeurCourante = v;
+  fixeLu(nom, v);
   FixeModifFichier(true);
   poste(CalculIteration);
 }
 
 void TgrapheEuler::ValeurInit(int p) {
-  Tpage* page = PageCouranteOuRien();
-  if (page && page->nmes() > 0)
-    for (int m = 1; m <= NbreModele && etatModele.test(ModeleDefini); ++m) {
-      if (paramInitModele[static_cast<std::size_t>(m)] != p) continue;
-      const TcodeGrandeur y = modeles[static_cast<std::size_t>(m)]->indexY;
-      if (y < NbreSlots && !page->ValeurVar[y].empty())
-        page->ValeurParam[ParamNormal][static_cast<std::size_t>(p)] = page->ValeurVar[y][0];
-    }
+  if (p >= 1 && p <= nbreParametres()) valeursInitiales_.push_back(p);
   FixeModifFichier(true);
   poste(CalculIteration);
 }
 
 bool TgrapheEuler::ValideParam(int p, const std::string& texte, bool maj) {
-  Tpage* page = PageCouranteOuRien();
-  if (!page || p < 1 || p > MaxParametres) return false;
+  if (p < 1 || p > nbreParametres()) return false;
   double v = NaN;
   try {
     v = GetFloat(texte);
   } catch (const EKorvanel&) {
     return false;
   }
-  page->ValeurParam[ParamNormal][static_cast<std::size_t>(p)] = v;
-  if (Tgrandeur* g = parametre(p)) g->valeurCourante = v;
+  auto& [nom, valeur] = parametresVus_[static_cast<std::size_t>(p - 1)];
+  valeur = v;
+  fixeLu(nom, v);
   FixeModifFichier(true);
   if (maj) {
     calculSaisi_ = true;
@@ -703,7 +840,7 @@ void TgrapheEuler::MajCourbes() {
     d->trace.set(trPoint);
     // The model curves: every model of the ordinate, its abscissa the
     // model of the abscissa (the steps themselves for the first quantity).
-    const bool calcule = page->ModeleCalcule || (erreurCalcul && finCalcul >= 1);
+    const bool calcule = calcule_ || (erreurCalcul && finCalcul >= 1);
     for (int k = 1; k <= nbreModeles_ && etatModele.test(ModeleDefini); ++k) {
       if (quantiteModele_[static_cast<std::size_t>(k)] != c.codeY) continue;
       const TVecteur* X = indexModeleX > 0 ? &valeursEuler[static_cast<std::size_t>(indexModeleX)]
@@ -865,21 +1002,10 @@ void TgrapheEuler::Maj(int code, std::intptr_t argument) {
   TgrapheKor& g = GraphePrinc;
   g.modif.reset();
   g.modif.set(gmXY);
-  Tpage* page = PageCouranteOuRien();
-  auto pageNonCalculee = [page] {
-    if (page) {
-      page->ModeleCalcule = false;
-      page->ModeleErrone = false;
-    }
-  };
-  // The layout of the panels after a page change; an impossible one is
-  // reported and the rest goes on.
+  auto pageNonCalculee = [this] { calcule_ = false; };
+  // The panels and the curve for the page now shown.
   auto panneaux = [this] {
-    try {
-      AfficheParametres();
-    } catch (const EEulerError& e) {
-      AfficheErreur(e.what(), 0);
-    }
+    if (etatModele.test(ModeleDefini) && etatModele.test(ModeleConstruit)) poste(CalculIteration);
   };
   bool queue = true;
   switch (code) {
@@ -925,7 +1051,7 @@ void TgrapheEuler::Maj(int code, std::intptr_t argument) {
     case MajSupprPoint:
       g.modif.reset();
       g.modif.set(gmValeurs);
-      if (page) page->ModeleCalcule = false;
+      calcule_ = false;
       etatModele.reset();
       majBtnActif = true;
       break;
@@ -979,12 +1105,6 @@ TreglagesEuler TgrapheEuler::reglages() const {
   // The values shown in the panels; those a document gave while the text
   // is not compiled yet.
   r.parametres = parametresLus;
-  if (etatModele.test(ModeleDefini) && r.parametres.empty())
-    for (int p = 1; p <= NbreParametres[ParamNormal] && p <= MaxParametres; ++p) {
-      const std::string nom = nomParam(p);
-      const double v = valeurParam(p);
-      if (!nom.empty() && std::isfinite(v)) r.parametres.emplace_back(nom, v);
-    }
   return r;
 }
 
@@ -1044,11 +1164,15 @@ void TgrapheEuler::appliqueReglages(const TreglagesEuler& r, bool xml) {
   lieAxes();
   memo = r.modele;
   memoAChanger = true;
-  // The text is compiled again when the user asks (the update button blinks).
+  // The window shows its panels and its curve as they were saved: its text
+  // is compiled with the values kept, once the document is read.
   etatModele.reset();
   majBtnActif = true;
+  calcule_ = false;
+  parametresVus_.clear();
   parametresLus = r.parametres;
   if (r.nbrePas > 0) SetNbrePas(r.nbrePas);
+  if (r.avecModele) poste(CalculCompile);
   g.modif.set(gmXY);
   if (rappels.apresLecture) rappels.apresLecture();
 }
@@ -1073,6 +1197,8 @@ void TgrapheEuler::LitConfigXML(pugi::xml_node element) {
 void TgrapheEuler::VideConfig() {
   memo.clear();
   parametresLus.clear();
+  parametresVus_.clear();
+  calcule_ = false;
   memoAChanger = true;
   etatModele.reset();
   for (auto& c : GraphePrinc.coordonnee) {

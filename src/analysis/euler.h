@@ -110,8 +110,9 @@ public:
   // (0: none; the steps' own abscissa serves the first quantity).
   int indexModeleX = 0, indexModeleY = 0;
   int indexAbscisse = GrandeurInconnue;
-  // The parameter values a document gave, by name: the current page takes
-  // them at the next successful compile.
+  // The window's parameter values by name (given by a document, tuned by
+  // the user): the current page takes them at each compile, for the time
+  // of the window's work only.
   std::vector<std::pair<std::string, double>> parametresLus;
   TpanneauxEuler panneaux;
   std::array<int, MaxModeles + 1> paramInitModele{};  // per model: its initial-value parameter (0)
@@ -189,8 +190,13 @@ public:
   // number. The computation it starts tells a failure in the results, not
   // in a box (which would take the next value typed).
   bool ValideParam(int p, const std::string& texte, bool maj);
+  // The window's own parameters (1..nbreParametres()), as its last
+  // computation left them: the document's model keeps its own.
   double valeurParam(int p) const;
   std::string nomParam(int p) const;
+  int nbreParametres() const { return static_cast<int>(parametresVus_.size()); }
+  // The last computation went through (its curve and deviations shown).
+  bool calcule() const { return calcule_; }
 
   // ---- Graph ----
   void ChoixCoordonnees();
@@ -235,6 +241,25 @@ public:
   void NommePas();
 
 private:
+  // The document's model state (its models' counts, parameter slots and
+  // the current page's values and fit), taken before the window works on
+  // the shared models and given back after.
+  struct TetatDocument;
+  // The window's messages run on the shared models compiled from its own
+  // text; the document's state is given back afterwards, and the variables
+  // graph compiles its own models again.
+  void travaille();
+  void recompile();
+  void prendParametres();
+  std::vector<TligneEuler> lignesCalcul() const;
+  void choisitCoordonnees();
+  void construit();
+  void fixeLu(const std::string& nom, double valeur);
+  std::pair<int, double> ancien_{0, 0.0};  // a tuned parameter's value before the tuning
+  std::vector<std::pair<std::string, double>> parametresVus_;
+  std::vector<TligneEuler> lignesCalcul_;
+  bool calcule_ = false;
+  std::vector<int> valeursInitiales_;  // "0" pressed: parameters to set at the next computation
   std::deque<int> messages_;
   bool traitement_ = false;
   int nbreModeles_ = 0;

@@ -750,6 +750,13 @@ bool TgrapheParam::Maj(int code) {
         modelisation.etatModele.reset();
         if (GrapheP.CurseurActif == curModeleGr) GrapheP.CurseurActif = curSelect;
         if (!finChargement) GrapheP.useDefaut = GrapheP.useDefautX = GrapheP.useZoom = false;
+        // The fit the document brought, shown again while its pages give
+        // the same deviations.
+        if (modelisation.lu.etat != 0) {
+          modelisation.RetablitLu();
+          GrapheP.modif.set(gmModele);
+          ajustementRetabli = true;
+        }
       }
       return true;
     }
@@ -800,6 +807,19 @@ void TgrapheParam::EcritConfig(TecrivainKw3& f) {
       f.sousSection(d->NbreData(), "DESSIN");
       d->Store(f);
     }
+  // The fit shown: how it was made, its deviations and the parameters'
+  // uncertainties (older readers pass over the sub-section).
+  const TmodelisationGlb::TajustementLu e = modelisation.EtatAjustement();
+  if (e.etat != 0) {
+    const auto m = static_cast<int>(e.ecarts.size()), p = static_cast<int>(e.incert.size());
+    f.sousSection(3 + m + 2 * p, "AJUSTEMENT");
+    f.ecritEntier(e.etat);
+    f.ecritEntier(m);
+    for (double x : e.ecarts) f.ecritReel(x);
+    f.ecritEntier(p);
+    for (double x : e.incert) f.ecritReel(x);
+    for (double x : e.incert95) f.ecritReel(x);
+  }
   placement.Ecrit(f);
 }
 
@@ -845,6 +865,27 @@ bool TgrapheParam::litSousSectionReglages(TlecteurKw3& f, const std::string& mot
     LitEchelleImposee(f, GrapheP, n);
   } else if (mot == "DESSIN") {
     AjouteDessin(GrapheP)->Load(f, n);
+  } else if (mot == "AJUSTEMENT") {
+    TmodelisationGlb::TajustementLu e;
+    int lus = 0;
+    auto entier = [&](int maxi) {
+      ++lus;
+      return lus <= n ? EntierOu(f.LitDonnee(), 0, 0, maxi) : 0;
+    };
+    auto reels = [&](int k, std::vector<double>& v) {
+      for (int i = 0; i < k && lus < n; ++i, ++lus) {
+        const double x = StrToReel(f.LitDonnee());
+        v.push_back(x);
+      }
+    };
+    e.etat = entier(2);
+    const int m = entier(MaxModeles);
+    reels(m, e.ecarts);
+    const int p = entier(MaxParametres);
+    reels(p, e.incert);
+    reels(p, e.incert95);
+    f.PasseLignes(n - lus);
+    if (static_cast<int>(e.ecarts.size()) == m && static_cast<int>(e.incert95.size()) == p) modelisation.lu = e;
   } else {
     return false;
   }
@@ -853,6 +894,7 @@ bool TgrapheParam::litSousSectionReglages(TlecteurKw3& f, const std::string& mot
 
 void TgrapheParam::LitConfig(TlecteurKw3& f) {
   majFichierEnCours = true;
+  modelisation.lu = {};
   auto& co = GrapheP.coordonnee;
   while (!f.ligneLue.empty() && f.ligneLue[0] == '&' && !f.finFichier) {
     const int n = f.NbreSection(1000000);
@@ -901,6 +943,7 @@ void TgrapheParam::VideConfig() {
   GrapheP.DessinCourant = nullptr;
   GrapheP.Dessins.clear();
   modelisation.lignesModele.clear();
+  modelisation.lu = {};
 }
 
 void TgrapheParam::setMemoModele(const std::vector<std::string>& lignes) {
@@ -933,6 +976,18 @@ void TgrapheParam::EcritConfigXML(pugi::xml_node element) {
     pugi::xml_node m = element.append_child("MODELE");
     EcritNoeudStr(m, "Modelisation", TexteDelimite(modelisation.lignesModele, '\r'));
     EcritNoeudInt(m, "OptModele", static_cast<long long>(GrapheP.OptionModele.to_ulong()));
+  }
+  const TmodelisationGlb::TajustementLu e = modelisation.EtatAjustement();
+  if (e.etat != 0) {
+    pugi::xml_node a = element.append_child("AJUSTEMENT");
+    a.append_attribute("Etat").set_value(e.etat);
+    auto liste = [&a](const char* nom, const std::vector<double>& v) {
+      for (std::size_t k = 0; k < v.size(); ++k)
+        EcritNoeudFloat(a, nom, v[k]).append_attribute("Index").set_value(static_cast<int>(k) + 1);
+    };
+    liste("Ecart", e.ecarts);
+    liste("Incertitude", e.incert);
+    liste("Incertitude95", e.incert95);
   }
 }
 
@@ -973,11 +1028,23 @@ void TgrapheParam::litNoeudXML(pugi::xml_node n, int& slot, int profondeur) {
     modelisation.lignesModele = DecoupeDelimite(n.text().get(), '\r');
   } else if (nom == "TEXTE" || nom == "SHAPE") {
     AjouteDessin(GrapheP)->LoadXML(n);
+  } else if (nom == "AJUSTEMENT") {
+    TmodelisationGlb::TajustementLu e;
+    e.etat = std::clamp(n.attribute("Etat").as_int(0), 0, 2);
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+      const std::string_view t = c.name();
+      std::vector<double>* v = t == "Ecart" ? &e.ecarts : t == "Incertitude" ? &e.incert : t == "Incertitude95" ? &e.incert95 : nullptr;
+      const int k = c.attribute("Index").as_int(0);
+      // In order, each list within its table.
+      if (v && k == static_cast<int>(v->size()) + 1 && k <= std::max(MaxModeles, MaxParametres)) v->push_back(LitNoeudFloat(c));
+    }
+    if (e.incert.size() == e.incert95.size()) modelisation.lu = e;
   }
 }
 
 void TgrapheParam::LitConfigXML(pugi::xml_node element) {
   majFichierEnCours = true;
+  modelisation.lu = {};
   GrapheP.CurseurActif = curSelect;
   GrapheP.Dessins.clear();
   for (int m = 0; m <= 3; ++m) {

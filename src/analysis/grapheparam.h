@@ -144,6 +144,9 @@ public:
   // ---- Update codes ----
   // True when the window must repaint.
   bool Maj(int code);
+  // Set by Maj when the fit a document brought was computed again (the
+  // window shows its parameters and results; it clears the flag).
+  bool ajustementRetabli = false;
   void FinChargement();
 
   // ---- Settings in the documents ----

@@ -50,6 +50,14 @@ double valeurPage(const Tpage& p, int index) { return p.ValeurParametre(index); 
 
 bool dependDe(int m, int k) { return modele(m).depend.test(IndexParam(ParamGlb, k)); }
 
+// A global parameter's uncertainty as its quantity keeps it: two
+// significant digits, cut.
+double incertitudeCourante(double u) {
+  if (!(u > 0 && std::isfinite(u))) return NaN;
+  const double e = PuissanceDix(static_cast<int>(std::floor(std::log10(u))) - 1);
+  return e * std::trunc(u / e);
+}
+
 std::string nomGrandeurIndex(int i) {
   return i >= 0 && i < NbreSlots && grandeurs[static_cast<std::size_t>(i)]
              ? grandeurs[static_cast<std::size_t>(i)]->nom
@@ -218,6 +226,7 @@ void TmodelisationGlb::DefinitUniteParam() {
 
 void TmodelisationGlb::MemoModeleChange() {
   if (!MajModelePermis) return;
+  lu = {};
   if (NbrePages <= 0) {
     lignesModele.clear();
     return;
@@ -232,6 +241,8 @@ void TmodelisationGlb::MemoModeleChange() {
 bool TmodelisationGlb::Modelise(bool ajuste) {
   if (!ajuste && (traceManuel || !panneauVisible)) return false;
   if (modeleEnCours) return false;
+  // The user's fit replaces the one the document brought.
+  lu = {};
   modeleEnCours = true;
   labelErreur.clear();
   if (!etatModele.test(ModeleDefini))
@@ -360,14 +371,7 @@ struct TajustementGlb final : TproblemeMC {
       const double u = s.indetermine[iu] ? NaN : std::sqrt(s2 * s.Ainv[iu][iu]);
       incertParamGlb[iu] = u;
       incert95ParamGlb[iu] = u * StudentT95(std::max(N, 1));
-      if (Tgrandeur* pa = parametreGlb(i)) {
-        if (u > 0 && std::isfinite(u)) {
-          const double e = PuissanceDix(static_cast<int>(std::floor(std::log10(u))) - 1);
-          pa->IncertCourante = e * std::trunc(u / e);
-        } else {
-          pa->IncertCourante = NaN;
-        }
-      }
+      if (Tgrandeur* pa = parametreGlb(i)) pa->IncertCourante = incertitudeCourante(u);
     }
     for (int i = p + 1; i <= MaxParametres; ++i) {
       incertParamGlb[static_cast<std::size_t>(i)] = NaN;
@@ -485,6 +489,71 @@ void TmodelisationGlb::normaliseSinusoides() {
     const Tmodele& M = modele(m);
     if (M.IsSinusoide && valide(M.PeriodeOuFrequence)) fixe(M.PeriodeOuFrequence, std::fabs(v(M.PeriodeOuFrequence)));
   }
+}
+
+// ---- The fit kept in documents ---------------------------------------------------------------
+
+TmodelisationGlb::TajustementLu TmodelisationGlb::EtatAjustement() const {
+  TajustementLu e;
+  // Shown while its results are, the compiled model dropped or not.
+  if (!ModeleCalcule || lignesModele.empty()) return e;
+  e.etat = ParamAjustesGlb ? 1 : 2;
+  for (int m = 1; m <= nbreModeles(); ++m) e.ecarts.push_back(PrecisionModeleGlb[static_cast<std::size_t>(m)]);
+  for (int k = 1; k <= nbreParamGlb(); ++k) {
+    e.incert.push_back(incertParamGlb[static_cast<std::size_t>(k)]);
+    e.incert95.push_back(incert95ParamGlb[static_cast<std::size_t>(k)]);
+  }
+  return e;
+}
+
+bool TmodelisationGlb::RetablitLu() {
+  if (lu.etat == 0 || modeleEnCours || lignesModele.empty()) return false;
+  const TajustementLu garde = lu;
+  if (!etatModele.test(ModeleDefini)) {
+    const bool verif = verifGraphe;
+    verifGraphe = false;  // the graph the document brought is kept
+    CompileModele();
+    verifGraphe = verif;
+  } else if (!etatModele.test(ModeleConstruit)) {
+    ConstruitModele();
+  }
+  lu = garde;
+  const int p = nbreParamGlb();
+  bool pareil = etatModele.test(ModeleConstruit) && static_cast<int>(lu.ecarts.size()) == nbreModeles();
+  for (int k = 1; k <= p && pareil; ++k) pareil = std::isfinite(static_cast<double>(parametreGlb(k)->valeurCourante));
+  if (pareil) {
+    if (!etatModele.test(UniteParamDefinie)) DefinitUniteParam();
+    modeleEnCours = true;
+    AjusteGlobal(false);
+    modeleEnCours = false;
+    // A deviation is relative to the data's size: a file's 15 digits move
+    // it by far less than 1e-12.
+    for (int m = 1; m <= nbreModeles() && pareil; ++m) {
+      const double a = PrecisionModeleGlb[static_cast<std::size_t>(m)], b = lu.ecarts[static_cast<std::size_t>(m - 1)];
+      pareil = (std::isnan(a) && std::isnan(b)) ||
+               std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b)) + 1e-12;
+    }
+  }
+  if (!pareil) {
+    // The pages or the model are no longer those of the fit.
+    lu = {};
+    ModeleCalcule = false;
+    ParamAjustesGlb = false;
+    MajResultat();
+    return false;
+  }
+  ParamAjustesGlb = lu.etat == 1;
+  // The deviations as the fit gave them (the same to the file's digits).
+  for (int m = 1; m <= nbreModeles(); ++m) PrecisionModeleGlb[static_cast<std::size_t>(m)] = lu.ecarts[static_cast<std::size_t>(m - 1)];
+  for (int k = 1; k <= p; ++k) {
+    const auto K = static_cast<std::size_t>(k);
+    const double u = K <= lu.incert.size() ? lu.incert[K - 1] : NaN;
+    incertParamGlb[K] = u;
+    incert95ParamGlb[K] = K <= lu.incert95.size() ? lu.incert95[K - 1] : NaN;
+    parametreGlb(k)->IncertCourante = incertitudeCourante(u);
+  }
+  MajResultat();
+  return true;
 }
 
 // ---- Results and parameter rows ------------------------------------------------------------------

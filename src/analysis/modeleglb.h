@@ -80,6 +80,24 @@ public:
   std::array<bool, MaxParametres + 1> indetermine{};
   int iterations = 0;
 
+  // ---- The fit a document read ----
+  // How it was shown (etat 0: not computed, 1: fitted, 2: parameters set
+  // by hand), the deviations it gave and the parameters' uncertainties.
+  struct TajustementLu {
+    int etat = 0;
+    std::vector<double> ecarts, incert, incert95;
+  };
+  // The current fit as a document keeps it.
+  TajustementLu EtatAjustement() const;
+  // Set when a document is read; shown again by RetablitLu as long as the
+  // user has not changed the fit (kept through the notifications that
+  // drop the compiled model).
+  TajustementLu lu;
+  // The fit read computed again from the parameters' values: shown as it
+  // was saved when the pages give the same deviations, else not computed.
+  // False when nothing is shown.
+  bool RetablitLu();
+
   // ---- What the window shows ----
   std::vector<TligneResultat> resultat;
   std::string labelErreur;  // LabelErreur, empty when hidden

@@ -240,6 +240,10 @@ public:
   // The document's model text (TexteModele) becomes the window's, as at the
   // end of a load (an imported model).
   virtual void ReprendTexteModele() {}
+  // Another window (the Euler window) compiled its own text into the shared
+  // models and gave the document's values back: the window compiles its
+  // model again, every page keeping its fit.
+  virtual void ModelesCompilesAilleurs() {}
 };
 
 class TgrapheVariabSansFenetre : public TinterfaceGrapheVariab {

@@ -421,6 +421,10 @@ void ecritEnTete(TecrivainKw3& f, bool memoApplique) {
   if (ng > 0) {
     f.section(ng, "NOM GLB");
     for (int k = 1; k <= ng; ++k) f.ecritTexte(parametreGlb(k)->nom);
+    // Their units, which the formulas that read them take (older readers
+    // pass over the section).
+    f.section(ng, "UNITE GLB");
+    for (int k = 1; k <= ng; ++k) f.ecritTexte(parametreGlb(k)->nomUnite());
     f.section(ng, "VALEUR PARAM GLB");
     for (int k = 1; k <= ng; ++k) f.ecritReel(parametreGlb(k)->valeurCourante);
   }

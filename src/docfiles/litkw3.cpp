@@ -472,6 +472,9 @@ void litEntete(Tlecture& L, const std::string& ligne) {
     } else if (a(l, "PARAM")) {
       verifieNombre(n, MaxParametres);
       for (int k = 1; k <= n; ++k) parametre(ParamNormal, k)->setNomUnite(f.LitDonneeTexte());
+    } else if (a(l, "GLB")) {
+      verifieNombre(n, MaxParametres);
+      for (int k = 1; k <= n; ++k) parametre(ParamGlb, k)->setNomUnite(f.LitDonneeTexte());
     } else if (a(l, "GRAPHE")) {
       parQuantite(L, n, L.variables, [&](Tgrandeur& g) {
         g.UniteGraphe = f.LitDonneeTexte();

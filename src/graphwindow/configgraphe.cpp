@@ -28,6 +28,7 @@
 #include "document/compilateur.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "graph/annotations.h"
 #include "graph/coordonneesxml.h"
@@ -38,6 +39,7 @@
 #include "graph/transfertgraphe.h"
 #include "graphwindow/graphevariab.h"
 #include "modelling/optionsmodele.h"
+#include "numeric/caracteres.h"
 #include "numeric/litnombre.h"
 #include "numeric/reels.h"
 #include "numeric/strliste.h"
@@ -390,6 +392,24 @@ void TgrapheVariab::VideConfig() {
   nouveauDocument(false);
 }
 
+namespace {
+
+// The pages' fit states are written while the document has a model, shown
+// or folded.
+bool etatAjustementEcrit(const Tmodelisation& m) {
+  if (NbrePages <= 0) return false;
+  if (m.etatModele.test(ModeleDefini)) return true;
+  return std::any_of(m.lignesModele.begin(), m.lignesModele.end(), [](const std::string& l) { return !LigneBlanche(l); });
+}
+
+// Page p's deviation of model k as its fit gave it (NaN: not computed).
+double ecartEcrit(int p, int k) {
+  const Tpage* page = PageNumero(p);
+  return page && page->ModeleCalcule ? page->PrecisionModele[static_cast<std::size_t>(k)] : NaN;
+}
+
+}  // namespace
+
 // ---- Text document ----------------------------------------------------------------------
 
 void TgrapheVariab::EcritConfig(TecrivainKw3& f) {
@@ -415,15 +435,22 @@ void TgrapheVariab::EcritConfig(TecrivainKw3& f) {
     if (ConfigPage)
       for (int k = 1; k <= 13; ++k)
         if (const auto& bloc = transfertPages[static_cast<std::size_t>(k)]) bloc->Ecrit(f, k);
-    if (modelisation.etatModele.test(ModeleDefini) && panneauModele && NbrePages > 0) {
+    // The pages' fits, whether the model panel is shown or folded.
+    if (etatAjustementEcrit(modelisation)) {
       f.sousSection(NbrePages, "MODELECALC");
       for (int p = 1; p <= NbrePages; ++p) {
         const Tpage* page = pages[static_cast<std::size_t>(p)];
         f.ecritBooleen(page && page->ModeleCalcule);
       }
-      // How each was computed (readers that do not know it pass over it).
+      // How each was computed, and its deviations, what the reader checks
+      // the fit against (readers that do not know them pass over them).
       f.sousSection(NbrePages, "ETAT MODELE");
       for (int p = 1; p <= NbrePages; ++p) f.ecritEntier(static_cast<int>(modelisation.EtatAjustement(p)));
+      const int m = std::clamp(NbreModele, 0, MaxModeles);
+      f.sousSection(1 + NbrePages * m, "ECART MODELE");
+      f.ecritEntier(m);
+      for (int p = 1; p <= NbrePages; ++p)
+        for (int k = 1; k <= m; ++k) f.ecritReel(ecartEcrit(p, k));
     }
     if (Curseur == curReticuleData) {
       ecritCurseurs(f, g1, "");
@@ -465,8 +492,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
     // that went are emptied.
     videNomsSlots(G(i));
   }
-  modelisation.ModeleCalc.fill(false);
-  modelisation.EtatCalc.fill(TajustementPage::aucun);
+  modelisation.OublieEtatsLus();
   nbreGraphe = UnGr;
   WidthEcran = 1;
 
@@ -624,10 +650,23 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
       d->Load(f, L);
       g->Dessins.push_back(std::move(d));
     } else if (mot == "MODELECALC") {
+      modelisation.EtatCalcLu = true;
       for (int p = 1; p <= L; ++p) {
         const bool b = f.LitBooleen();
         if (p <= MaxPages) modelisation.ModeleCalc[static_cast<std::size_t>(p)] = b;
       }
+    } else if (mot == "ECART MODELE") {
+      const int m = L >= 1 ? f.LitEntierBorne(0, MaxModeles) : 0;
+      int lus = L >= 1 ? 1 : 0;
+      for (int p = 1; m > 0 && lus + m <= L; ++p) {
+        for (int k = 1; k <= m; ++k) {
+          const double x = reelDefaut(f);
+          if (p <= MaxPages) modelisation.EcartCalc[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)] = x;
+        }
+        if (p <= MaxPages) modelisation.EcartLu[static_cast<std::size_t>(p)] = true;
+        lus += m;
+      }
+      f.PasseLignes(L - lus);
     } else if (mot == "ETAT MODELE") {
       for (int p = 1; p <= L; ++p) {
         const int e = f.LitEntierBorne(0, static_cast<int>(TajustementPage::refaire));
@@ -879,6 +918,9 @@ void ecritGrapheXML(pugi::xml_node element, TgrapheKor& g, bool principal, const
     pugi::xml_node m = EcritNoeudBool(element, "MODELECALC", page && page->ModeleCalcule);
     m.append_attribute("Page").set_value(p);
     m.append_attribute("Etat").set_value(static_cast<int>(modelisation.EtatAjustement(p)));
+    // The deviations the fit gave, checked when the document is read.
+    for (int k = 1; k <= std::clamp(NbreModele, 0, MaxModeles); ++k)
+      m.append_attribute(("Ecart" + std::to_string(k)).c_str()).set_value(TexteReelExact(ecartEcrit(p, k)).c_str());
   }
 }
 
@@ -1056,7 +1098,14 @@ void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, TsectionsLues& lues, int
   } else if (nom == "MODELECALC") {
     const int p = attribut(n, "Page");
     if (p < 1 || p > MaxPages) return;
+    modelisation.EtatCalcLu = true;
     modelisation.ModeleCalc[static_cast<std::size_t>(p)] = LitNoeudBool(n);
+    for (int k = 1; k <= MaxModeles; ++k) {
+      const pugi::xml_attribute a = n.attribute(("Ecart" + std::to_string(k)).c_str());
+      if (!a) break;
+      modelisation.EcartCalc[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)] = StrToReel(a.value());
+      modelisation.EcartLu[static_cast<std::size_t>(p)] = true;
+    }
     const int e = n.attribute("Etat").as_int(0);
     modelisation.EtatCalc[static_cast<std::size_t>(p)] =
         e >= 0 && e <= static_cast<int>(TajustementPage::refaire) ? static_cast<TajustementPage>(e) : TajustementPage::aucun;
@@ -1112,8 +1161,7 @@ void TgrapheVariab::LitConfigXML(pugi::xml_node element) {
     }
     videNomsSlots(g);
   }
-  modelisation.ModeleCalc.fill(false);
-  modelisation.EtatCalc.fill(TajustementPage::aucun);
+  modelisation.OublieEtatsLus();
   nbreGraphe = UnGr;
   WidthEcran = 1;
   configCharge = true;

@@ -155,6 +155,13 @@ void TgrapheVariab::RazEtatModele() {
   posteRetablissement();
 }
 
+void TgrapheVariab::ModelesCompilesAilleurs() {
+  // The compiled models are another window's: compiled again from the
+  // text, the fitted pages computed again with their own values.
+  if (modelisation.etatModele.any() && !modelisation.AjustementEnCours() && !modelisation.MonteCarloActif)
+    RazEtatModele();
+}
+
 void TgrapheVariab::posteRetablissement() {
   bool garde = false;
   for (const TajustementGarde& g : modelisation.aRetablir) garde = garde || g.etat != TajustementPage::aucun;
@@ -463,11 +470,26 @@ void TgrapheVariab::finLecture() {
         if (!modelisation.ModeleCalc[k]) continue;
         const TajustementPage e = modelisation.EtatCalc[k];
         g.etat = e == TajustementPage::aucun ? TajustementPage::refaire : e;
+        // The fit is shown only when the page's data and model give again
+        // the deviations it was saved with.
+        g.verifie = modelisation.EcartLu[k];
+        g.precision = modelisation.EcartCalc[k];
         calcule = true;
       }
   } else {
     CoordonneesParDefaut();
   }
+  // A document written before the fit states were kept is shown fitted as
+  // it was saved: every page fitted again from its stored values.
+  if (texteNonVide && !modelisation.EtatCalcLu)
+    for (int p = 1; p <= NbrePages && p <= MaxPages; ++p)
+      if (pages[static_cast<std::size_t>(p)]) {
+        TajustementGarde& g = modelisation.aRetablir[static_cast<std::size_t>(p)];
+        g = TajustementGarde{};
+        g.etat = TajustementPage::refaire;
+        calcule = true;
+      }
+  modelisation.OublieEtatsLus();
   if (mondesImportes.modifie) {
     TgrapheKor& g = G(1);
     for (std::size_t m = 0; m < mondesImportes.monde.size(); ++m) {
@@ -505,6 +527,7 @@ void TgrapheVariab::nouveauDocument(bool garder) {
   }
   majFichierEnCours = true;
   configCharge = false;
+  modelisation.OublieEtatsLus();
   Curseur = curSelect;
   // No readout or hint of the document that went stays in the status bar.
   outils.OublieTextes();

@@ -107,6 +107,7 @@ public:
   void setConfigCharge(bool b) override { configCharge = b; }
   bool TexteModeleCourant(std::vector<std::string>& lignes) const override;
   void ReprendTexteModele() override;
+  void ModelesCompilesAilleurs() override;
 
   // ---- Settings in the documents (configgraphe.cpp) ----
   // What the window shows, written after its section line of a text

@@ -179,6 +179,21 @@ public:
   // With ModeleCalc, how the document read says each page was computed
   // (TajustementPage as a number; aucun read as refaire).
   std::array<TajustementPage, MaxPages + 1> EtatCalc{};
+  // With them, each page's deviations (PrecisionModele) as the document
+  // read stored them (EcartLu false: none stored): the fit is trusted only
+  // when the page's data and model give them again.
+  std::array<std::array<double, MaxModeles + 1>, MaxPages + 1> EcartCalc{};
+  std::array<bool, MaxPages + 1> EcartLu{};
+  // The document read says how its pages were computed (false: written
+  // before the fit states were kept, its model is fitted again on every page).
+  bool EtatCalcLu = false;
+  // A document is read: nothing of the previous one's states is kept.
+  void OublieEtatsLus() {
+    ModeleCalc.fill(false);
+    EtatCalc.fill(TajustementPage::aucun);
+    EcartLu.fill(false);
+    EtatCalcLu = false;
+  }
   // The fits to compute again (RetablitAjustements), page by page.
   std::array<TajustementGarde, MaxPages + 1> aRetablir{};
   TderiveesModeles derf;

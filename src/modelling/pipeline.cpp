@@ -135,9 +135,11 @@ void oublieValeursModele(Tpage& page, int m) {
 
 // Two deviations alike: the same data and models evaluated with the same
 // parameters (the sums may be taken in another order).
+// A deviation is relative to the data's size: a file's 15 digits move it
+// by far less than 1e-12.
 bool memeEcart(double a, double b) {
   if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b)) + 1e-300;
+  return std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b)) + 1e-12;
 }
 
 }  // namespace
@@ -226,6 +228,11 @@ bool Tmodelisation::RetablitAjustements() {
       modelisePage(true);
       return;
     }
+    // A parameter without a value: nothing was computed with it.
+    bool definis = true;
+    for (int k = 1; k <= std::min(NbreParametres[ParamNormal], MaxParametres); ++k)
+      definis = definis && std::isfinite(page->ValeurParam[ParamNormal][k]);
+    if (!definis) return;
     page->VerifIntervalles();
     // What the evaluation does not compute is the fit's own.
     const TableauParam incert = page->incertParam, incert95 = page->incert95Param;
@@ -245,6 +252,9 @@ bool Tmodelisation::RetablitAjustements() {
       if (p == montree && g.etat == TajustementPage::ajuste) modelisePage(true);
       return;
     }
+    // The deviations as the fit gave them (the same to the file's digits).
+    if (g.verifie)
+      for (int m = 1; m <= std::min(NbreModele, MaxModeles); ++m) page->PrecisionModele[m] = g.precision[m];
     page->ParamAjustes = g.etat == TajustementPage::ajuste;
     page->ArretIterations = g.etat == TajustementPage::arret;
     page->incertParam = incert;

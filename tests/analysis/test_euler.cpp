@@ -2,6 +2,7 @@
 // closed form, the step count, the panels, compile errors, the deviations
 // and results text, a diverging recurrence, the tuning buttons, the graph's
 // curves and the memo completed at paint.
+#include <cstdio>
 #include "analysis/euler.h"
 
 #include <cmath>
@@ -46,15 +47,18 @@ protected:
     e->MajBtnClick();
     e->TraiteMessages();
   }
-  static int numero(const std::string& nom) {
-    for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
-      if (parametres[rangParam(ParamNormal)][k]->nom == nom) return k;
+  // The window's own parameters (the document's model keeps its own).
+  int numero(const std::string& nom) const {
+    for (int k = 1; k <= e->nbreParametres(); ++k)
+      if (e->nomParam(k) == nom) return k;
     return -1;
   }
   void fixe(const std::string& nom, double v) {
     const int k = numero(nom);
     ASSERT_GT(k, 0) << nom;
-    pages[pageCourante]->ValeurParam[ParamNormal][k] = v;
+    char texte[40];
+    std::snprintf(texte, sizeof texte, "%.17g", v);
+    ASSERT_TRUE(e->ValideParam(k, texte, false));
   }
   std::vector<std::string> lignesResultat() const {
     std::vector<std::string> r;
@@ -104,7 +108,7 @@ TEST_F(EulerTest, ChuteAvecFrottementContreTanh) {
       ecartMax = std::max(ecartMax, std::abs(vs[i] - vl * std::tanh(g * ts[i] / vl)));
     }
     EXPECT_LT(ecartMax, c.tolerance) << c.pas;
-    EXPECT_TRUE(pages[1]->ModeleCalcule);
+    EXPECT_TRUE(e->calcule());
     ecarts.push_back(ecartMax);
   }
   // First order: 64 times fewer steps than 1024 give about 64 times the error.
@@ -187,7 +191,7 @@ TEST_F(EulerTest, QuatreValeursInitialesRefusees) {
   EXPECT_EQ(e->panneaux.parametre[3], numero("c0"));
   // The computation posted by the compile still runs.
   e->TraiteMessages();
-  EXPECT_TRUE(pages[1]->ModeleCalcule);
+  EXPECT_TRUE(e->calcule());
 }
 
 TEST_F(EulerTest, ErreursDeCompilation) {
@@ -210,13 +214,16 @@ TEST_F(EulerTest, ErreursDeCompilation) {
     EXPECT_TRUE(e->selectionAFaire);
     EXPECT_EQ(e->selectionLigne, c.ligne);
     EXPECT_TRUE(e->majBtnActif);
-    EXPECT_FALSE(pages[1]->ModeleCalcule);
+    EXPECT_FALSE(e->calcule());
   }
   // Comments, ":=" lines, empty lines and parameter lines are passed over.
   journalHooks().entrees.clear();
   modele({"", "'commentaire", "t[i]=t[i-1]+Δt", "z:=2*t", "y[i]=y[i-1]+a*Δt", "a=3", "", "", ""});
   EXPECT_TRUE(e->etatModele.test(ModeleDefini)) << messageErreurCompile;
-  EXPECT_EQ(NbreModele, 2);
+  // Two recurrences, computed by the window (the document's models are
+  // its own).
+  EXPECT_FALSE(e->valeursEuler[2].empty());
+  EXPECT_TRUE(e->valeursEuler[3].empty());
   EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::erreur), 0u);
   // Leading empty lines and trailing ones beyond one are dropped.
   EXPECT_EQ(e->memo.front(), "'commentaire");
@@ -234,11 +241,10 @@ TEST_F(EulerTest, EcartsCalculesALaMain) {
   fixe("y0", 1);
   e->SetNbrePas(6);
   e->TraiteMessages();
-  ASSERT_TRUE(pages[1]->ModeleCalcule);
+  ASSERT_TRUE(e->calcule());
   const double attendu = std::sqrt(1.0 / 30);
-  EXPECT_NEAR(pages[1]->PrecisionModele[2], attendu, 1e-12);
-  EXPECT_NEAR(pages[1]->PrecisionModele[1], 0, 1e-12);
-  for (int j = 0; j < 4; ++j) EXPECT_NEAR(pages[1]->ValeurTheorique[2][j], 1 + j, 1e-12) << j;
+  // Steps of 0.5: the data rows fall on every other step.
+  for (int j = 0; j < 4; ++j) EXPECT_NEAR(e->valeursEuler[2][2 * j], 1 + j, 1e-12) << j;
   // The abscissa's model has no deviation line.
   const auto r = lignesResultat();
   ASSERT_GE(r.size(), 3u);
@@ -259,9 +265,9 @@ TEST_F(EulerTest, SansModeleDeLAbscisse) {
   fixe("y0", 1);
   e->SetNbrePas(6);
   e->TraiteMessages();
-  ASSERT_TRUE(pages[1]->ModeleCalcule);
-  for (int j = 0; j < 4; ++j) EXPECT_NEAR(pages[1]->ValeurTheorique[1][j], 1 + j, 1e-12) << j;
-  EXPECT_NEAR(pages[1]->PrecisionModele[1], 0, 1e-12);
+  ASSERT_TRUE(e->calcule());
+  for (int j = 0; j < 4; ++j) EXPECT_NEAR(e->valeursEuler[1][2 * j], 1 + j, 1e-12) << j;
+  EXPECT_EQ(lignesResultat()[1], FormatProba(0) + " sur y");
 }
 
 // y[i] = b y[i-1]² overflows: the iteration stops at the first value that
@@ -281,8 +287,9 @@ TEST_F(EulerTest, RecurrenceDivergenteArreteeAuPremierPasInfini) {
   EXPECT_NE(e->messageErreur.find("au pas i=3"), std::string::npos) << e->messageErreur;
   EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur),
             std::string("Fonction hors de son domaine de définition : ") + e->messageErreur);
-  EXPECT_FALSE(pages[1]->ModeleCalcule);
-  EXPECT_TRUE(pages[1]->ModeleErrone);
+  EXPECT_FALSE(e->calcule());
+  // The document's own fit state is not the window's.
+  EXPECT_FALSE(pages[1]->ModeleErrone);
   EXPECT_EQ(lignesResultat()[0], e->messageErreur);
   // The curve shows the three steps computed.
   e->GraphePrinc.modif.set(gmModele);
@@ -319,7 +326,7 @@ TEST_F(EulerTest, BoutonsDeReglage) {
     EXPECT_NEAR(e->valeurParam(a), c.attendu, 1e-12);
   }
   EXPECT_EQ(e->ParamEditCourant, a);
-  EXPECT_EQ(e->oldParam, parametres[rangParam(ParamNormal)][a]->formatNomEtUnite(6, false));
+  EXPECT_NE(e->oldParam.find('6'), std::string::npos) << e->oldParam;
   EXPECT_EQ(e->oldParam.substr(0, 2), "a=");
   // "0": the initial value takes the first data value.
   const int y0 = numero("y0");
@@ -388,7 +395,7 @@ TEST_F(EulerTest, ValeursGardeesLaOuLIterationLesEcrit) {
       const TVecteur precedentes = e->valeursEuler[2];
       ASSERT_TRUE(e->ValideParam(numero("a"), std::to_string(clic), true));
       e->TraiteMessages();
-      ASSERT_TRUE(pages[1]->ModeleCalcule);
+      ASSERT_TRUE(e->calcule());
       const TVecteur& t = e->valeursEuler[1];
       const TVecteur& y = e->valeursEuler[2];
       ASSERT_EQ(y.size(), static_cast<std::size_t>(n) + 1);
@@ -408,17 +415,17 @@ TEST_F(EulerTest, ValeursGardeesLaOuLIterationLesEcrit) {
 TEST_F(EulerTest, Notifications) {
   pageTY({0, 1, 2, 3}, {1, 2, 3, 4});
   modele({"t[i]=t[i-1]+Δt", "y[i]=y[i-1]+a*Δt"});
-  ASSERT_TRUE(pages[1]->ModeleCalcule);
+  ASSERT_TRUE(e->calcule());
   e->Maj(MajPage, 0);
   EXPECT_TRUE(e->messagesEnAttente());
   e->TraiteMessages();
   e->Maj(MajValeur, 0);
   EXPECT_TRUE(e->etatModele.none());
   EXPECT_TRUE(e->majBtnActif);
-  EXPECT_FALSE(pages[1]->ModeleCalcule);
+  EXPECT_FALSE(e->calcule());
   // The next computation compiles again.
   e->poste(CalculIteration);
   e->TraiteMessages();
   EXPECT_TRUE(e->etatModele.test(ModeleDefini));
-  EXPECT_TRUE(pages[1]->ModeleCalcule);
+  EXPECT_TRUE(e->calcule());
 }

@@ -409,6 +409,45 @@ inline std::vector<std::string> EcartsDocument(const TdocumentGenere& d) {
   return e;
 }
 
+// What a lesson builds over a generated document, drawn from its seed (the
+// document's own draws are left as they were): the variables graph's model
+// on a measured quantity against t and the pages fitted with it, the model
+// panel left folded or shown, and over three pages or more a line fitted in
+// the parameters graph through the model's first parameter against a page
+// constant.
+struct TanalyseGeneree {
+  std::string modele;          // "" : no model
+  std::string ordonnee;        // the quantity the model gives
+  std::vector<bool> ajustees;  // index 0: page 1
+  bool panneauReplie = false;
+  std::string modeleParam;     // the parameters graph's model, "" : none
+};
+
+inline TanalyseGeneree DecritAnalyse(const TdocumentGenere& d) {
+  Thasard h(d.graine * 7919u + 17u);
+  TanalyseGeneree a;
+  std::string constante;
+  for (std::size_t g = 1; g < d.grandeurs.size(); ++g) {
+    const Tsorte s = d.grandeurs[g].sorte;
+    if (a.ordonnee.empty() && (s == Tsorte::mesuree || s == Tsorte::incertaine || s == Tsorte::incertExpr))
+      a.ordonnee = d.grandeurs[g].nom;
+    if (constante.empty() && s == Tsorte::constante) constante = d.grandeurs[g].nom;
+  }
+  if (a.ordonnee.empty()) return a;
+  a.modele = h.une_fois_sur(2) ? a.ordonnee + "=a*t+b" : a.ordonnee + "=a*t^2+b*t+c";
+  a.ajustees.assign(static_cast<std::size_t>(d.pages()), false);
+  bool une = false;
+  for (auto&& p : a.ajustees) une = (p = !h.une_fois_sur(3)) || une;
+  if (!une) a.ajustees.back() = true;
+  a.panneauReplie = h.une_fois_sur(2);
+  if (!constante.empty() && d.pages() >= 3 && !h.une_fois_sur(3)) {
+    a.modeleParam = "a(" + constante + ")=r*" + constante + "+s";
+    // Every page is a point of the line.
+    a.ajustees.assign(a.ajustees.size(), true);
+  }
+  return a;
+}
+
 // The differences as one text (for a failure message).
 inline std::string Texte(const std::vector<std::string>& ecarts, std::size_t max = 20) {
   std::string r;

@@ -483,7 +483,7 @@ void TFgrapheEuler::rafraichit() {
   for (int n = 1; n <= PanneauxInitiaux + PanneauxParametres; ++n) {
     Tpanneau& p = panneaux_[static_cast<std::size_t>(n)];
     const int param = c.panneaux.parametre[static_cast<std::size_t>(n)];
-    const bool visible = param >= 1 && param <= NbreParametres[ParamNormal];
+    const bool visible = param >= 1 && param <= c.nbreParametres();
     p.boite->setVisible(visible);
     if (!visible) continue;
     p.boite->setTitle(enQt(c.nomParam(param)));

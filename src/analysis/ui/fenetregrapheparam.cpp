@@ -770,7 +770,8 @@ void TfgrapheParam::WMKorMaj(const TWMKorMessage& message) {
       coeurVersMemo();
       if (!coeur_->modelisation.lignesModele.empty()) AffichePanelModele(true);
     }
-    if (code == MajModeleParam) {
+    if (code == MajModeleParam || coeur_->ajustementRetabli) {
+      coeur_->ajustementRetabli = false;
       MajParametres();
       MajResultat();
     }

@@ -194,9 +194,9 @@ private slots:
     tape(f, QStringLiteral("v[i]=b*v[i-1]^2"));
     QTest::mouseClick(f.majBtn(), Qt::LeftButton);
     f.traiteMessages();
-    Tpage& p = *pages[1];
-    p.ValeurParam[ParamNormal][1] = 1e100;  // b
-    p.ValeurParam[ParamNormal][2] = 10;     // v0
+    QCOMPARE(f.coeur().nomParam(1), std::string("b"));
+    QVERIFY(f.coeur().ValideParam(1, "1e100", false));
+    QVERIFY(f.coeur().ValideParam(2, "10", false));  // v0
     journalHooks().entrees.clear();
     f.coeur().SetNbrePas(8);
     f.traiteMessages();
@@ -235,7 +235,7 @@ private slots:
     QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
              QString::fromUtf8(messagePlusDeTroisVariables));
     QVERIFY(f.panneau(3)->isVisible());
-    QVERIFY(pages[1]->ModeleCalcule);
+    QVERIFY(f.coeur().calcule());
   }
 
   // The print button follows the module permission at each MajMenus; the

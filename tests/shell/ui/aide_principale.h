@@ -19,6 +19,7 @@
 
 #include "datawindow/ui/newclavierdlg.h"
 #include "docfiles/configfenetres.h"
+#include "document/tables.h"
 #include "editing/moteur.h"
 #include "numeric/dossiers.h"
 #include "numeric/ui/aide_modale.h"
@@ -56,6 +57,18 @@ inline std::unique_ptr<TFKorvanelMain> DemarreFenetrePrincipale(const QString& d
   f->resize(1200, 900);
   f->show();
   return f;
+}
+
+// The posted work of the windows run (computations, fits read back).
+inline void LaisseCalculer() {
+  for (int k = 0; k < 4; ++k) QCoreApplication::processEvents();
+}
+
+// Page p shown with the page bar's buttons, as the user goes to it.
+inline void VaPage(TFKorvanelMain& fenetre, int p) {
+  for (int k = 0; k < MaxPages && pageCourante > p; ++k) fenetre.action("PagePrecItem")->trigger();
+  for (int k = 0; k < MaxPages && pageCourante < p; ++k) fenetre.action("PageSuivItem")->trigger();
+  LaisseCalculer();
 }
 
 // The main window's title as shown: the caption, followed, while the active

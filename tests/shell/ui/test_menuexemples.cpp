@@ -24,6 +24,9 @@
 #include "numeric/options.h"
 #include "shell/reglages.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/panneaumodele.h"
+#include "graphwindow/ui/vuegraphe.h"
+#include <QTextEdit>
 #include "shell/ui/fenetreprincipale.h"
 #include "shell/ui/fourierwindow.h"
 #include "shell/ui/aide_principale.h"
@@ -120,6 +123,39 @@ private slots:
     TFGrapheFFT* f = OuvreFenetreFourier(*fenetre_, true);
     QVERIFY(f);
     QVERIFY(dessine(image(f, "fourier.png")));
+  }
+
+  // The examples with a model, written before the fit states were kept,
+  // open fitted on every page as they were saved: the model curve and the
+  // results shown, the parameters fitted from the stored values (none left
+  // at the 1 a reset gives).
+  void lesExemplesOuvrentAjustes_data() {
+    QTest::addColumn<QString>("item");
+    QTest::newRow("Chute libre") << "Exemple0";
+    QTest::newRow("Charge RC") << "Exemple2";
+    QTest::newRow("Pendule") << "Exemple3";
+  }
+  void lesExemplesOuvrentAjustes() {
+    QFETCH(QString, item);
+    demarre(std::string(KORVANEL_SOURCES) + "/doc/Exemples/");
+    fenetre_->findChild<QAction*>(item)->trigger();
+    auto* g = EnfantMdi<TFgrapheVariab>(*fenetre_);
+    QVERIFY(g);
+    QTRY_VERIFY_WITH_TIMEOUT(pages[1] && pages[1]->ModeleCalcule, 20000);
+    for (int p = 1; p <= NbrePages; ++p) {
+      const QString page = QString("page %1").arg(p);
+      QVERIFY2(pages[p]->ModeleCalcule && pages[p]->ParamAjustes, qPrintable(page));
+      for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
+        QVERIFY2(pages[p]->ValeurParam[ParamNormal][k] != 1.0, qPrintable(page + QString(" paramètre %1").arg(k)));
+    }
+    QVERIFY(g->panneauVisible());
+    QVERIFY(!g->panneau().memoResultat()->toPlainText().isEmpty());
+    g->vue(1).repaint();
+    int modeles = 0;
+    for (const auto& c : g->coeur().G(1).courbes) modeles += c->IndexModele >= 1 && !c->CourbeExp;
+    QVERIFY(modeles >= 1);
+    // Opening changed nothing the user would save.
+    QVERIFY(!ModifFichier);
   }
 
   void sansExemplesIniLeMenuEstCache() {

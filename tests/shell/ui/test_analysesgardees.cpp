@@ -1,0 +1,546 @@
+// What a lesson builds comes back as it was shown, whichever panel is open:
+// generated documents (tests/document/generateur_document.h) opened with
+// "Ouvrir", a model typed and some pages fitted with "Ajuster", at times a
+// line fitted in the parameters graph, the model panel folded with "Modèl."
+// or left shown; then "Enregistrer sous" in both forms and each file opened
+// in a fresh main window. Every page's fit (shown or not, its report and
+// parameters) and the parameters graph's (its results, parameters and
+// their units) are as before.
+//
+// The Euler window's parameters are its own: its work, saved and reopened,
+// leaves the graph's fit as it was, and comes back with its panels and
+// its curve.
+//
+// And a fit state stored in a file is not trusted blindly: a file whose
+// data, parameters or model text were edited after the save opens with
+// every page either not computed or fitted as "Ajuster" fits it.
+#include <QFile>
+#include <QGroupBox>
+#include <QToolButton>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <cmath>
+#include <memory>
+
+#include "analysis/modeleglb.h"
+#include "analysis/ui/eulerfenetre.h"
+#include "analysis/ui/fenetregrapheparam.h"
+#include "datawindow/ui/fvaleurs.h"
+#include "docfiles/configfenetres.h"
+#include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
+#include "document/generateur_document.h"
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "document/texteparam.h"
+#include "graph/ui/aide_dialogues.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/panneaumodele.h"
+#include "graphwindow/ui/vuegraphe.h"
+#include "numeric/modules.h"
+#include "shell/ui/aide_principale.h"
+#include "shell/ui/application.h"
+#include "shell/ui/fenetreprincipale.h"
+
+namespace {
+
+QString texteDe(const std::vector<TligneResultat>& lignes) {
+  QStringList r;
+  for (const TligneResultat& l : lignes) r << QString::fromStdString(l.texte);
+  return r.join('\n');
+}
+
+// What the user sees of one page.
+struct TvuePage {
+  bool calcule = false;
+  bool ajuste = false;
+  QString resultats;
+  std::vector<double> parametres, incertitudes;
+};
+
+// What the user sees of the parameters graph.
+struct TvueParam {
+  bool ouvert = false;
+  bool calcule = false, ajuste = false;
+  QString resultats;
+  std::vector<double> valeurs;
+  QStringList unites;
+};
+
+bool proches(double a, double b, double tolerance) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::fabs(a - b) <= tolerance * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
+}
+
+}  // namespace
+
+class TestAnalysesGardees : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dossier_;
+  std::unique_ptr<TFKorvanelMain> fenetre_;
+  // Questions a fit asks ("Modification du graphe selon modèle ?") are
+  // answered yes, boxes closed, as the user would.
+  std::unique_ptr<TreponseDialogue<QMessageBox>> boites_;
+
+  QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
+
+  void demarre() {
+    fenetre_ = DemarreFenetrePrincipale(dossier_.path());
+    QVERIFY(QTest::qWaitForWindowExposed(fenetre_.get()));
+    boites_ = std::make_unique<TreponseDialogue<QMessageBox>>([](QMessageBox* b) {
+      if (QAbstractButton* oui = b->button(QMessageBox::Yes))
+        oui->click();
+      else
+        b->accept();
+    });
+  }
+  void arrete() {
+    boites_.reset();
+    ModifFichier = false;
+    fenetre_.reset();
+    RazCoeur();
+  }
+  static void calme() { LaisseCalculer(); }
+  TFgrapheVariab* graphe() const { return fenetre_->findChild<TFgrapheVariab*>(); }
+
+  void vaPage(int p) {
+    VaPage(*fenetre_, p);
+    QCOMPARE(pageCourante, p);
+  }
+
+  // Seed graine's document written by the program without windows as nom.
+  generateur::TdocumentGenere ecritGenere(unsigned graine, const QString& nom) {
+    DemarreCoeurDeTest(dossier_.path());
+    generateur::Tforme forme;
+    forme.lignesMax = 25;
+    forme.pagesMax = 6;
+    const auto d = generateur::GenereDocument(
+        graine, forme, [](const std::vector<std::string>& l) { fenetresDocument.valeurs->setMemo(l); });
+    FixeAvecChi2(false);
+    std::string erreur;
+    [&] { QVERIFY2(EcritDocumentKw3(chemin(nom).toStdString(), erreur), erreur.c_str()); }();
+    RazCoeur();
+    return d;
+  }
+
+  void ouvre(const QString& nom) {
+    QVERIFY(OuvreParMenu(*fenetre_, chemin(nom)));
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(nomFichierDocument), chemin(nom), 60000);
+    calme();
+  }
+  void enregistre(const QString& nom) {
+    QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), nom));
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(nomFichierDocument), chemin(nom), 60000);
+    calme();
+  }
+
+  // The lesson a applied through the windows.
+  void construit(const generateur::TanalyseGeneree& a) {
+    TFgrapheVariab* f = graphe();
+    QVERIFY(f);
+    f->AffichePanelModele(true);
+    f->panneau().memoModele()->setPlainText(QString::fromStdString(a.modele));
+    for (std::size_t k = 0; k < a.ajustees.size(); ++k) {
+      if (!a.ajustees[k]) continue;
+      const int p = static_cast<int>(k) + 1;
+      vaPage(p);
+      graphe()->AjusteBtnClick();
+      QTRY_VERIFY(pages[p]->ModeleCalcule || pages[p]->ModeleErrone);
+      QVERIFY2(pages[p]->ModeleCalcule, qPrintable(QString("page %1").arg(p)));
+    }
+    if (!a.modeleParam.empty()) {
+      fenetre_->action("GrapheConstItem")->trigger();
+      calme();
+      auto* g = EnfantMdi<TfgrapheParam>(*fenetre_);
+      QVERIFY(g);
+      g->AffichePanelModele(true);
+      g->MemoModele->setPlainText(QString::fromStdString(a.modeleParam));
+      QTest::mouseClick(g->AjusteBtn, Qt::LeftButton);
+      calme();
+      QVERIFY(ParamAjustesGlb);
+      // A formula of the sheet reads the parameters graph's r: its unit
+      // follows r's.
+      TFValeurs* valeurs = fenetre_->findChild<TFValeurs*>();
+      QVERIFY(valeurs);
+      valeurs->ActiveOnglet(Tonglet::expressions);
+      valeurs->memo()->setFocus();
+      valeurs->memo()->moveCursor(QTextCursor::End);
+      QTest::keyClick(valeurs->memo(), Qt::Key_Return);
+      QTest::keyClicks(valeurs->memo(), QString::fromStdString("cx=" + a.ordonnee + "/r"));
+      QTest::keyClick(valeurs->memo(), Qt::Key_F2);
+      calme();
+      QVERIFY(IndexNom("cx") != GrandeurInconnue);
+    }
+    if (a.panneauReplie) {
+      QAction* modele = graphe()->findChild<QAction*>("ModeleBtn");
+      QVERIFY(modele);
+      modele->trigger();
+      QVERIFY(!graphe()->panneauVisible());
+    }
+    calme();
+  }
+
+  // Every page in turn as shown (the last one shown at the end).
+  std::vector<TvuePage> releve() {
+    std::vector<TvuePage> r(static_cast<std::size_t>(NbrePages) + 1);
+    for (int p = 1; p <= NbrePages; ++p) {
+      vaPage(p);
+      TFgrapheVariab* f = graphe();
+      if (!f) return {};
+      f->vue(1).repaint();
+      TvuePage& v = r[static_cast<std::size_t>(p)];
+      v.calcule = pages[p]->ModeleCalcule;
+      v.ajuste = v.calcule && pages[p]->ParamAjustes;
+      if (!v.calcule) continue;
+      f->coeur().modelisation.MajResultat();
+      v.resultats = texteDe(f->coeur().modelisation.resultat);
+      if (f->panneauVisible() && f->panneau().memoResultat()->toPlainText() != v.resultats)
+        QTest::qFail(qPrintable(QString("page %1 montre : ").arg(p) + f->panneau().memoResultat()->toPlainText()), __FILE__, __LINE__);
+      for (int k = 1; k <= NbreParametres[ParamNormal]; ++k) {
+        v.parametres.push_back(pages[p]->ValeurParam[ParamNormal][k]);
+        v.incertitudes.push_back(pages[p]->incertParam[k]);
+      }
+    }
+    return r;
+  }
+
+  TvueParam releveParam() {
+    TvueParam v;
+    auto* g = EnfantMdi<TfgrapheParam>(*fenetre_);
+    if (!g) return v;
+    v.ouvert = true;
+    g->repeint();
+    calme();
+    for (int k = 1; k <= NbreParametres[ParamGlb]; ++k) {
+      v.valeurs.push_back(parametreGlb(k)->valeurCourante);
+      v.unites << QString::fromStdString(parametreGlb(k)->nomUnite());
+    }
+    if (const Tgrandeur* cx = GrandeurDuDocument(IndexNom("cx"))) v.unites << "cx : " + QString::fromStdString(cx->nomUnite());
+    v.resultats.clear();
+    for (int i = 0; i < g->memoResultat->count(); ++i) v.resultats += g->memoResultat->item(i)->text() + "\n";
+    return v;
+  }
+
+  static void compare(const std::vector<TvuePage>& avant, const std::vector<TvuePage>& apres, const QString& quand) {
+    QCOMPARE(apres.size(), avant.size());
+    for (std::size_t p = 1; p < avant.size(); ++p) {
+      const TvuePage &a = avant[p], &b = apres[p];
+      const QString page = QString("%1, page %2").arg(quand).arg(p);
+      QVERIFY2(a.calcule == b.calcule, qPrintable(page + (a.calcule ? " n'est plus ajustée" : " ajustée")));
+      QVERIFY2(a.ajuste == b.ajuste, qPrintable(page));
+      QVERIFY2(a.resultats == b.resultats, qPrintable(page + " : " + a.resultats + "\ndevenu : " + b.resultats));
+      QVERIFY2(a.parametres.size() == b.parametres.size(), qPrintable(page));
+      for (std::size_t k = 0; k < a.parametres.size(); ++k) {
+        QVERIFY2(proches(a.parametres[k], b.parametres[k], 1e-12), qPrintable(page + QString(" paramètre %1").arg(k + 1)));
+        QVERIFY2(proches(a.incertitudes[k], b.incertitudes[k], 1e-9), qPrintable(page + QString(" incertitude %1").arg(k + 1)));
+      }
+    }
+  }
+
+  static void compareParam(const TvueParam& a, const TvueParam& b, const QString& quand) {
+    QVERIFY2(a.ouvert == b.ouvert, qPrintable(quand + " : graphe des paramètres"));
+    QVERIFY2(a.resultats == b.resultats, qPrintable(quand + " : " + a.resultats + "\ndevenu : " + b.resultats));
+    QVERIFY2(a.valeurs.size() == b.valeurs.size(), qPrintable(quand));
+    for (std::size_t k = 0; k < a.valeurs.size(); ++k)
+      QVERIFY2(proches(a.valeurs[k], b.valeurs[k], 1e-12), qPrintable(quand + QString(" paramètre global %1").arg(k + 1)));
+    QCOMPARE(b.unites, a.unites);
+  }
+
+  static QByteArray contenu(const QString& nom) {
+    QFile f(nom);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  static void ecrit(const QString& nom, const QByteArray& t) {
+    QFile f(nom);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(t);
+  }
+
+  // What the Euler window shows: each panel's title and value, its results.
+  struct TvueEuler {
+    QStringList panneaux;
+    QString resultats;
+    bool courbe = false;
+  };
+  TvueEuler releveEuler() {
+    TvueEuler v;
+    auto* e = EnfantMdi<TFgrapheEuler>(*fenetre_);
+    if (!e) return v;
+    e->traiteMessages();
+    e->rafraichit();
+    for (int n = 1; n <= PanneauxInitiaux + PanneauxParametres; ++n)
+      if (!e->panneau(n)->isHidden()) v.panneaux << e->panneau(n)->title() + " = " + e->edit(n)->text();
+    v.resultats = e->memoResultat()->toPlainText();
+    e->coeur().PreparePeinture();
+    for (const auto& c : e->coeur().GraphePrinc.courbes) v.courbe = v.courbe || c->IndexModele > 0;
+    return v;
+  }
+
+private slots:
+  void cleanup() {
+    if (fenetre_) arrete();
+  }
+
+  void ajustementsDeToutGraphe_data() {
+    QTest::addColumn<unsigned>("graine");
+    for (unsigned g : generateur::GrainesDocuments({2, 5, 9, 11, 14, 21})) QTest::newRow(qPrintable(QString::number(g))) << g;
+  }
+  void ajustementsDeToutGraphe() {
+    QFETCH(unsigned, graine);
+    const QString g = QString::number(graine);
+    const auto d = ecritGenere(graine, "source" + g + ".kw3");
+    const auto a = generateur::DecritAnalyse(d);
+    if (a.modele.empty()) QSKIP("document sans grandeur mesurée");
+    demarre();
+    ouvre("source" + g + ".kw3");
+    construit(a);
+    QVERIFY(!QTest::currentTestFailed());
+    const auto avant = releve();
+    QVERIFY(!QTest::currentTestFailed());
+    const auto avantParam = releveParam();
+    // What a kill leaves: the auto-save as the program writes it.
+    QVERIFY(ModifFichier);
+    fenetre_->commandes().SauveEtatCourant();
+    const QString auto_ = chemin("auto" + g + ".kw3");
+    QFile::remove(auto_);
+    QVERIFY(QFile::copy(QString::fromStdString(nomFichierAutoSauvegarde), auto_));
+    const QStringList noms{"a" + g + ".kw3", "a" + g + ".kxml"};
+    for (const QString& nom : noms) enregistre(nom);
+    for (const QString& nom : noms) {
+      arrete();
+      demarre();
+      ouvre(nom);
+      QVERIFY(graphe());
+      const auto apres = releve();
+      QVERIFY(!QTest::currentTestFailed());
+      compare(avant, apres, nom);
+      QVERIFY(!QTest::currentTestFailed());
+      compareParam(avantParam, releveParam(), nom);
+      QVERIFY(!QTest::currentTestFailed());
+    }
+    // "Récupération sauvegarde auto." in a fresh main window.
+    arrete();
+    demarre();
+    const QString cible = QString::fromStdString(nomFichierAutoSauvegarde);
+    QFile::remove(cible);
+    QVERIFY(QFile::copy(auto_, cible));
+    fenetre_->action("RecupItem")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(NbrePages, static_cast<int>(avant.size()) - 1, 60000);
+    calme();
+    QVERIFY(graphe());
+    const auto recupere = releve();
+    QVERIFY(!QTest::currentTestFailed());
+    compare(avant, recupere, "récupération");
+    QVERIFY(!QTest::currentTestFailed());
+    compareParam(avantParam, releveParam(), "récupération");
+  }
+
+  void fenetreEulerAPart_data() {
+    QTest::addColumn<QString>("forme");
+    QTest::newRow("kw3") << "kw3";
+    QTest::newRow("kxml") << "kxml";
+  }
+  void fenetreEulerAPart() {
+    QFETCH(QString, forme);
+    demarre();
+    QByteArray table = "n;N\n";
+    for (int i = 0; i <= 20; ++i)
+      table += QByteArray::number(i) + ";" + QByteArray::number(195.1 * std::exp(-i / 5.27) + 0.3 * (i % 3), 'g', 10) + "\n";
+    ecrit(chemin("noyaux.csv"), table);
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("noyaux.csv").toStdString(), true));
+    calme();
+    QVERIFY(graphe());
+    generateur::TanalyseGeneree a;
+    a.modele = "N=a*exp(-n/tau)";
+    a.ajustees = {true};
+    construit(a);
+    QVERIFY(!QTest::currentTestFailed());
+    const auto avant = releve();
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(avant[1].parametres.size(), std::size_t{2});
+    // The Euler window: a recurrence, its update, k tuned by hand.
+    fenetre_->action("GrapheEulerBtn")->trigger();
+    calme();
+    auto* e = EnfantMdi<TFgrapheEuler>(*fenetre_);
+    QVERIFY(e);
+    e->memoModele()->setPlainText(QString::fromUtf8("N[i]=N[i-1]-k*N[i-1]*\u0394n"));
+    QTest::mouseClick(e->majBtn(), Qt::LeftButton);
+    e->traiteMessages();
+    int panneauK = 0;
+    for (int n = 1; n <= PanneauxInitiaux + PanneauxParametres; ++n)
+      if (!e->panneau(n)->isHidden() && e->panneau(n)->title() == "k") panneauK = n;
+    QVERIFY(panneauK > 0);
+    e->edit(panneauK)->setText("0.19");
+    QTest::keyClick(e->edit(panneauK), Qt::Key_Return);
+    e->traiteMessages();
+    QTest::mouseClick(e->bouton(panneauK, 3), Qt::LeftButton);
+    e->traiteMessages();
+    calme();
+    const TvueEuler euler = releveEuler();
+    QVERIFY2(euler.panneaux.size() >= 2, qPrintable(euler.panneaux.join(", ")));
+    QVERIFY(euler.courbe);
+    // The graph's fit stays as it was shown.
+    compare(avant, releve(), "après Euler");
+    QVERIFY(!QTest::currentTestFailed());
+    const QString nom = "euler." + forme;
+    enregistre(nom);
+    arrete();
+    demarre();
+    ouvre(nom);
+    QVERIFY(graphe());
+    const TvueEuler rouvert = releveEuler();
+    compare(avant, releve(), nom);
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(rouvert.panneaux, euler.panneaux);
+    QVERIFY2(rouvert.courbe, "pas de courbe d'Euler");
+  }
+
+  // A file changed after its save: its stored fit states no longer hold.
+  void etatAjustementVerifie_data() {
+    QTest::addColumn<QString>("forme");
+    QTest::addColumn<int>("retouche");
+    const char* retouches[] = {"données", "paramètres NaN", "paramètres absents", "autre modèle"};
+    for (const char* forme : {"kw3", "kxml"})
+      for (int r = 0; r < 4; ++r) QTest::newRow(qPrintable(QString("%1 %2").arg(forme, retouches[r]))) << QString(forme) << r;
+  }
+  void etatAjustementVerifie() {
+    QFETCH(QString, forme);
+    QFETCH(int, retouche);
+    const unsigned graine = 5;
+    const auto d = ecritGenere(graine, "source.kw3");
+    auto a = generateur::DecritAnalyse(d);
+    QVERIFY(!a.modele.empty());
+    a.modele = a.ordonnee + "=a*t+b";
+    a.ajustees.assign(a.ajustees.size(), true);
+    a.modeleParam.clear();
+    a.panneauReplie = false;
+    demarre();
+    ouvre("source.kw3");
+    construit(a);
+    const auto avant = releve();
+    QVERIFY(!QTest::currentTestFailed());
+    const QString nom = "retouche." + forme;
+    enregistre(nom);
+    arrete();
+    QByteArray t = contenu(chemin(nom));
+    const QByteArray y = QByteArray::fromStdString(a.ordonnee);
+    if (forme == "kw3") {
+      QList<QByteArray> lignes = t.split('\n');
+      for (int i = 0; i + 1 < lignes.size(); ++i) {
+        const QByteArray l = lignes[i];
+        if (retouche == 0 && l.startsWith('&') && l.contains("VALEUR VAR")) {
+          // The first row of every page: each value but t's changed.
+          QList<QByteArray> champs = lignes[i + 1].trimmed().split(' ');
+          QByteArray nouvelle;
+          for (int k = 0; k < champs.size(); ++k)
+            if (!champs[k].isEmpty())
+              nouvelle += ' ' + (k == 0 ? champs[k] : QByteArray::number(champs[k].toDouble() + 1.5, 'g', 15));
+          lignes[i + 1] = nouvelle + " \r";
+        } else if ((retouche == 1 || retouche == 2) && l.startsWith('&') && l.contains("VALEUR PARAM")) {
+          const int n = l.mid(1, l.indexOf(' ') - 1).toInt();
+          for (int k = 1; k <= n; ++k) lignes[i + k] = retouche == 1 ? "NAN\r" : "\r";
+        } else if (retouche == 3 && l.startsWith(y + "=a*t+b")) {
+          lignes[i] = y + "=a*t-b\r";
+        }
+      }
+      if (retouche == 2) {
+        // The parameters' values and uncertainties left out.
+        QByteArrayList gardees;
+        int saute = 0;
+        for (const QByteArray& l : lignes) {
+          if (saute > 0) {
+            --saute;
+            continue;
+          }
+          if (l.startsWith('&') && (l.contains("VALEUR PARAM") || l.contains("INCERT PARAM") || l.contains("STDEV PARAM"))) {
+            saute = l.mid(1, l.indexOf(' ') - 1).toInt();
+            continue;
+          }
+          gardees << l;
+        }
+        lignes = gardees;
+      }
+      t = lignes.join('\n');
+    } else {
+      if (retouche == 0) {
+        // Every value of the model's quantity shifted.
+        const QRegularExpression e("(<VARIABLE[^>]*Nom=\"" + QRegularExpression::escape(QString::fromUtf8(y)) +
+                                   "\"[^>]*>)(.*?)(</VARIABLE>)",
+                                   QRegularExpression::DotMatchesEverythingOption);
+        QString s = QString::fromUtf8(t);
+        const auto m = e.match(s);
+        QVERIFY2(m.hasMatch(), qPrintable(s.left(2000)));
+        QString corps = m.captured(2);
+        corps.replace(QRegularExpression("(<Valeur[^>]*>)\\s*(\\S+)"), "\\1 1234.5");
+        s.replace(m.capturedStart(2), m.capturedLength(2), corps);
+        t = s.toUtf8();
+      } else if (retouche == 1 || retouche == 2) {
+        QString s = QString::fromUtf8(t);
+        const QRegularExpression e("<PARAMETRE .*?</PARAMETRE>", QRegularExpression::DotMatchesEverythingOption);
+        if (retouche == 2) {
+          s.remove(e);
+        } else {
+          QString r;
+          qsizetype fin = 0;
+          for (auto it = e.globalMatch(s); it.hasNext();) {
+            const auto m = it.next();
+            r += s.mid(fin, m.capturedStart() - fin);
+            QString bloc = m.captured();
+            bloc.replace(QRegularExpression("(<Valeur [^>]*>)[^<]*(</Valeur>)"), "\\1NAN\\2");
+            r += bloc;
+            fin = m.capturedEnd();
+          }
+          s = r + s.mid(fin);
+        }
+        t = s.toUtf8();
+      } else {
+        t.replace(y + "=a*t+b", y + "=a*t-b");
+      }
+    }
+    QVERIFY(t != contenu(chemin(nom)));
+    ecrit(chemin(nom), t);
+    demarre();
+    ouvre(nom);
+    QVERIFY(graphe());
+    const auto rouvert = releve();
+    QVERIFY(!QTest::currentTestFailed());
+    int calculees = 0;
+    for (int p = 1; p <= NbrePages; ++p) {
+      const TvuePage& v = rouvert[static_cast<std::size_t>(p)];
+      if (!v.calcule) continue;
+      ++calculees;
+      const QString page = QString("page %1").arg(p);
+      for (double x : v.parametres) QVERIFY2(std::isfinite(x), qPrintable(page + " ajustée sur une valeur non définie"));
+      QVERIFY2(v.ajuste, qPrintable(page));
+      // What "Ajuster" gives the page is what it shows.
+      vaPage(p);
+      graphe()->AjusteBtnClick();
+      QTRY_VERIFY(pages[p]->ModeleCalcule || pages[p]->ModeleErrone);
+      for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
+        QVERIFY2(proches(pages[p]->ValeurParam[ParamNormal][k], v.parametres[static_cast<std::size_t>(k - 1)], 1e-6),
+                 qPrintable(page + QString(" paramètre %1 : %2 montré, %3 ajusté").arg(k)
+                                       .arg(v.parametres[static_cast<std::size_t>(k - 1)], 0, 'g', 15)
+                                       .arg(pages[p]->ValeurParam[ParamNormal][k], 0, 'g', 15)));
+    }
+    Q_UNUSED(calculees);
+    Q_UNUSED(avant);
+  }
+};
+
+int main(int argc, char** argv) {
+  TKorvanelApplication app(argc, argv);
+  TestAnalysesGardees t;
+  return QTest::qExec(&t, argc, argv);
+}
+#include "test_analysesgardees.moc"
