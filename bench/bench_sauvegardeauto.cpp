@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "computation/feuille.h"
 #include "computation/recalcul.h"
 #include "docfiles/configfenetres.h"
@@ -33,7 +35,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string fichierBanc() { return (fs::temp_directory_path() / "korvanel-banc-sauvegardeauto.kw3").string(); }
+// This run's own file: two runs side by side never write the same one.
+std::string fichierBanc() {
+  return (fs::temp_directory_path() / ("korvanel-banc-sauvegardeauto-" + std::to_string(getpid()) + ".kw3")).string();
+}
 
 void document(int nPages, int n) {
   DemarreCoeur();
