@@ -71,7 +71,7 @@ bool nombreGroupe(std::string_view s, double& v) {
 }
 
 // n digits from s[i] as an integer; false when they are not digits.
-bool entier(std::string_view s, std::size_t& i, std::size_t n, int& v) {
+bool entierChiffres(std::string_view s, std::size_t& i, std::size_t n, int& v) {
   if (i + n > s.size()) return false;
   v = 0;
   for (std::size_t k = 0; k < n; ++k) {
@@ -84,8 +84,8 @@ bool entier(std::string_view s, std::size_t& i, std::size_t n, int& v) {
 
 // 1 or 2 digits.
 bool entierCourt(std::string_view s, std::size_t& i, int& v) {
-  if (i + 1 < s.size() && chiffre(s[i + 1])) return entier(s, i, 2, v);
-  return entier(s, i, 1, v);
+  if (i + 1 < s.size() && chiffre(s[i + 1])) return entierChiffres(s, i, 2, v);
+  return entierChiffres(s, i, 1, v);
 }
 
 // A date at the start of s (its length in lu); days from 1899-12-30.
@@ -105,8 +105,8 @@ bool date(std::string_view s, std::size_t& lu, double& jours) {
     const char sep = s[i++];
     if (!entierCourt(s, i, m) || i >= s.size() || s[i] != sep) return false;
     ++i;
-    if (i + 4 <= s.size() && entier(s, i, 4, a)) {
-    } else if (entier(s, i, 2, a)) {
+    if (i + 4 <= s.size() && entierChiffres(s, i, 4, a)) {
+    } else if (entierChiffres(s, i, 2, a)) {
       a += a < 50 ? 2000 : 1900;
     } else {
       return false;
@@ -125,11 +125,11 @@ bool heure(std::string_view s, double& fraction) {
   int h = 0, m = 0, sec = 0;
   if (!entierCourt(s, i, h) || i >= s.size() || s[i] != ':') return false;
   ++i;
-  if (!entier(s, i, 2, m)) return false;
+  if (!entierChiffres(s, i, 2, m)) return false;
   double ms = 0;
   if (i < s.size() && s[i] == ':') {
     ++i;
-    if (!entier(s, i, 2, sec)) return false;
+    if (!entierChiffres(s, i, 2, sec)) return false;
     if (i < s.size() && (s[i] == '.' || s[i] == ',')) {
       ++i;
       double echelle = 100;
