@@ -118,10 +118,10 @@ TEST_F(TexteParam, LatexSansIncertitudeLisible) {
     const char* attendu;
   };
   const CasLatex cas[] = {
-      {1.0375, NaNd, true, "$a=\\SI{1.037500}{\\meter}$ (??)"},
-      {1.0375, 0.01, false, "$a=\\SI{1.037500}{\\meter}$ (??)"},
+      {1.0375, NaNd, true, "$a=\\SI{1.037500}{\\meter}$ (?\?)"},
+      {1.0375, 0.01, false, "$a=\\SI{1.037500}{\\meter}$ (?\?)"},
       {3.5, 0, true, "$a=\\SI{3.500000}{\\meter}$ (?!)"},
-      {NaNd, 0.1, true, "$a=\\text{NAN}\\,\\si{\\meter}$ (??)"},
+      {NaNd, 0.1, true, "$a=\\text{NAN}\\,\\si{\\meter}$ (?\?)"},
   };
   for (const CasLatex& c : cas) {
     const std::string t = TexteParametre(unite("m"), c.valeur, c.incert, c.avecIncert);
