@@ -13,8 +13,6 @@
 
 namespace {
 
-bool chiffre(char c) { return c >= '0' && c <= '9'; }
-
 // Length of a blank that may group digits at s[i]: ' ', U+00A0, U+202F.
 std::size_t blancGroupe(std::string_view s, std::size_t i) {
   if (i >= s.size()) return 0;
@@ -54,13 +52,13 @@ bool nombreGroupe(std::string_view s, double& v) {
   std::size_t i = 0;
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) compact += s[i++];
   std::size_t groupe = 0;
-  while (i < s.size() && chiffre(s[i])) compact += s[i++], ++groupe;
+  while (i < s.size() && chiffreDecimal(s[i])) compact += s[i++], ++groupe;
   if (groupe == 0 || groupe > 3) return false;
   bool groupes = false;
   while (const std::size_t b = blancGroupe(s, i)) {
     i += b;
     std::size_t n = 0;
-    while (i < s.size() && chiffre(s[i])) compact += s[i++], ++n;
+    while (i < s.size() && chiffreDecimal(s[i])) compact += s[i++], ++n;
     if (n != 3) return false;
     groupes = true;
   }
@@ -75,7 +73,7 @@ bool entierChiffres(std::string_view s, std::size_t& i, std::size_t n, int& v) {
   if (i + n > s.size()) return false;
   v = 0;
   for (std::size_t k = 0; k < n; ++k) {
-    if (!chiffre(s[i + k])) return false;
+    if (!chiffreDecimal(s[i + k])) return false;
     v = v * 10 + (s[i + k] - '0');
   }
   i += n;
@@ -84,7 +82,7 @@ bool entierChiffres(std::string_view s, std::size_t& i, std::size_t n, int& v) {
 
 // 1 or 2 digits.
 bool entierCourt(std::string_view s, std::size_t& i, int& v) {
-  if (i + 1 < s.size() && chiffre(s[i + 1])) return entierChiffres(s, i, 2, v);
+  if (i + 1 < s.size() && chiffreDecimal(s[i + 1])) return entierChiffres(s, i, 2, v);
   return entierChiffres(s, i, 1, v);
 }
 
@@ -92,7 +90,7 @@ bool entierCourt(std::string_view s, std::size_t& i, int& v) {
 bool date(std::string_view s, std::size_t& lu, double& jours) {
   std::size_t i = 0;
   int a = 0, m = 0, j = 0;
-  if (s.size() >= 10 && chiffre(s[0]) && chiffre(s[1]) && chiffre(s[2]) && chiffre(s[3]) &&
+  if (s.size() >= 10 && chiffreDecimal(s[0]) && chiffreDecimal(s[1]) && chiffreDecimal(s[2]) && chiffreDecimal(s[3]) &&
       (s[4] == '-' || s[4] == '/')) {
     const char sep = s[4];
     i = 5;
@@ -112,7 +110,7 @@ bool date(std::string_view s, std::size_t& lu, double& jours) {
       return false;
     }
   }
-  if (i < s.size() && chiffre(s[i])) return false;
+  if (i < s.size() && chiffreDecimal(s[i])) return false;
   if (!DateValide(a, m, j)) return false;
   lu = i;
   jours = JoursDepuis1899(a, m, j);
@@ -134,7 +132,7 @@ bool heure(std::string_view s, double& fraction) {
       ++i;
       double echelle = 100;
       const std::size_t debut = i;
-      while (i < s.size() && chiffre(s[i])) {
+      while (i < s.size() && chiffreDecimal(s[i])) {
         ms += (s[i] - '0') * echelle;
         echelle /= 10;
         ++i;
@@ -158,7 +156,7 @@ bool angle(std::string_view s, double& v) {
   bool marque = false;
   while (i < s.size() && n < 3) {
     const std::size_t debut = i;
-    while (i < s.size() && (chiffre(s[i]) || s[i] == '.' || s[i] == ',')) ++i;
+    while (i < s.size() && (chiffreDecimal(s[i]) || s[i] == '.' || s[i] == ',')) ++i;
     if (i == debut) return false;
     std::string t(s.substr(debut, i - debut));
     if (!TexteReel(t, t.find(',') != std::string::npos ? ',' : '.', parties[n])) return false;
@@ -194,7 +192,7 @@ TgenreValeur LitCelluleTableau(std::string_view cellule, double& v, bool enDegre
     if (m == "NAN" || m == "INF") return TgenreValeur::vide;
   }
   const char premier = s[0];
-  if (!chiffre(premier) && premier != '-' && premier != '+' && premier != '.' && premier != ',')
+  if (!chiffreDecimal(premier) && premier != '-' && premier != '+' && premier != '.' && premier != ',')
     return TgenreValeur::texte;
   double x;
   // Degrees and minutes: marked (12°30'), or between blanks in a quantity
