@@ -623,8 +623,8 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
         // Stopped at the cap, no longer making progress: a result, with a
         // warning.
         if (mc.arret && !M.MonteCarloActif && !M.arrete_)
-          M.erreur(std::string(messageArretIterations) + (mc.levenberg ? "" : messageEssayerLevenberg),
-                   aideIterations);
+          M.avertit(std::string(messageArretIterations) + (mc.levenberg ? "" : messageEssayerLevenberg),
+                    aideIterations);
         return true;
       case TissueMC::HorsDomaine: erreurCalculBox(aideErreurCalcul); break;
       case TissueMC::HorsDomaineDemiPas: erreurCalculBox(aideDemiPas); break;
@@ -793,8 +793,12 @@ std::string MessageIssueAjustement(TissueMC issue, bool levenberg) {
 
 void Tmodelisation::erreur(const std::string& message, int aide) {
   // A fit that fails has no results: the report of the page's last fit is
-  // not shown beside its message (the cap's warning goes with a result).
-  if (message.rfind(messageArretIterations, 0) != 0) resultat.clear();
+  // not shown beside its message.
+  resultat.clear();
+  avertit(message, aide);
+}
+
+void Tmodelisation::avertit(const std::string& message, int aide) {
   if (rappels.erreur)
     rappels.erreur(message, aide);
   else

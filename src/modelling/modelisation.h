@@ -281,7 +281,10 @@ private:
   // What Modelise does on the current page, the model built.
   void modelisePage(bool ajuste);
   void iterationFaite(int n);
+  // A fit that failed: its message, the results gone.
   void erreur(const std::string& message, int aide);
+  // A warning beside the results, which stay.
+  void avertit(const std::string& message, int aide);
   void ajouteLigne(const std::string& texte, TCouleur couleur, const std::string& aide = {});
   void AnalyseResidus(Tpage& page);
   void VerifieGraphe();

@@ -149,6 +149,7 @@ void Tmodelisation::MajResultat() {
   page.TexteResultatModele.clear();
   if (!page.ModeleCalcule) return;
   const int nm = nbreModeles(), p = nbreParam();
+  bool ecartTropGrand = false;
   // 1. Deviation between data and models.
   if (ModelePourCent) {
     ajouteLigne("Ecart relatif données-modèle ", couleurNoire);
@@ -185,7 +186,7 @@ void Tmodelisation::MajResultat() {
     }
     if (page.PrecisionModele[m] > 0.5 && InitiationAfaire) {
       InitiationAfaire = false;
-      erreur("Ecart modèle-expérience très grand vérifier vos paramètres", aideDemiPas);
+      ecartTropGrand = true;
     }
     if (M.ErreurModele)
       ajouteLigne("Un point non pris en compte : n°" + texteEntier(M.PosErreurModele), M.couleur);
@@ -251,6 +252,8 @@ void Tmodelisation::MajResultat() {
     recalcul = g && g->fonct.genreC != g_experimentale && (g->fonct.depend & P).any();
   }
   if (recalcul) RecalculP(page);
+  // Told once the results are whole: they are shown beside the warning.
+  if (ecartTropGrand) avertit("Ecart modèle-expérience très grand vérifier vos paramètres", aideDemiPas);
 }
 
 void Tmodelisation::MajResultatLatex(int numero) {

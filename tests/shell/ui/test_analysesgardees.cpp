@@ -206,7 +206,7 @@ class TestAnalysesGardees : public QObject {
       f->coeur().modelisation.MajResultat();
       v.resultats = texteDe(f->coeur().modelisation.resultat);
       if (f->panneauVisible() && f->panneau().memoResultat()->toPlainText() != v.resultats)
-        QTest::qFail(qPrintable(QString("page %1 montre : ").arg(p) + f->panneau().memoResultat()->toPlainText()), __FILE__, __LINE__);
+        QTest::qFail(qPrintable(QString("page %1 montre : ").arg(p) + f->panneau().memoResultat()->toPlainText() + "\nau lieu de : " + v.resultats), __FILE__, __LINE__);
       for (int k = 1; k <= NbreParametres[ParamNormal]; ++k) {
         v.parametres.push_back(pages[p]->ValeurParam[ParamNormal][k]);
         v.incertitudes.push_back(pages[p]->incertParam[k]);
@@ -417,10 +417,6 @@ private slots:
   void etatAjustementVerifie() {
     QFETCH(QString, forme);
     QFETCH(int, retouche);
-    // Open fault: a .kxml whose data were edited is fitted again on opening,
-    // but the model panel shows the results without their "Ecart-type
-    // données-modèle" lines (the core's text has them).
-    if (forme == "kxml" && retouche == 0) QSKIP("panneau sans l'écart-type après un nouvel ajustement à l'ouverture");
     const unsigned graine = 5;
     const auto d = ecritGenere(graine, "source.kw3");
     auto a = generateur::DecritAnalyse(d);
