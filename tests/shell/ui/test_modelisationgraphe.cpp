@@ -2,7 +2,7 @@
 // window, offscreen: a typed model added through "Modèles" > "Autres", the
 // fit bounds of two lines carried to a copied page, the first estimate of
 // "Linéaire", the graph adapted to a model of another quantity, and the
-// progress and stop of a long fit.
+// progress and stop of a long fit; what a failed fit leaves shown.
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
@@ -448,6 +448,42 @@ private slots:
     }
     QVERIFY2(std::fabs(parametre(*pages[1], "a") - stx / stt) < 1e-9, qPrintable(QString::number(parametre(*pages[1], "a"))));
     QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('|')));
+  }
+
+  // A fit that fails after one that worked: while its message is up the
+  // results box holds nothing of the last fit, the message names what
+  // failed (never a colon with nothing after it), and the page stays not
+  // computed with an empty box.
+  void echecSansResultats_data() {
+    QTest::addColumn<QString>("modele");
+    QTest::newRow("valeurs infinies") << QString::fromUtf8("σ=a*exp(100*V)+b");
+    QTest::newRow("carrés des écarts infinis") << QString::fromUtf8("σ=1e300*a*V+b");
+    QTest::newRow("hors du domaine") << QString::fromUtf8("σ=a*ln(V-b)+c");
+    QTest::newRow("racine d'un négatif") << QString::fromUtf8("σ=a*sqrt(b-V)");
+  }
+  void echecSansResultats() {
+    QFETCH(QString, modele);
+    ouvre("dosage.kw3", conductimetrie());
+    ajuste(QString::fromUtf8("σ=a*V+b"));
+    QTRY_VERIFY(!resultats().isEmpty());
+    QStringList montres;
+    hooks().afficheErreur = [this, &montres](const std::string& m, int) {
+      erreurs_ << QString::fromStdString(m);
+      montres << resultats();
+    };
+    TFgrapheVariab* f = graphe();
+    f->panneau().memoModele()->setPlainText(modele);
+    f->AjusteBtnClick();
+    QTRY_VERIFY(!erreurs_.isEmpty());
+    QTRY_VERIFY(!f->coeur().modelisation.AjustementEnCours());
+    QVERIFY(!pages[1]->ModeleCalcule);
+    for (int i = 0; i < erreurs_.size(); ++i) {
+      const QString& e = erreurs_[i];
+      QVERIFY2(montres[i].isEmpty(), qPrintable(e + "\navec : " + montres[i]));
+      const qsizetype deux = e.lastIndexOf(':');
+      QVERIFY2(deux < 0 || !e.mid(deux + 1).trimmed().isEmpty(), qPrintable(e));
+    }
+    QVERIFY2(resultats().isEmpty(), qPrintable(resultats()));
   }
 
   // Second-order kinetics: CA drawn against t, invA = 1/CA in the sheet;
