@@ -7,9 +7,9 @@
 // parameters) and the parameters graph's (its results, parameters and
 // their units) are as before.
 //
-// The Euler window's parameters are its own: its work, saved and reopened,
-// leaves the graph's fit as it was, and comes back with its panels and
-// its curve.
+// The Euler window's parameters are its own: its work, saved and reopened
+// or recovered after a kill, leaves the graph's fit as it was, and comes
+// back with its panels and its curve.
 //
 // And a fit state stored in a file is not trusted blindly: a file whose
 // data, parameters or model text were edited after the save opens with
@@ -350,6 +350,7 @@ private slots:
     QTest::addColumn<QString>("forme");
     QTest::newRow("kw3") << "kw3";
     QTest::newRow("kxml") << "kxml";
+    QTest::newRow("récupération") << "auto";
   }
   void fenetreEulerAPart() {
     QFETCH(QString, forme);
@@ -394,10 +395,27 @@ private slots:
     compare(avant, releve(), "après Euler");
     QVERIFY(!QTest::currentTestFailed());
     const QString nom = "euler." + forme;
-    enregistre(nom);
-    arrete();
-    demarre();
-    ouvre(nom);
+    if (forme == "auto") {
+      // The auto-save as the program writes it, the program killed, then
+      // "Récupération sauvegarde auto." in a fresh main window.
+      QVERIFY(ModifFichier);
+      fenetre_->commandes().SauveEtatCourant();
+      QFile::remove(chemin(nom));
+      QVERIFY(QFile::copy(QString::fromStdString(nomFichierAutoSauvegarde), chemin(nom)));
+      arrete();
+      demarre();
+      const QString cible = QString::fromStdString(nomFichierAutoSauvegarde);
+      QFile::remove(cible);
+      QVERIFY(QFile::copy(chemin(nom), cible));
+      fenetre_->action("RecupItem")->trigger();
+      QTRY_COMPARE_WITH_TIMEOUT(NbrePages, 1, 60000);
+      calme();
+    } else {
+      enregistre(nom);
+      arrete();
+      demarre();
+      ouvre(nom);
+    }
     QVERIFY(graphe());
     const TvueEuler rouvert = releveEuler();
     compare(avant, releve(), nom);
