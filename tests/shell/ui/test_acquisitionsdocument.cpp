@@ -70,6 +70,7 @@
 #include "video/ui/fenetrevideo.h"
 #include "video/ui/panneaucamera.h"
 #include "video/ui/panneaupointage.h"
+#include "video/aide_clips.h"
 #include "video/ui/pointagevideo.h"
 #include "graphwindow/ui/choixtangentedlg.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
@@ -976,6 +977,70 @@ class TestAcquisitionsDocument : public QObject {
     const int mLu = IndexNom("m");
     QVERIFY(mLu != GrandeurInconnue);
     QCOMPARE(pages[2]->ValeurConst[static_cast<std::size_t>(mLu)], 0.2);
+  }
+
+  // The same lesson tracked automatically ("Mesures auto"): a target
+  // filmed, the origin dragged to the pivot and the scale typed, tracked
+  // into page 1, saved and reopened; the same clip opened again by File >
+  // Open (or brought back by "&Video") and tracked into page 2 measures
+  // from the origin drawn: every position of page 2 is page 1's.
+  void deuxiemeSuiviDepuisLOrigineMontree_data() { deuxiemePointageMemeEtalonnage_data(); }
+  void deuxiemeSuiviDepuisLOrigineMontree() {
+    QFETCH(QString, extension);
+    QFETCH(int, filtre);
+    QFETCH(bool, parOuvrir);
+    QDir().mkpath(chemin("clips"));
+    aideclips::TsceneSuivi scene;
+    scene.taille = 16;
+    const QString c = chemin("clips/cible.mp4");
+    if (!aideclips::EncodeScene(scene, "-qp 0", c.toStdString())) QSKIP("ffmpeg absent");
+    regleClip(c, {{{160, 120}, {160, 30}}}, "0,5");
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(std::abs(PanneauPointage(fenetre_->fenetreVideo())->session().reperes().points[0][1] - 30) < 1);
+    // The clip opened (clip), brought back by "&Video" (rappel), or left
+    // as it is.
+    const auto suit = [&](const QString& clip, bool rappel) {
+      if (!clip.isEmpty())
+        QVERIFY(fenetre_->commandes().LitFichier(clip.toStdString(), false));
+      else if (rappel)
+        fenetre_->action("AcquisitionItem")->trigger();
+      TffmpegForm* v = fenetre_->fenetreVideo();
+      QVERIFY(QTest::qWaitForWindowExposed(v));
+      TpanneauPointage* p = PanneauPointage(v);
+      QVERIFY(p);
+      QTRY_VERIFY(p->session().ouverte());
+      v->allerImage(0);
+      QTRY_COMPARE(v->indexCourant(), 0);
+      QCheckBox* auto_ = nullptr;
+      for (QCheckBox* b : p->findChildren<QCheckBox*>())
+        if (b->text() == QStringLiteral("Mesures auto")) auto_ = b;
+      QVERIFY(auto_);
+      auto_->setChecked(true);
+      p->mesureBtn()->click();
+      QCOMPARE(v->modeSouris(), bsChronoInit);
+      const TpointImage debut = scene.centre(0);
+      const QPoint ecran = v->imageVersEcran().map(QPointF(debut.x, debut.y)).toPoint();
+      QTest::mouseMove(v->zoneImage(), ecran);
+      QTest::mouseClick(v->zoneImage(), Qt::LeftButton, Qt::NoModifier, ecran);
+      QTRY_VERIFY_WITH_TIMEOUT(v->modeSouris() == bsNone, 60000);
+      QCOMPARE(p->session().Nmes, scene.images);
+      p->korvanelBtn()->click();
+    };
+    suit(QString(), false);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(NbrePages, 1);
+    const double pixel = PanneauPointage(fenetre_->fenetreVideo())->session().echelle();
+    const QString document = chemin("suivi" + extension);
+    QVERIFY(fenetre_->commandes().SauveSous(document.toStdString(), filtre));
+    rouvre(document);
+    suit(parOuvrir ? c : QString(), true);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(NbrePages, 2);
+    QCOMPARE(pages[2]->nmes(), pages[1]->nmes());
+    for (int i = 0; i < pages[1]->nmes(); ++i)
+      for (const char* q : {"x", "y"})
+        QVERIFY2(std::abs(val(2, q, i) - val(1, q, i)) <= pixel,
+                 qPrintable(QString("%1[%2] : %3 / %4").arg(q).arg(i).arg(val(2, q, i)).arg(val(1, q, i))));
   }
 
   // Reopened in a fresh main window, "Fenêtre > &Video" brings the video
