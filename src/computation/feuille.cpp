@@ -11,6 +11,7 @@
 #include "document/page.h"
 #include "computation/recalcul.h"
 #include "document/repertoire.h"
+#include "document/textemodele.h"
 #include "numeric/caracteres.h"
 #include "numeric/fmath.h"
 #include "numeric/litnombre.h"
@@ -517,7 +518,12 @@ void FinCompilation() {
       for (int p = 1; p <= NbrePages; ++p)
         if (pages[p]) pages[p]->RecupereVarP(g->indexOld, c);
     }
-    if (g->fonct.genreC == g_fonction) ArbreIncertitude(g->fonct, g->IncertCalcA.calcul);
+    // A number of the sheet keeps the uncertainty expression given for it;
+    // what is computed from quantities propagates theirs.
+    if (NombreDeLaFeuille(*g) && IncertCalculee(*g))
+      g->CompileIncertitude();
+    else if (g->fonct.genreC == g_fonction)
+      ArbreIncertitude(g->fonct, g->IncertCalcA.calcul);
     g->fonct.SetDependF();
   }
   if (UniteSI) {

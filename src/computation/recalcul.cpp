@@ -11,6 +11,7 @@
 #include "document/grandeur.h"
 #include "document/incertitude.h"
 #include "document/modeles.h"
+#include "document/pagecourante.h"
 #include "document/repertoire.h"
 #include "computation/servicesmoteur.h"
 #include "computation/signaux.h"
@@ -20,7 +21,9 @@
 #include "computation/valeursglobales.h"
 #include "numeric/entier.h"
 #include "numeric/filtres.h"
+#include "numeric/enumerations.h"
 #include "numeric/fmath.h"
+#include "numeric/hooks.h"
 #include "numeric/options.h"
 #include "numeric/systeme.h"
 #include "numeric/uniteker.h"
@@ -251,9 +254,18 @@ double valeurConstante(Tgrandeur& g) {
   return v;
 }
 
-// Uncertainty of a document-wide constant.
+// Uncertainty of a document-wide constant. One given by a number in the
+// sheet (L=0.500) has the uncertainty given for it: its expression's value,
+// or the value typed, which stays.
 void incertitudeConstanteGlb(Tgrandeur& g) {
-  if (g.fonct.genreC == g_fonction) {
+  if (NombreDeLaFeuille(g)) {
+    if (IncertCalculee(g)) {
+      double u = NaN;
+      AffecteLigne(0);
+      CalculIncertitudeExp(g, u);
+      g.IncertCourante = u;
+    }
+  } else if (g.fonct.genreC == g_fonction) {
     double u = NaN;
     if (g.IncertCalcA.calcul) {
       AffecteLigne(0);
@@ -577,6 +589,21 @@ void RemplitVarLisse(Tpage& p) {
     }
   }
   p.AffecteVariableP(false);
+}
+
+void RecalculIncertitudes(int index, bool notifier) {
+  for (int p = 1; p <= NbrePages; ++p) {
+    Tpage* pg = pages[static_cast<std::size_t>(p)];
+    if (!pg) continue;
+    pg->AffecteVariableP(false);
+    pg->AffecteConstParam(false);
+    for (int i = std::max(index, 0); i < NbreGrandeurs; ++i) CalculIncertG(*pg, i);
+  }
+  if (PageCouranteOuRien()) {
+    pages[static_cast<std::size_t>(pageCourante)]->AffecteVariableP(false);
+    pages[static_cast<std::size_t>(pageCourante)]->AffecteConstParam(false);
+  }
+  if (notifier) NotifieMaj(MajIncertitude);
 }
 
 void CalculIncertG(Tpage& p, int i) {

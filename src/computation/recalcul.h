@@ -36,6 +36,9 @@ void CalculApresSaisie(Tpage& p, int index, int ligne);
 void RemplitVarLisse(Tpage& p);
 // Computes the uncertainties of quantity i on page p.
 void CalculIncertG(Tpage& p, int i);
+// Uncertainties of the quantities index.. recomputed on every page, the
+// current page bound again; update code 12 when notifier.
+void RecalculIncertitudes(int index, bool notifier = true);
 
 // Installs these computations as the document's page computations
 // (calculsPage of repertoire.h, used by RecalculGeneral and IndexDerivee).

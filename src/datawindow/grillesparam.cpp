@@ -15,6 +15,7 @@
 #include "document/tables.h"
 #include "editing/moteur.h"
 #include "editing/operationspages.h"
+#include "numeric/caracteres.h"
 #include "numeric/entier.h"
 #include "numeric/hooks.h"
 #include "numeric/litnombre.h"
@@ -62,11 +63,11 @@ void TgrillesParam::PrepareColonnesParam() {
     RazPrefixe(*g);
     const TgenreCalcul genre = g->fonct.genreC;
     if (c < 255) {
-      if (genre == g_texte) tableau.ColPermise[0].set(static_cast<std::size_t>(c));
-      if (genre == g_experimentale || genre == g_equation) {
+      if (genre == g_texte || genre == g_experimentale || genre == g_equation)
         tableau.ColPermise[0].set(static_cast<std::size_t>(c));
-        if (k() == 2) tableau.ColPermise[0].set(static_cast<std::size_t>(c + 1));
-      }
+      // Every uncertainty cell takes typing: one that cannot be kept says
+      // why when it is validated (RefusIncertitude).
+      if (k() == 2) tableau.ColPermise[0].set(static_cast<std::size_t>(c + 1));
     }
     if (genre == g_experimentale || !PrefixePossible(*g)) continue;
     double m = 0;
@@ -80,6 +81,7 @@ void TgrillesParam::PrepareColonnesParam() {
   for (int i = 1; i <= nbreParam(ParamNormal); ++i) {
     Tgrandeur* g = parametre(ParamNormal, i);
     if (!g) continue;
+    if (const int c = k() * (NbreConst + i - 1) + 2; k() == 2 && c < 256) tableau.ColPermise[0].set(static_cast<std::size_t>(c));
     RazPrefixe(*g);
     double m = 0;
     for (int p = 1; p <= NbrePages; ++p)
@@ -201,6 +203,10 @@ std::string TgrillesParam::TexteCelluleParamGlb(int c, int r) const {
 
 bool TgrillesParam::ToucheAcceptee(char32_t& touche, int c, int r) const {
   if (r == 0 || !ColonneEditable(c)) return false;
+  if (k() == 2 && c % 2 == 0) {
+    FiltreToucheReel(touche);
+    return touche != 0;
+  }
   const int pos = (c - 1) / k();
   if (pos < 0 || pos >= NbreConst) return false;
   bool tri = false;
@@ -208,7 +214,7 @@ bool TgrillesParam::ToucheAcceptee(char32_t& touche, int c, int r) const {
 }
 
 bool TgrillesParam::ToucheAccepteeGlb(char32_t& touche, int c, int r) const {
-  if (r != 2 || k() != 2 || c % 2 != 1 || c / 2 >= NbreConstGlb) return false;
+  if (r != 2 || k() != 2 || c % 2 != 1 || c / 2 >= NbreConstGlb + nbreParam(ParamGlb)) return false;
   FiltreToucheReel(touche);
   return touche != 0;
 }
@@ -226,8 +232,19 @@ bool refuseSousCalcul(TvalidationParam& res) {
 
 TvalidationParam TgrillesParam::ValideCelluleParam(int c, int r, const std::string& texte) {
   TvalidationParam res;
-  if (c < 1 || c > k() * NbreConst || r < 2 || !visible) return res;
+  if (c < 1 || r < 2 || !visible) return res;
   if (texte == TexteCelluleParam(c, r)) return res;
+  if (k() == 2 && c % 2 == 0) {
+    const int pos = (c - 1) / k();
+    const Tgrandeur* u = pos < NbreConst ? grandeurs[static_cast<std::size_t>(indexConst[static_cast<std::size_t>(pos)])]
+                                         : parametre(ParamNormal, pos - NbreConst + 1);
+    if (u) res.message = RefusIncertitude(*u);
+    if (!res.message.empty()) {
+      res.erreur = true;
+      return res;
+    }
+  }
+  if (c > k() * NbreConst) return res;
   if (refuseSousCalcul(res)) return res;
   const int q = indexConst[static_cast<std::size_t>((c - 1) / k())];
   Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
@@ -284,18 +301,28 @@ TvalidationParam TgrillesParam::ValideCelluleParam(int c, int r, const std::stri
 
 TvalidationParam TgrillesParam::ValideCelluleParamGlb(int c, int r, const std::string& texte) {
   TvalidationParam res;
-  if (r != 2 || k() != 2 || c % 2 != 1 || c / 2 >= NbreConstGlb) return res;
-  if (texte == TexteCelluleParamGlb(c, r)) return res;
-  if (refuseSousCalcul(res)) return res;
-  const int q = indexConstGlb[static_cast<std::size_t>(c / 2)];
+  if (r != 2 || k() != 2 || c % 2 != 1) return res;
+  const int pos = c / 2;
+  const Tgrandeur* u = pos < NbreConstGlb ? grandeurs[static_cast<std::size_t>(indexConstGlb[static_cast<std::size_t>(pos)])]
+                                          : parametre(ParamGlb, pos - NbreConstGlb + 1);
+  if (!u || texte == TexteCelluleParamGlb(c, r)) return res;
+  res.message = RefusIncertitude(*u);
+  if (!res.message.empty()) {
+    res.erreur = true;
+    return res;
+  }
+  if (pos >= NbreConstGlb || refuseSousCalcul(res)) return res;
+  const int q = indexConstGlb[static_cast<std::size_t>(pos)];
   try {
-    grandeurs[static_cast<std::size_t>(q)]->IncertCourante = GetFloat(texte);
+    // An emptied cell takes the uncertainty away.
+    grandeurs[static_cast<std::size_t>(q)]->IncertCourante = RogneBlancs(texte).empty() ? NaN : GetFloat(texte);
   } catch (const std::exception&) {
     res.erreur = true;
     res.message = MessageValeurIncorrecte(texte);
     return res;
   }
   res.stocke = true;
+  FixeModifFichier(true);
   tableau.MajGridVariab = true;
   RecalculIncertitudes(q);
   res.codeMaj = MajIncertitude;
@@ -304,19 +331,4 @@ TvalidationParam TgrillesParam::ValideCelluleParamGlb(int c, int r, const std::s
 
 void TgrillesParam::CelluleSuivante(int&, int& r) const {
   if (r - 2 + 1 < lignes) ++r;
-}
-
-void RecalculIncertitudes(int index) {
-  for (int p = 1; p <= NbrePages; ++p) {
-    Tpage* pg = pages[static_cast<std::size_t>(p)];
-    if (!pg) continue;
-    pg->AffecteVariableP(false);
-    pg->AffecteConstParam(false);
-    for (int i = std::max(index, 0); i < NbreGrandeurs; ++i) CalculIncertG(*pg, i);
-  }
-  if (PageCouranteOuRien()) {
-    pages[static_cast<std::size_t>(pageCourante)]->AffecteVariableP(false);
-    pages[static_cast<std::size_t>(pageCourante)]->AffecteConstParam(false);
-  }
-  NotifieMaj(MajIncertitude);
 }

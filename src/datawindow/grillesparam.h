@@ -56,5 +56,3 @@ public:
   void CelluleSuivante(int& c, int& r) const;
 };
 
-// Uncertainties of the quantities index.. recomputed on every page; code 12.
-void RecalculIncertitudes(int index);

@@ -165,19 +165,9 @@ bool TproprietesGrandeur::Applique(std::vector<std::string>& memo, bool inferenc
       double u = NaN;
       CalculIncertitudeExp(*q, u);
       q->IncertCourante = u;
-    } else {
-      for (int p = 1; p <= NbrePages; ++p) {
-        if (!pages[p]) continue;
-        pages[p]->AffecteVariableP(false);
-        pages[p]->AffecteConstParam(false);
-        for (int k = index; k < NbreGrandeurs; ++k) CalculIncertG(*pages[p], k);
-      }
-      if (PageCouranteOuRien()) {
-        pages[pageCourante]->AffecteVariableP(false);
-        pages[pageCourante]->AffecteConstParam(false);
-      }
-      NotifieMaj(MajIncertitude);
     }
+    // What is computed from it follows.
+    RecalculIncertitudes(q->genreG == ConstanteGlb ? index + 1 : index);
   }
   // 2. Unit.
   if (uniteActive && unite != q->nomUnite()) {

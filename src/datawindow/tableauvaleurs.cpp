@@ -12,6 +12,7 @@
 #include "docfiles/macros.h"
 #include "docfiles/ouverture.h"
 #include "docfiles/rtf.h"
+#include "document/arbre.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/pagecourante.h"
@@ -84,6 +85,41 @@ int PuissanceAffichage(double m, int p) {
   return puiss;
 }
 
+std::string RefusIncertitude(const Tgrandeur& g) {
+  const std::string u = g.nomIncertitude();
+  if (g.genreG == ParamNormal || g.genreG == ParamGlb || g.genreG == ParamDiff1 || g.genreG == ParamDiff2)
+    return u + " est donnée par la modélisation : elle ne se tape pas.";
+  if (g.fonct.genreC == g_texte) return g.nom + " est un texte : il n'a pas d'incertitude.";
+  if (IncertCalculee(g))
+    return u + " est calculée par l'expression donnée pour " + g.nom + " : changez cette expression par un " +
+           "double-clic sur l'en-tête de " + g.nom + " (champ « Incertitude-type »).";
+  if (IncertitudeTapee(g)) return {};
+  // Computed: from the uncertainties of what it is computed from (for a
+  // whole-column statistic, mean(T), its operand's).
+  TsetGrandeur depend = g.fonct.depend;
+  if (const Telement* e = g.fonct.calcul; depend.none() && e && e->TypeElement == TCodeElement::FonctionGlb && e->OperandGlb) {
+    Tfonction operande;
+    operande.calcul = CopieElement(e->OperandGlb);
+    operande.SetDependF();
+    depend = operande.depend;
+  }
+  std::string noms;
+  int n = 0;
+  for (int i = 0; i < NbreGrandeurs && i < static_cast<int>(depend.size()); ++i) {
+    if (!depend.test(static_cast<std::size_t>(i)) || !grandeurs[static_cast<std::size_t>(i)]) continue;
+    if (n == 4) {
+      noms += "…";
+      break;
+    }
+    noms += (n > 0 ? ", " : "") + grandeurs[static_cast<std::size_t>(i)]->nom;
+    ++n;
+  }
+  if (n == 0) return u + " est calculée avec " + g.nom + " : elle ne se tape pas.";
+  return u + " est calculée à partir des incertitudes de " + noms +
+         " : tapez celles-ci dans leurs colonnes u(…) (onglets Tableau ou Paramètres, bouton Incertitudes) ou " +
+         "donnez-en l'expression par un double-clic sur leur en-tête.";
+}
+
 void RazPrefixe(Tgrandeur& g) {
   g.PuissAff = 0;
   g.CoeffAff = 1;
@@ -152,8 +188,9 @@ void TtableauVariab::PrepareColonnesVariab() {
     if (c < 256 && (genre == g_texte || genre == g_equation || experimentaleEditable))
       ColPermise[1].set(static_cast<std::size_t>(c));
     if (experimentaleEditable) DerniereColVariab = c;
-    if (k() == 2 && c + 1 < 256 && g->IncertCalcA.expression.empty())
-      ColPermise[1].set(static_cast<std::size_t>(c + 1));
+    // Every uncertainty cell takes typing: one that cannot be kept says why
+    // when it is validated (RefusIncertitude).
+    if (k() == 2 && c + 1 < 256) ColPermise[1].set(static_cast<std::size_t>(c + 1));
     if (experimentaleEditable || !p || !PrefixePossible(*g)) continue;
     const TVecteur& v = p->ValeurVar[static_cast<std::size_t>(q)];
     // Only valid numbers count: an infinite value gives no prefix.
@@ -248,6 +285,10 @@ bool TtableauVariab::ToucheAcceptee(char32_t& touche, int c, int r) const {
   bool incertitude = false;
   const int q = GrandeurColonne(c, incertitude);
   if (q == GrandeurInconnue) return false;
+  if (incertitude) {
+    FiltreToucheReel(touche);
+    return touche != 0;
+  }
   bool tri = false;
   const bool ok = FiltreToucheGrille(touche, *grandeurs[static_cast<std::size_t>(q)], tri);
   // Under a computation the value will be refused: the page is not marked.
@@ -280,7 +321,15 @@ TvalidationCellule TtableauVariab::ValideCelluleVariab(int c, int r, const std::
   bool incertitude = false;
   const int q = GrandeurColonne(c, incertitude);
   if (q == GrandeurInconnue) return res;
-  if (texte == TexteCelluleVariab(c, r) && !texte.empty()) return res;
+  // An uncertainty cell left as it was (empty included) is no typing.
+  if (texte == TexteCelluleVariab(c, r) && (!texte.empty() || incertitude)) return res;
+  if (incertitude) {
+    res.message = RefusIncertitude(*grandeurs[static_cast<std::size_t>(q)]);
+    if (!res.message.empty()) {
+      res.erreur = true;
+      return res;
+    }
+  }
   // Under a computation nothing typed is taken: the cell shows its value
   // again and the window tells why.
   if (!DocumentLibre(TavisOccupe::appelant)) {
@@ -366,6 +415,7 @@ bool TtableauVariab::SetValeurVariab(int c, int r, const std::string& texte) {
   const int point = r - 2;
   if (point > p->nmes() || !reserveLigne(*p, point)) return false;
   Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
+  if (incertitude && !RefusIncertitude(*g).empty()) return false;
   if (g->fonct.genreC == g_texte) {
     p->setTexteVar(q, point, texte);
     return true;

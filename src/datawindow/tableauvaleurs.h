@@ -39,6 +39,12 @@ inline std::string MessageValeurIncorrecte(const std::string& texte) {
   return "'" + texte + "' n'est pas une valeur numérique correcte";
 }
 
+// Why a value typed as the uncertainty of g is not taken, and where that
+// uncertainty is given instead; empty when a typed uncertainty is kept (an
+// experimental quantity without an uncertainty expression, a document-wide
+// constant set by a number in the sheet). Every grid of the window asks it.
+std::string RefusIncertitude(const Tgrandeur& g);
+
 // The display scaling of g brought back to none (PuissAff 0, CoeffAff 1).
 void RazPrefixe(Tgrandeur& g);
 // A prefix may be chosen for g: a unit that is correct, has a symbol, is

@@ -12,11 +12,13 @@
 #include "editing/lignes.h"
 #include "document/page.h"
 #include "document/tables.h"
+#include "document/textemodele.h"
 #include "numeric/dossiers.h"
 #include "numeric/fmath.h"
 #include "numeric/hooks.h"
 #include "numeric/filtres.h"
 #include "numeric/options.h"
+#include "numeric/reels.h"
 #include "numeric/systeme.h"
 #include "numeric/uniteker.h"
 #include "numeric/modules.h"
@@ -558,6 +560,15 @@ void ecritPage(TecrivainKw3& f, int numero, const std::string& nomDocument, bool
     for (int k = 0; k < NbreConstExp; ++k) f.ecritReel(p.ValeurConst[indexConstExp[static_cast<std::size_t>(k)]]);
     f.sousSection(NbreConstExp, "INCERT CONST");
     for (int k = 0; k < NbreConstExp; ++k) f.ecritReel(p.IncertConst[indexConstExp[static_cast<std::size_t>(k)]]);
+  }
+  // The uncertainties typed for the numbers of the sheet, once, with the
+  // first page (NaN for the other document-wide constants).
+  if (numero == 1 && IncertitudesGlbEcrites()) {
+    f.sousSection(NbreConstGlb, "INCERT GLB");
+    for (int k = 0; k < NbreConstGlb; ++k) {
+      const Tgrandeur* g = G(indexConstGlb[static_cast<std::size_t>(k)]);
+      f.ecritReel(NombreDeLaFeuille(*g) && IncertitudeTapee(*g) ? static_cast<double>(g->IncertCourante) : NaN);
+    }
   }
   if (NbreConstPython > 0) {
     f.sousSection(NbreConstPython, "VALEUR PYCONST");

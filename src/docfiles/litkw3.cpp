@@ -11,6 +11,7 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
+#include "docfiles/xmldoc.h"
 #include "document/compilateur.h"
 #include "computation/feuille.h"
 #include "document/grandeur.h"
@@ -272,6 +273,8 @@ struct Tlecture {
     int format = 0, precision = 0;
   };
   std::vector<Taffichage> affichages;
+  // INCERT GLB: the uncertainties of the document-wide constants, in order.
+  std::vector<double> incertGlb;
 };
 
 bool a4(std::string_view l, std::string_view mot) { return MotSection(l).rfind(mot, 0) == 0; }
@@ -663,7 +666,7 @@ bool litDocument(const std::string& nom) {
     erreurLecture = messageErreurLectureFichier;
     return false;
   }
-  Tlecture L{f, {}, {}, {}, {}, false, false, {}};
+  Tlecture L{f, {}, {}, {}, {}, false, false, {}, {}};
   try {
     for (TparamAnimation* p : paramAnimes)
       if (p) p->init();
@@ -679,7 +682,7 @@ bool litDocument(const std::string& nom) {
           L.pagesIgnorees = true;
           break;
         }
-        LitPageKw3(f);
+        LitPageKw3(f, &L.incertGlb);
       } else {
         litEntete(L, l);
       }
@@ -709,6 +712,10 @@ bool litDocument(const std::string& nom) {
     compilationLecture.faite = true;
     compilationLecture.succes = r.succes;
     compilationLecture.message = r.message;
+    std::vector<std::pair<std::string, double>> incertGlb;
+    for (std::size_t k = 0; k < L.incertGlb.size() && k < static_cast<std::size_t>(std::max(NbreConstGlb, 0)); ++k)
+      if (const Tgrandeur* g = GrandeurDuDocument(indexConstGlb[k])) incertGlb.emplace_back(g->nom, L.incertGlb[k]);
+    RendIncertitudesGlb(incertGlb);
     for (const Tlecture::Taffichage& x : L.affichages)
       if (Tgrandeur* g = GrandeurDuDocument(IndexNom(x.nom))) {
         g->FormatU = static_cast<TnombreFormat>(x.format);
@@ -811,7 +818,7 @@ void rogneLignesVides(Tpage& p) {
 
 }  // namespace
 
-void LitPageKw3(TlecteurKw3& f) {
+void LitPageKw3(TlecteurKw3& f, std::vector<double>* incertGlb) {
   // A new page even when the last one has no point: an empty page is kept.
   if (!NouvellePage()) DonneesIncorrectes();
   Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
@@ -869,11 +876,13 @@ void LitPageKw3(TlecteurKw3& f) {
     } else if (a(l, "INCERT") && a(l, "CONST")) {
       litReelsListe(f, n, indexConstExp, NbreConstExp, p.IncertConst);
     } else if (a(l, "INCERT") && a(l, "GLB")) {
-      verifieNombre(n, static_cast<std::size_t>(NbreConstGlb));
+      // Read before the sheet makes the document-wide constants: kept, in
+      // their order, until it is compiled.
+      verifieNombre(n, MaxGrandeurs);
+      if (incertGlb) incertGlb->clear();
       for (int k = 0; k < n; ++k) {
-        const TcodeGrandeur i = indexConstGlb[static_cast<std::size_t>(k)];
         const double x = f.LitReel();
-        if (i != GrandeurInconnue && grandeurs[i]) grandeurs[i]->IncertCourante = x;
+        if (incertGlb) incertGlb->push_back(x);
       }
     } else if (a(l, "INCERT") && a(l, "PARAM")) {
       litReelsParam(f, n, p.incertParam);

@@ -124,8 +124,10 @@ void CompileMemoLu();
 // Reads one page group into a new page; entered with the comment line in
 // the reader's ligneLue, leaves the first line after the group there (used
 // by the reader and by the append of a document). Field j of a value row
-// goes to the j-th experimental variable (indexVariabExp).
-void LitPageKw3(TlecteurKw3& f);
+// goes to the j-th experimental variable (indexVariabExp). incertGlb takes
+// the uncertainties of the document-wide constants (INCERT GLB), given to
+// them once the sheet is compiled (RendIncertitudesGlb).
+void LitPageKw3(TlecteurKw3& f, std::vector<double>* incertGlb = nullptr);
 
 class Tpage;
 // A simulation document's page read from a file (either form): its range

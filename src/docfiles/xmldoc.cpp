@@ -1,6 +1,7 @@
 #include "docfiles/xmldoc.h"
 
 #include <chrono>
+#include <cmath>
 #include <charconv>
 #include <cstring>
 #include <exception>
@@ -12,6 +13,8 @@
 #include "docfiles/litkw3.h"
 #include "docfiles/sauvegardedoc.h"
 #include "computation/feuille.h"
+#include "computation/recalcul.h"
+#include "document/textemodele.h"
 #include "document/grandeur.h"
 #include "document/pagecourante.h"
 #include "editing/lignes.h"
@@ -28,6 +31,7 @@
 #include "numeric/hooks.h"
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
+#include "numeric/reels.h"
 #include "numeric/filtres.h"
 #include "numeric/systeme.h"
 #include "numeric/xmlnoeud.h"
@@ -286,6 +290,17 @@ void construitArbre(pugi::xml_document& doc, const std::string& nomDocument) {
   for (int j = 1; j <= NbrePages; ++j)
     if (pages[j]) ecritIntervalleFourier(racine, j);
   ecritParametres(racine);
+  // The uncertainty typed for a number of the sheet, as attributes alone:
+  // readers that do not know the element find nothing in it.
+  if (IncertitudesGlbEcrites())
+    for (int k = 0; k < NbreConstGlb; ++k) {
+      const Tgrandeur* g = grandeurs[indexConstGlb[static_cast<std::size_t>(k)]];
+      if (!g || !NombreDeLaFeuille(*g) || !IncertitudeTapee(*g) || std::isnan(static_cast<double>(g->IncertCourante)))
+        continue;
+      pugi::xml_node e = racine.append_child("INCERTGLB");
+      e.append_attribute("Nom").set_value(TexteXmlValide(g->nom).c_str());
+      e.append_attribute("Valeur").set_value(TexteReelExact(static_cast<double>(g->IncertCourante)).c_str());
+    }
   // The constants the page bar shows.
   if (!ParamAffiches.empty()) EcritNoeudStr(racine, "PanelConst", TexteXmlValide(TexteDelimite(ParamAffiches, CR)));
 
@@ -329,6 +344,9 @@ public:
   void parcourt(pugi::xml_node n, int profondeur);
   // The display of the computed quantities, given once the sheet made them.
   void appliqueAffichages() const;
+  // The uncertainties typed for the numbers of the sheet (INCERTGLB), given
+  // once the sheet made them.
+  std::vector<std::pair<std::string, double>> incertGlb_;
 
 private:
   int courante_ = GrandeurInconnue;  // current quantity (slot)
@@ -545,6 +563,14 @@ void TlecteurXML::parcourt(pugi::xml_node n, int profondeur) {
     litParametre(n, ParamNormal, profondeur);
   } else if (nom == "PARAMGLB") {
     litParametre(n, ParamGlb, profondeur);
+  } else if (nom == "INCERTGLB") {
+    double u = NaN;
+    try {
+      u = StrToReel(n.attribute("Valeur").as_string());
+    } catch (const std::exception&) {
+      u = NaN;  // an unreadable value gives no uncertainty
+    }
+    incertGlb_.emplace_back(n.attribute("Nom").as_string(), u);
   } else if (nom == "MemoPython") {
     if (!fenetresDocument.valeurs) InstalleFenetresSansFenetre();
     fenetresDocument.valeurs->setMemoSource(DecoupeDelimite(n.text().get(), CR));
@@ -844,6 +870,7 @@ bool LitDocumentXML(const std::string& nom) {
       pages[pageCourante]->AffecteVariableP(false);
     }
     CompileMemoLu();
+    RendIncertitudesGlb(lecteur.incertGlb_);
     lecteur.appliqueAffichages();
     lectureFichier = false;
     return true;
@@ -865,6 +892,26 @@ bool OuvreDocumentXML(const std::string& nom) {
 
 bool IntervalleFourierEcrit(const Tpage& p) {
   return p.debutFFT > 0 || (p.finFFT >= 0 && p.finFFT < p.nmes() - 1);
+}
+
+bool IncertitudesGlbEcrites() {
+  for (int k = 0; k < NbreConstGlb; ++k) {
+    const Tgrandeur* g = grandeurs[indexConstGlb[static_cast<std::size_t>(k)]];
+    if (g && NombreDeLaFeuille(*g) && IncertitudeTapee(*g) && !std::isnan(static_cast<double>(g->IncertCourante)))
+      return true;
+  }
+  return false;
+}
+
+void RendIncertitudesGlb(const std::vector<std::pair<std::string, double>>& lues) {
+  bool rendue = false;
+  for (const auto& [nom, u] : lues) {
+    Tgrandeur* g = GrandeurDuDocument(IndexNom(nom));
+    if (!g || !NombreDeLaFeuille(*g) || !IncertitudeTapee(*g)) continue;
+    g->IncertCourante = u;
+    rendue = true;
+  }
+  if (rendue) RecalculIncertitudes(0, false);
 }
 
 bool IncertitudesEcrites(const Tpage& p) {

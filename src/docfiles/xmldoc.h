@@ -11,6 +11,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -63,6 +64,14 @@ class Tpage;
 // an expression that is not computed again, and those given point by point
 // (a video transfer, a table, the keyboard) to quantities without one.
 bool IncertitudesEcrites(const Tpage& p);
+// Whether both document forms write the uncertainties typed for the
+// numbers of the sheet (L=0.500, NombreDeLaFeuille): some is a number.
+bool IncertitudesGlbEcrites();
+// The uncertainties read for the numbers of the sheet given back, by name,
+// once the sheet read with the document is compiled; every uncertainty
+// computed from them follows. A name that is no number of the sheet now
+// takes nothing.
+void RendIncertitudesGlb(const std::vector<std::pair<std::string, double>>& lues);
 // Whether both document forms write the page's Fourier span: one that does
 // not run over the whole page.
 bool IntervalleFourierEcrit(const Tpage& p);

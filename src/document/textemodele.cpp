@@ -463,3 +463,12 @@ bool IncertDefinie(const Tgrandeur& g) {
 bool IncertCalculee(const Tgrandeur& g) {
   return !g.IncertCalcA.expression.empty() || !g.IncertCalcB.expression.empty();
 }
+
+bool NombreDeLaFeuille(const Tgrandeur& g) {
+  return g.genreG == ConstanteGlb && g.fonct.genreC == g_fonction && g.fonct.depend.none();
+}
+
+bool IncertitudeTapee(const Tgrandeur& g) {
+  const bool parametre = g.genreG == ParamNormal || g.genreG == ParamGlb || g.genreG == ParamDiff1 || g.genreG == ParamDiff2;
+  return !parametre && !IncertCalculee(g) && (g.fonct.genreC == g_experimentale || NombreDeLaFeuille(g));
+}

@@ -72,3 +72,9 @@ void CalculIncertitudeFonct(Tgrandeur& g, double& Avaleur);
 bool IncertDefinie(const Tgrandeur& g);
 // True when either uncertainty expression is not empty.
 bool IncertCalculee(const Tgrandeur& g);
+// A number of the sheet (a document-wide constant that reads no quantity,
+// L=0.500): its uncertainty is the one given for it, typed or by expression.
+bool NombreDeLaFeuille(const Tgrandeur& g);
+// The uncertainty of g is a typed value, kept as typed: an experimental
+// quantity or a number of the sheet, without uncertainty expression.
+bool IncertitudeTapee(const Tgrandeur& g);

@@ -392,6 +392,8 @@ void TFValeurs::creeParametres(QWidget* page) {
   grilleParamGlb_->setItemDelegate(new TdelegueGrille(
       [this](char32_t& t, int c, int) { return coeur_.grilles.ToucheAccepteeGlb(t, c, 2); }, grilleParamGlb_));
   grilleParamGlb_->verticalHeader()->setVisible(false);
+  connect(grilleParamGlb_->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+          &TFValeurs::EnteteParamGlbDoubleClic);
   l->addWidget(grilleParamGlb_, 1);
 }
 

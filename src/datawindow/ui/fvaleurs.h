@@ -89,6 +89,7 @@ public:
   bool ModifGrandeur(int index, Tgrandeur* g = nullptr);
   void EnteteVariabDoubleClic(int section);
   void EnteteParamDoubleClic(int section);
+  void EnteteParamGlbDoubleClic(int section);
   // Inserts a text at the caret of the sheet; the caret goes back recul characters.
   void Insere(const QString& texte, int recul = 0);
 

@@ -140,3 +140,14 @@ void TFValeurs::EnteteParamDoubleClic(int section) {
   if (p < 1 || p > NbreParametres[ParamNormal]) return;
   ModifGrandeur(IndexParam(ParamNormal, p), parametres[rangParam(ParamNormal)][static_cast<std::size_t>(p)]);
 }
+
+void TFValeurs::EnteteParamGlbDoubleClic(int section) {
+  const int pos = section / coeur_.grilles.k();
+  if (pos >= 0 && pos < NbreConstGlb) {
+    ModifGrandeur(indexConstGlb[static_cast<std::size_t>(pos)]);
+    return;
+  }
+  const int p = pos - NbreConstGlb + 1;
+  if (p < 1 || p > NbreParametres[ParamGlb]) return;
+  ModifGrandeur(IndexParam(ParamGlb, p), parametres[rangParam(ParamGlb)][static_cast<std::size_t>(p)]);
+}

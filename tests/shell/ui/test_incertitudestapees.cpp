@@ -1,0 +1,281 @@
+// An uncertainty typed into a u(…) cell of the data window, on every way
+// to one (the value table, the page constants' grid, the document-wide
+// constants' grid), is either kept or refused with a message:
+// - kept for an experimental quantity and for a number of the sheet
+//   (L=0.500): it stays through a compile of the sheet, is carried into
+//   what is computed from it, is written by Save As (.kw3 and .kxml) and
+//   shown again after File > Open in a fresh main window;
+// - refused, with the reason and the place where it is given, for what is
+//   computed, for a quantity whose uncertainty has an expression, and for a
+//   model parameter: nothing of the document changes.
+// A double click on the header of a document-wide constant opens its
+// quantity dialog, where its uncertainty is given too.
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "datawindow/ui/fvaleurs.h"
+#include "datawindow/ui/modelesgrilles.h"
+#include "datawindow/ui/modifdlg.h"
+#include "document/grandeur.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "document/textemodele.h"
+#include "numeric/dossiers.h"
+#include "numeric/hooks.h"
+#include "numeric/modules.h"
+#include "numeric/reels.h"
+#include "shell/ui/aide_principale.h"
+#include "shell/ui/aide_ouverture.h"
+#include "cheminsessai.h"
+
+namespace {
+
+// Each key to the widget that has the keyboard, the event loop run after it.
+void tape(const QString& texte) {
+  for (const QChar c : texte) {
+    QWidget* w = QApplication::focusWidget();
+    QVERIFY(w);
+    QTest::keyClicks(w, QString(c));
+    QCoreApplication::processEvents();
+  }
+  QWidget* w = QApplication::focusWidget();
+  QVERIFY(w);
+  QTest::keyClick(w, Qt::Key_Return);
+  QCoreApplication::processEvents();
+}
+
+// The model column of grille whose header's first line is titre; -1.
+int colonne(QTableView* grille, const QString& titre) {
+  QAbstractItemModel* m = grille->model();
+  for (int c = 0; c < m->columnCount(); ++c)
+    if (m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().section('\n', 0, 0) == titre) return c;
+  return -1;
+}
+
+// The uncertainty of nom as the document holds it: page 1's first row of a
+// variable, page 1's value of a page constant, the current one otherwise.
+double incertitude(const QString& nom) {
+  const Tgrandeur* g = GrandeurDuDocument(IndexNom(nom.toStdString()));
+  if (!g) return NaN;
+  const int q = IndexNom(nom.toStdString());
+  switch (g->genreG) {
+    case Variable: return pages[1]->incertPoint(q, 0);
+    case Constante: return pages[1]->IncertConst[static_cast<std::size_t>(q)];
+    default: return static_cast<double>(g->IncertCourante);
+  }
+}
+
+bool memeIncertitude(double a, double b) {
+  return (std::isnan(a) && std::isnan(b)) || std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b));
+}
+
+}  // namespace
+
+class TestIncertitudesTapees : public QObject {
+  Q_OBJECT
+  QTemporaryDir dossier_;
+  std::unique_ptr<TFKorvanelMain> f_;
+  QStringList erreurs_;
+
+  QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
+
+  void demarre() {
+    f_ = DemarreFenetrePrincipale(dossier_.path());
+    erreurs_.clear();
+    hooks().afficheErreur = [this](const std::string& m, int) { erreurs_ << QString::fromStdString(m); };
+    QVERIFY(QTest::qWaitForWindowExposed(f_.get()));
+  }
+  void arrete() {
+    ModifFichier = false;
+    f_.reset();
+    RazCoeur();
+  }
+
+  // The measures (x in m, a text T, y in s; the page constant m in kg; the
+  // model parameter a) with a sheet that computes from each kind, y's
+  // uncertainty given by an expression, the uncertainty columns shown.
+  void document() {
+    QVERIFY(OuvreParMenu(*f_, chemin("mesures.kw3")));
+    QTRY_VERIFY(NbrePages == 2);
+    f_->GrandeursOpen(true);
+    QVERIFY(FValeurs);
+    FValeurs->setMemo({"'calculs", "z=2*x+y", "k=m*2", "zx=3*x", "L=0.500", "Tm=mean(y)", "M=2*L", "w=y*L"});
+    FValeurs->MajBtnClick();
+    for (const char* nom : {"zx", "L", "Tm", "M", "w"}) QVERIFY2(IndexNom(nom) != GrandeurInconnue, nom);
+    FValeurs->action("DeltaBtn")->setChecked(true);
+    QCoreApplication::processEvents();
+    // y's uncertainty by an expression, in its dialog.
+    QVERIFY(ouvreEnTete("tableau", "y", [](TModifDlg* d) { d->EditIncertitude->setText("0.01"); }));
+    QVERIFY(memeIncertitude(incertitude("y"), 0.01));
+  }
+
+  // A double click on the header of nom in its grid: true when it opened
+  // nom's quantity dialog, which remplit fills before OK.
+  bool ouvreEnTete(const QString& ou, const QString& nom, std::function<void(TModifDlg*)> remplit) {
+    QTableView* g = grille(ou);
+    if (!QTest::qWaitFor([g] { return g->isVisible(); }, 60000)) return false;
+    const int c = colonne(g, nom);
+    if (c < 0) {
+      qWarning("pas de colonne %s", qPrintable(nom));
+      return false;
+    }
+    QHeaderView* h = g->horizontalHeader();
+    g->scrollTo(g->model()->index(0, c));
+    auto ouvert = std::make_shared<bool>(false);
+    plusTard<TModifDlg>([ouvert, nom, remplit](TModifDlg* d) {
+      *ouvert = d->proprietes.nom == nom.toStdString() && d->EditIncertitude->isVisibleTo(d);
+      if (!*ouvert) qWarning("dialogue de %s, incertitude visible %d", d->proprietes.nom.c_str(), d->EditIncertitude->isVisibleTo(d));
+      remplit(d);
+      d->accept();
+    });
+    QTest::mouseDClick(h->viewport(), Qt::LeftButton, {},
+                       QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+    return QTest::qWaitFor([ouvert] { return *ouvert; }, 60000);
+  }
+
+  // The grid of a case, its tab shown.
+  QTableView* grille(const QString& ou) {
+    const bool tableau = ou == "tableau";
+    FValeurs->feuillets()->setCurrentIndex(static_cast<int>(tableau ? Tonglet::tableau : Tonglet::parametres));
+    QCoreApplication::processEvents();
+    QTableView* g = tableau ? FValeurs->grilleVariab() : ou == "constantes" ? FValeurs->grilleParam() : FValeurs->grilleParamGlb();
+    return g;
+  }
+
+  // The text of nom's uncertainty cell (first row) in its grid.
+  QString texteCellule(const QString& ou, const QString& nom) {
+    QTableView* g = grille(ou);
+    const int c = colonne(g, "u(" + nom + ")");
+    return c < 0 ? QString("<absente>") : g->model()->index(0, c).data().toString();
+  }
+
+  // texte typed in nom's uncertainty cell of the first row, as a user types.
+  void tapeIncertitude(const QString& ou, const QString& nom, const QString& texte) {
+    QTableView* g = grille(ou);
+    QTRY_VERIFY(g->isVisible());
+    const int c = colonne(g, "u(" + nom + ")");
+    QVERIFY2(c >= 0, qPrintable("pas de colonne u(" + nom + ")"));
+    const QModelIndex i = g->model()->index(0, c);
+    g->scrollTo(i);
+    // The keyboard to the main window again (a dialog had it).
+    f_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f_.get()));
+    g->setFocus();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+    QTRY_VERIFY(g->hasFocus());
+    QCOMPARE(g->currentIndex(), i);
+    tape(texte);
+  }
+
+private slots:
+  void init() {
+    QFile::remove(chemin("mesures.kw3"));
+    QVERIFY(QFile::copy(QString(KORVANEL_TEST_DATA) + "/docfiles/mesures.kw3", chemin("mesures.kw3")));
+    demarre();
+  }
+  void cleanup() { arrete(); }
+
+  // Every way to type an uncertainty: kept (and what is computed from it
+  // follows, through a compile, Save As and File > Open in a fresh main
+  // window) or refused with a message naming it and where it is given.
+  void incertitudeGardeeOuRefusee_data() {
+    QTest::addColumn<QString>("ou");       // tableau, constantes, globales
+    QTest::addColumn<QString>("nom");      // the quantity whose u is typed
+    QTest::addColumn<QString>("derivee");  // computed from it (kept cases)
+    QTest::addColumn<double>("facteur");   // u(derivee) = facteur × u(nom)
+    QTest::addColumn<QString>("ou_dire");  // where the refusal says to go
+    // Kept.
+    QTest::newRow("variable expérimentale") << "tableau" << "x" << "zx" << 3.0 << "";
+    QTest::newRow("constante de page") << "constantes" << "m" << "k" << 2.0 << "";
+    QTest::newRow("nombre de la feuille") << "globales" << "L" << "M" << 2.0 << "";
+    // Refused.
+    QTest::newRow("variable calculée") << "tableau" << "z" << "" << 0.0 << "incertitudes de x, y";
+    QTest::newRow("variable à expression") << "tableau" << "y" << "" << 0.0 << "double-clic sur l'en-tête de y";
+    QTest::newRow("texte") << "tableau" << "T" << "" << 0.0 << "texte";
+    QTest::newRow("constante calculée") << "constantes" << "Tm" << "" << 0.0 << "incertitudes de y";
+    QTest::newRow("paramètre de modèle") << "constantes" << "a" << "" << 0.0 << "modélisation";
+    QTest::newRow("constante calculée du document") << "globales" << "M" << "" << 0.0 << "incertitudes de L";
+  }
+  void incertitudeGardeeOuRefusee() {
+    QFETCH(QString, ou);
+    QFETCH(QString, nom);
+    QFETCH(QString, derivee);
+    QFETCH(double, facteur);
+    QFETCH(QString, ou_dire);
+    document();
+    if (QTest::currentTestFailed()) return;
+    const bool garde = !derivee.isEmpty();
+    const auto avant = toutesLesValeurs();
+    const double uAvant = incertitude(nom);
+    erreurs_.clear();
+    // Typed as in French, with a decimal comma.
+    tapeIncertitude(ou, nom, "0,002");
+    if (QTest::currentTestFailed()) return;
+    if (!garde) {
+      QTRY_COMPARE(erreurs_.size(), 1);
+      QVERIFY2(erreurs_[0].contains("u(" + nom + ")") || erreurs_[0].contains(nom + " est un texte"),
+               qPrintable(erreurs_[0]));
+      QVERIFY2(erreurs_[0].contains(ou_dire), qPrintable(erreurs_[0]));
+      QVERIFY(memeIncertitude(incertitude(nom), uAvant));
+      const auto apres = toutesLesValeurs();
+      QCOMPARE(apres.size(), avant.size());
+      for (const auto& [q, valeurs] : avant) QVERIFY2(apres.count(q) && memesValeurs(apres.at(q), valeurs), q.c_str());
+      return;
+    }
+    QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('\n')));
+    QVERIFY2(memeIncertitude(incertitude(nom), 0.002), qPrintable(QString::number(incertitude(nom))));
+    QVERIFY2(memeIncertitude(incertitude(derivee), facteur * 0.002), qPrintable(QString::number(incertitude(derivee))));
+    // A compile of the sheet keeps it.
+    FValeurs->MajBtnClick();
+    QVERIFY2(memeIncertitude(incertitude(nom), 0.002), qPrintable(QString::number(incertitude(nom))));
+    QVERIFY(memeIncertitude(incertitude(derivee), facteur * 0.002));
+    const QString montre = texteCellule(ou, nom);
+    QVERIFY(!montre.isEmpty());
+    for (const char* e : {".kw3", ".kxml"}) {
+      const QString ext = e;
+      const QString fichier = "garde" + ext;
+      QFile::remove(chemin(fichier));
+      QVERIFY(EnregistreSous(*f_, dossier_.path(), fichier));
+      QTRY_VERIFY(QFile::exists(chemin(fichier)));
+      arrete();
+      demarre();
+      QVERIFY(OuvreParMenu(*f_, chemin(fichier)));
+      QTRY_VERIFY(NbrePages == 2);
+      QVERIFY2(memeIncertitude(incertitude(nom), 0.002), qPrintable(ext + " : " + QString::number(incertitude(nom))));
+      QVERIFY2(memeIncertitude(incertitude(derivee), facteur * 0.002), qPrintable(ext));
+      f_->GrandeursOpen(true);
+      QVERIFY(FValeurs);
+      FValeurs->action("DeltaBtn")->setChecked(true);
+      QCoreApplication::processEvents();
+      QCOMPARE(texteCellule(ou, nom), montre);
+      QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('\n')));
+    }
+  }
+
+  // A double click on the header of L, a number of the sheet, opens its
+  // quantity dialog with the uncertainty field; what is given there is
+  // kept through a compile, and M=2*L follows.
+  void enteteDuNombreDeLaFeuille() {
+    document();
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(ouvreEnTete("globales", "L", [](TModifDlg* d) { d->EditIncertitude->setText("0,003"); }));
+    QVERIFY(memeIncertitude(incertitude("L"), 0.003));
+    QVERIFY(memeIncertitude(incertitude("M"), 0.006));
+    FValeurs->MajBtnClick();
+    QVERIFY2(memeIncertitude(incertitude("L"), 0.003), qPrintable(QString::number(incertitude("L"))));
+    QVERIFY(memeIncertitude(incertitude("M"), 0.006));
+    QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('\n')));
+  }
+};
+
+QTEST_MAIN(TestIncertitudesTapees)
+#include "test_incertitudestapees.moc"
