@@ -427,6 +427,8 @@ void TFcoordonneesPhys::afficheEtat() {
   minidB_->setToolTip(enQt(BulleAide(k.hintMini)));
   montre(axeXinverse_, k.axeXinverse);
   montre(axeYinverse_, k.axeYinverse);
+  avisInverse_->setText(enQt(k.avisInverse()));
+  avisInverse_->setVisible(!avisInverse_->text().isEmpty());
   montre(grille_, k.grille);
   montre(orthonorme_, k.orthonorme);
   montre(memeZero_, k.memeZero);
@@ -625,6 +627,11 @@ void TFcoordonneesPhys::construitFeuilles(QGridLayout* gr) {
   axeYinverse_ = new QCheckBox(QStringLiteral("axe Y inversé"), feuilles_);
   axeYinverse_->setObjectName(QStringLiteral("axeYinverseCB"));
   astro->addWidget(axeYinverse_);
+  avisInverse_ = new QLabel(feuilles_);
+  avisInverse_->setObjectName(QStringLiteral("AvisInverseLabel"));
+  avisInverse_->setWordWrap(true);
+  avisInverse_->setStyleSheet(QStringLiteral("color: #b00000"));
+  astro->addWidget(avisInverse_);
   astro->addStretch(1);
   // Colouring of the points
   auto* pt = new QGridLayout(feuille("PointTS"));

@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -196,6 +197,41 @@ private slots:
     f_->CoordonneesItemClick();
     QVERIFY(g.monde[1].axeInverse);
     QVERIFY(etat->text().isEmpty());
+  }
+
+  // An axis asked reversed while an option that keeps the axes as they are
+  // ("Zéros Y identiques", "Axes orthonormés") is ticked, in either order:
+  // at OK the axis is reversed, or the dialog said, while both were ticked,
+  // which option keeps it from turning over.
+  void inverseGardeOuExplique() {
+    TgrapheKor& g = f_->coeur().G(1);
+    for (const char* option : {"MemeZeroCB", "OrthonormeCB"})
+      for (const char* axe : {"axeXinverseCB", "axeYinverseCB"})
+        for (const bool optionDAbord : {true, false}) {
+          QString libelle;
+          QStringList avis;
+          surDialogue<TFcoordonneesPhys>([&](TFcoordonneesPhys& d) {
+            auto* detail = enfant<QPushButton>(d, "DetailBtn");
+            if (!detail->isChecked()) detail->click();
+            enfant<QTabWidget>(d, "OptionsPC")->setCurrentIndex(feuilleAstronomie);
+            for (const char* nom : {"MemeZeroCB", "OrthonormeCB", "axeXinverseCB", "axeYinverseCB"})
+              if (enfant<QCheckBox>(d, nom)->isChecked()) enfant<QCheckBox>(d, nom)->click();
+            auto* o = enfant<QCheckBox>(d, option);
+            auto* inverse = enfant<QCheckBox>(d, axe);
+            QVERIFY(o->isVisible() && o->isEnabled() && inverse->isVisible());
+            libelle = o->text();
+            for (QCheckBox* b : optionDAbord ? std::array{o, inverse} : std::array{inverse, o}) b->click();
+            QVERIFY(o->isChecked() && inverse->isChecked());
+            for (QLabel* l : d.findChildren<QLabel*>())
+              if (l->isVisible()) avis << l->text();
+            enfant<QPushButton>(d, "OKBtn")->click();
+          });
+          f_->CoordonneesItemClick();
+          const QString cas = QStringLiteral("%1, %2, %3").arg(option, axe).arg(optionDAbord);
+          QVERIFY2(!libelle.isEmpty(), qPrintable(cas));
+          const bool inverse = g.monde[std::string_view(axe) == "axeXinverseCB" ? 0 : 1].axeInverse;
+          QVERIFY2(inverse || !avis.filter(libelle).isEmpty(), qPrintable(cas + " : " + avis.join(" | ")));
+        }
   }
 
   // The colour box is the graph dialogs' own (same names, values and
