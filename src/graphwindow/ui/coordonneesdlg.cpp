@@ -647,6 +647,8 @@ void TFcoordonneesPhys::construitFeuilles(QGridLayout* gr) {
   avisInverse_->setObjectName(QStringLiteral("AvisInverseLabel"));
   avisInverse_->setWordWrap(true);
   avisInverse_->setStyleSheet(QStringLiteral("color: #b00000"));
+  // Room for the message kept from the start: shown, it moves nothing.
+  avisInverse_->setMinimumHeight(3 * avisInverse_->fontMetrics().lineSpacing());
   astro->addWidget(avisInverse_);
   astro->addStretch(1);
   // Colouring of the points
