@@ -251,6 +251,11 @@ bool estMotCle(std::string_view nom) {
 
 std::string MessageNomExistant(const std::string& nom) { return std::string(messageNomExistant) + " : " + nom; }
 
+std::string MessageNomReserve(const std::string& nom, bool fonction) {
+  return "Nom interdit : " + nom + " est un nom réservé" +
+         (fonction ? std::string(" (nom de fonction)") : std::string(" (j^2=-1 pi=3.1416)"));
+}
+
 namespace {
 // NomCorrect; documentOuvert: the names of the open document's quantities
 // and parameters are taken.
@@ -266,10 +271,10 @@ bool verifieNom(const std::string& nom, int index, bool documentOuvert) {
     if (n.empty()) throw ECompile("Nom vide");
     if (!isLettre(n[0])) throw ECompile("Un nom doit commencer par une lettre");
     if (nom == "j" || nom == "\u03C0" || nom == "\u03A0" || nom == "pi" || nom == "Pi")
-      throw ECompile("Nom interdit (j^2=-1 pi=3.1416)");
+      throw ECompile(MessageNomReserve(nom, false));
     // Keywords are compared without regard to case, whatever case their
     // rows are written in (BitRand).
-    if (estMotCle(nom)) throw ECompile("Nom interdit (nom de fonction : Im Re Arg Min Max...)");
+    if (estMotCle(nom)) throw ECompile(MessageNomReserve(nom, true));
     const int k = documentOuvert ? IndexNom(nom) : GrandeurInconnue;
     if (k < MaxGrandeurs && k != index && grandeurs[k] != nullptr &&
         grandeurs[k]->fonct.genreC != g_forward)

@@ -57,6 +57,9 @@ extern const std::string_view nomOperateur[5];
 // The refusal of a name another quantity holds, followed by that name.
 inline constexpr const char* messageNomExistant = "Nom interdit (déjà existant)";
 std::string MessageNomExistant(const std::string& nom);
+// The refusal of a reserved word: the word and what it names, a function
+// (fonction) or the constants j and pi.
+std::string MessageNomReserve(const std::string& nom, bool fonction);
 
 // True when nom may name the quantity of slot index (127 for a new quantity);
 // False with the reason in messageErreurCompile.

@@ -123,6 +123,15 @@ void TtransfertGraphe::AssignEntree(const TgrapheKor& Agraphe) {
   indicateur = Agraphe.indicateur;
 }
 
+std::string AvisInverseIgnore(bool inverse, bool memeZero, bool orthonorme) {
+  if (!inverse || (!memeZero && !orthonorme)) return {};
+  std::string avis = "Axe inversé ignoré avec ";
+  if (memeZero) avis += "\"Zéros Y identiques\"";
+  if (memeZero && orthonorme) avis += " et ";
+  if (orthonorme) avis += "\"Axes orthonormés\"";
+  return avis + " : décocher pour inverser";
+}
+
 void TtransfertGraphe::AssignSortie(TgrapheKor& Agraphe) {
   for (int i = 1; i <= MaxOrdonnees; ++i) {
     const auto s = static_cast<std::size_t>(i);

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "document/grandeur.h"
 #include "document/modeles.h"
@@ -29,6 +32,32 @@ void penteModele1(TCourbe& c) {
   int nbre = NbreDerivee, degre = DegreDerivee;
   if (ReglesFenetreDerivee(n, nbre, degre)) DeriveeSerie(c.valX.vecteur(), c.valY.vecteur(), n, d, degre, nbre);
   c.valYder.propre() = std::move(d);
+}
+
+// A model is a function of its abscissa: its values on the page's points
+// are drawn in the abscissa's order, so that an abscissa folded over a
+// period (a phase) draws no line back across the fold. Points without an
+// abscissa go last.
+bool avantEnX(double a, double b) {
+  if (std::isnan(a)) return false;
+  return std::isnan(b) || a < b;
+}
+void ordonneParAbscisse(TCourbe& c) {
+  const int fin = std::min({c.finC, static_cast<int>(c.valX.size()) - 1, static_cast<int>(c.valY.size()) - 1});
+  const int debut = std::max(c.DebutC, 0);
+  if (fin <= debut) return;
+  TVecteur& x = c.valX.propre();
+  TVecteur& y = c.valY.propre();
+  const auto d = static_cast<std::size_t>(debut), f = static_cast<std::size_t>(fin) + 1;
+  bool range = true;
+  for (std::size_t i = d + 1; i < f && range; ++i) range = !avantEnX(x[i], x[i - 1]);
+  if (range) return;
+  std::vector<std::pair<double, double>> points;
+  points.reserve(f - d);
+  for (std::size_t i = d; i < f; ++i) points.emplace_back(x[i], y[i]);
+  std::stable_sort(points.begin(), points.end(),
+                   [](const auto& a, const auto& b) { return avantEnX(a.first, b.first); });
+  for (std::size_t i = d; i < f; ++i) std::tie(x[i], y[i]) = points[i - d];
 }
 
 bool courbeSimulation(const TCourbe& c) {
@@ -139,6 +168,7 @@ void TgrapheVariab::MajCourbesModele(int i) {
       c.valX.propre() = colonne(*p, m->indexX);
       c.valY.propre() = p->ModeleCalcule ? theorique(*p, k)
                                          : colonne(*p, m->indexY);
+      ordonneParAbscisse(c);
       penteModele1(c);
       continue;
     }

@@ -28,11 +28,6 @@ enum TnbreGraphe : std::uint8_t { UnGr, DeuxGrVert, DeuxGrHoriz };
 
 // Message asking for a fit while the residual graph has nothing to show.
 inline constexpr const char* messageResiduIndisponible = "Non disponible ; cliquer sur ajuster";
-// Status bar word after the coordinates dialog: an axis asked reversed
-// while the ordinates share their zero (or the frame is orthonormal) stays
-// as it was.
-inline constexpr const char* messageInverseIgnore =
-    "Axe inversé ignoré avec \"Zéros Y identiques\" ou \"orthonormé\"";
 
 // What the window does for its core.
 class TsauvePosition;

@@ -41,6 +41,15 @@ void remplit(QComboBox* c, const std::array<const char*, N>& items) {
   for (const char* t : items) c->addItem(enQt(t));
 }
 
+// A control that one curve shows and another hides keeps its room, so that
+// choosing another curve's tab or another sheet moves nothing: a click
+// lands where the button was seen.
+void gardePlace(QWidget* w) {
+  QSizePolicy p = w->sizePolicy();
+  p.setRetainSizeWhenHidden(true);
+  w->setSizePolicy(p);
+}
+
 void montre(QWidget* w, const TcaseCoord& e) {
   auto* cb = static_cast<QCheckBox*>(w);
   cb->setChecked(e.coche);
@@ -266,6 +275,13 @@ TFcoordonneesPhys::TFcoordonneesPhys(QWidget* parent) : QDialog(parent) {
     d.exec();
   });
   droite->addStretch(1);
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           labelGradX_, graduationX_, zeroX_, labelEchelle_, monde_, labelGradY_, graduationY_, zeroY_, minidB_,
+           ligne_, ligneRG_, ordreLissage_, ligneCombo_, point_, pointCombo_, labelTaille_, taillePoint_,
+           pasPoint_, filDeFer_, vitesse_, acceleration_, optionsVecteurs_, coordonneesIncorrectes_,
+           intensite_, contraste_, indicateur_, indicateurCombo_, configIndicateur_, spectre_,
+           optionsIndicateur_, axeXinverse_, axeYinverse_, avisInverse_, couleurSigne_, teinte_, signe_})
+    gardePlace(w);
   droite->addWidget(BoutonsDialogue(this, {.aide = 9,
                                           .ok = QStringLiteral("OK"),
                                           .abandon = QStringLiteral("Annuler"),
@@ -427,6 +443,8 @@ void TFcoordonneesPhys::afficheEtat() {
   minidB_->setToolTip(enQt(BulleAide(k.hintMini)));
   montre(axeXinverse_, k.axeXinverse);
   montre(axeYinverse_, k.axeYinverse);
+  avisInverse_->setText(enQt(k.avisInverse()));
+  avisInverse_->setVisible(!avisInverse_->text().isEmpty());
   montre(grille_, k.grille);
   montre(orthonorme_, k.orthonorme);
   montre(memeZero_, k.memeZero);
@@ -625,6 +643,13 @@ void TFcoordonneesPhys::construitFeuilles(QGridLayout* gr) {
   axeYinverse_ = new QCheckBox(QStringLiteral("axe Y inversé"), feuilles_);
   axeYinverse_->setObjectName(QStringLiteral("axeYinverseCB"));
   astro->addWidget(axeYinverse_);
+  avisInverse_ = new QLabel(feuilles_);
+  avisInverse_->setObjectName(QStringLiteral("AvisInverseLabel"));
+  avisInverse_->setWordWrap(true);
+  avisInverse_->setStyleSheet(QStringLiteral("color: #b00000"));
+  // Room for the message kept from the start: shown, it moves nothing.
+  avisInverse_->setMinimumHeight(3 * avisInverse_->fontMetrics().lineSpacing());
+  astro->addWidget(avisInverse_);
   astro->addStretch(1);
   // Colouring of the points
   auto* pt = new QGridLayout(feuille("PointTS"));

@@ -63,6 +63,7 @@ private:
   QCheckBox* graduationZero_ = nullptr;
   QCheckBox* axeXinverse_ = nullptr;
   QCheckBox* axeYinverse_ = nullptr;
+  QLabel* avisInverse_ = nullptr;
   QSpinBox* widthEcran_ = nullptr;
   QPushButton* ajouter_ = nullptr;
   QPushButton* supprimer_ = nullptr;

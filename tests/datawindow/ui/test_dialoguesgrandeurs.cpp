@@ -112,6 +112,27 @@ private slots:
     QVERIFY(f_->Memo().empty());
   }
 
+  // A reserved word as the new quantity's name: the dialog stays open and
+  // its message names the word and says it is reserved.
+  void nomReserveDitPourquoi() {
+    QStringList messages;
+    quandModal<TNewVarDlg>([&messages](TNewVarDlg& d) {
+      for (const char* mot : {"phase", "pi", "Moy", "sin"}) {
+        d.NomEdit->setText(QString::fromUtf8(mot));
+        d.accept();
+        QVERIFY(d.isVisible());
+        messages << QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur));
+      }
+      d.reject();
+    });
+    f_->action("AddBtn")->trigger();
+    QCOMPARE(messages.size(), 4);
+    const char* mots[] = {"phase", "pi", "Moy", "sin"};
+    for (int i = 0; i < 4; ++i)
+      QVERIFY2(messages[i].contains(QString::fromUtf8(mots[i])) && messages[i].contains(QString::fromUtf8("nom réservé")),
+               qPrintable(messages[i]));
+  }
+
   void doubleClicEnteteOuvreLesProprietes() {
     quandModal<TModifDlg>([](TModifDlg& d) {
       QCOMPARE(d.windowTitle(), QString("Grandeurs"));

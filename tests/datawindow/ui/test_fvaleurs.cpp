@@ -26,6 +26,7 @@
 #include "docfiles/ecritkw3.h"
 #include "computation/recalcul.h"
 #include "docfiles/sauvegardedoc.h"
+#include "document/fonctionsglobales.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
@@ -33,6 +34,7 @@
 #include "editing/moteur.h"
 #include "editing/operationspages.h"
 #include "numeric/entrees.h"
+#include "numeric/fmath.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
@@ -183,6 +185,27 @@ private slots:
     compile({"' énergie cinétique", "v = 2*x", "", "Ec=0,5*y*v^2"});
     QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
              QString::fromUtf8("Ligne 4 : Erreur de syntaxe : virgule en position 2 (le séparateur décimal est le point)"));
+  }
+
+  // Every reserved word (each function of the language, j and pi) typed as
+  // a quantity's name in the sheet is refused by a message that names the
+  // word and says it is reserved.
+  void nomReserveRefuseAvecRaison() {
+    document(3);
+    std::vector<std::string> mots = {"j", "\u03C0", "\u03A0", "pi", "Pi", "phase"};
+    for (std::size_t k = 0; k < nomFonction.size(); ++k)
+      if (!nomFonction[k].empty()) mots.emplace_back(nomFonction[k]);
+    for (const std::string_view m : nomFonctionGlb)
+      if (!m.empty()) mots.emplace_back(m);
+    for (const std::string& mot : mots) {
+      const std::size_t erreurs = journalHooks().compte(TJournalHooks::Genre::erreur);
+      compile({QString::fromStdString(mot + "=2*x")});
+      QVERIFY2(journalHooks().compte(TJournalHooks::Genre::erreur) == erreurs + 1, mot.c_str());
+      QVERIFY2(IndexNom(mot) == GrandeurInconnue, mot.c_str());
+      const QString message = QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur));
+      QVERIFY2(message.contains(QString::fromStdString(mot)) && message.contains(QString::fromUtf8("nom réservé")),
+               qPrintable(QString::fromStdString(mot) + " : " + message));
+    }
   }
 
   // The help's example of the sheet compiles as written under the default

@@ -3,6 +3,7 @@
 // sheet and drawn after OK, the grey levels and their contrast, the
 // indicator applied at once (kept after Cancel), point colouring refused
 // for an unknown name, and the pages' identification group.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -20,7 +21,9 @@
 #include <QTest>
 
 #include <cmath>
+#include <array>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "docfiles/ecritkw3.h"
@@ -196,6 +199,107 @@ private slots:
     f_->CoordonneesItemClick();
     QVERIFY(g.monde[1].axeInverse);
     QVERIFY(etat->text().isEmpty());
+  }
+
+  // Three curves that differ in what their tab shows (world, graduation,
+  // points): whatever curve tab and option sheet is chosen, every button
+  // shown stays where it stood on the first tab, so that a click where a
+  // button stood lands on that very button.
+  void boutonsFixesSelonLOnglet() {
+    TgrapheKor& g = f_->coeur().G(1);
+    g.coordonnee[1].nomX = "t";
+    g.coordonnee[1].nomY = "x";
+    g.coordonnee[1].Trace = TsetTrace{}.set(trPoint);
+    g.coordonnee[2].nomX = "t";
+    g.coordonnee[2].nomY = "y";
+    g.coordonnee[2].iMondeC = 2;
+    g.coordonnee[2].Trace = TsetTrace{}.set(trLigne);
+    g.coordonnee[3].nomX = "t";
+    g.coordonnee[3].nomY = "y";
+    g.coordonnee[3].iMondeC = 3;
+    g.coordonnee[3].Trace = TsetTrace{}.set(trLigne).set(trPoint);
+    g.monde[2].Graduation = gdB;
+    g.monde[3].Graduation = gLog;
+    g.NbreOrdonnee = 3;
+    bool vu = false;
+    surDialogue<TFcoordonneesPhys>([&vu](TFcoordonneesPhys& d) {
+      enfant<QPushButton>(d, "DetailBtn")->click();
+      auto* onglets = enfant<QTabBar>(d, "TabControl");
+      auto* feuilles = enfant<QTabWidget>(d, "OptionsPC");
+      QVERIFY(onglets && feuilles && onglets->count() == 3);
+      auto releve = [&d] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        std::map<QAbstractButton*, QRect> places;
+        for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+          if (b->isVisibleTo(&d) && !qobject_cast<QTabBar*>(b->parentWidget()))
+            places[b] = QRect(b->mapTo(&d, QPoint(0, 0)), b->size());
+        return places;
+      };
+      const auto premier = releve();
+      QVERIFY(premier.size() > 10);
+      for (int s = 0; s < feuilles->count(); ++s) {
+        if (!feuilles->isTabEnabled(s)) continue;
+        for (int o = 0; o < onglets->count(); ++o) {
+          onglets->setCurrentIndex(o);
+          feuilles->setCurrentIndex(s);
+          const auto places = releve();
+          for (const auto& [b, r] : premier) {
+            const auto it = places.find(b);
+            const QString ou = QStringLiteral("%1, onglet %2, feuille %3").arg(b->objectName()).arg(o).arg(s);
+            if (it == places.end()) {
+              // Hidden here: no other button took its place (a sheet's
+              // page shows its own controls where the other pages do).
+              if (feuilles->isAncestorOf(b)) continue;
+              for (QWidget* w = d.childAt(r.center()); w && w != &d; w = w->parentWidget())
+                QVERIFY2(!qobject_cast<QAbstractButton*>(w) || qobject_cast<QTabBar*>(w->parentWidget()), qPrintable(ou));
+              continue;
+            }
+            QVERIFY2(it->second == r, qPrintable(ou));
+            QWidget* sous = d.childAt(r.center());
+            QVERIFY2(sous == b || b->isAncestorOf(sous), qPrintable(ou));
+          }
+        }
+      }
+      vu = true;
+    });
+    f_->CoordonneesItemClick();
+    QVERIFY(vu);
+  }
+
+  // An axis asked reversed while an option that keeps the axes as they are
+  // ("Zéros Y identiques", "Axes orthonormés") is ticked, in either order:
+  // at OK the axis is reversed, or the dialog said, while both were ticked,
+  // which option keeps it from turning over.
+  void inverseGardeOuExplique() {
+    TgrapheKor& g = f_->coeur().G(1);
+    for (const char* option : {"MemeZeroCB", "OrthonormeCB"})
+      for (const char* axe : {"axeXinverseCB", "axeYinverseCB"})
+        for (const bool optionDAbord : {true, false}) {
+          QString libelle;
+          QStringList avis;
+          surDialogue<TFcoordonneesPhys>([&](TFcoordonneesPhys& d) {
+            auto* detail = enfant<QPushButton>(d, "DetailBtn");
+            if (!detail->isChecked()) detail->click();
+            enfant<QTabWidget>(d, "OptionsPC")->setCurrentIndex(feuilleAstronomie);
+            for (const char* nom : {"MemeZeroCB", "OrthonormeCB", "axeXinverseCB", "axeYinverseCB"})
+              if (enfant<QCheckBox>(d, nom)->isChecked()) enfant<QCheckBox>(d, nom)->click();
+            auto* o = enfant<QCheckBox>(d, option);
+            auto* inverse = enfant<QCheckBox>(d, axe);
+            QVERIFY(o->isVisible() && o->isEnabled() && inverse->isVisible());
+            libelle = o->text();
+            for (QCheckBox* b : optionDAbord ? std::array{o, inverse} : std::array{inverse, o}) b->click();
+            QVERIFY(o->isChecked() && inverse->isChecked());
+            for (QLabel* l : d.findChildren<QLabel*>())
+              if (l->isVisible()) avis << l->text();
+            enfant<QPushButton>(d, "OKBtn")->click();
+          });
+          f_->CoordonneesItemClick();
+          const QString cas = QStringLiteral("%1, %2, %3").arg(option, axe).arg(optionDAbord);
+          QVERIFY2(!libelle.isEmpty(), qPrintable(cas));
+          const bool inverse = g.monde[std::string_view(axe) == "axeXinverseCB" ? 0 : 1].axeInverse;
+          QVERIFY2(inverse || !avis.filter(libelle).isEmpty(), qPrintable(cas + " : " + avis.join(" | ")));
+        }
   }
 
   // The colour box is the graph dialogs' own (same names, values and

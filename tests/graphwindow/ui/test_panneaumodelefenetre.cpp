@@ -44,6 +44,7 @@
 #include "numeric/fmath.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
+#include "numeric/reels.h"
 #include "numeric/ui/aide_modale.h"
 
 namespace {
@@ -318,6 +319,56 @@ private slots:
     QCOMPARE(c.IndexModele, 1);
     QVERIFY(!c.CourbeExp);
     QVERIFY(!c.valYder.empty());
+  }
+
+  // A star's magnitude against its phase, folded from 200 uneven times over
+  // 30 days: the fitted model, a function of the phase, is drawn in the
+  // phase's order with the model options as they come and without
+  // extrapolation; no segment of it runs back across the fold.
+  void modeleSurAbscisseRepliee() {
+    f_.reset();
+    LibereModeles();
+    RazCoeur();
+    DemarreCoeur();
+    CreeModeles();
+    RazOptionsModele(12345);
+    const double P = 5.366;
+    const auto t = Colonne(200, [](int k) { return 0.15 * k + 0.05 * std::sin(7.3 * k); });
+    std::vector<double> phi, mag;
+    for (double x : t) {
+      phi.push_back(std::fmod(x, P) / P);
+      mag.push_back(12 + 0.4 * std::sin(2 * PI * phi.back()));
+    }
+    PageDeColonnes({"t", "phi", "mag"}, {"d", "", ""}, {t, phi, mag});
+    QVERIFY(OuvreFenetre(f_));
+    TgrapheKor& g = f_->coeur().G(1);
+    g.coordonnee[1].nomX = "phi";
+    g.coordonnee[1].nomY = "mag";
+    for (int s = 2; s <= 6; ++s) g.coordonnee[static_cast<std::size_t>(s)].nomY.clear();
+    g.modif.set(gmXY);
+    tape(QStringLiteral("mag=a+b*sin(2*pi*phi)+c*cos(2*pi*phi)"), Qt::Key_F3);
+    QTRY_VERIFY_WITH_TIMEOUT(pages[1]->ModeleCalcule, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!f_->coeur().modelisation.AjustementEnCours(), 30000);
+    for (const bool extrapole : {true, false}) {
+      g.OptionModele.set(OmExtrapole, extrapole);
+      for (const TmodifGraphe m : {gmValeurModele, gmPage}) {
+        g.modif.set(m);
+        f_->coeur().rappels.redessine(1);
+        f_->vue(1).repaint();
+        QVERIFY(g.modif.none());
+        QVERIFY(modeleDessine(g));
+        for (const auto& c : g.courbes) {
+          if (c->IndexModele != 1 || c->CourbeExp) continue;
+          double avant = -1e300;
+          for (int i = c->DebutC; i <= c->finC && i < static_cast<int>(c->valX.size()); ++i) {
+            const double x = c->valX[static_cast<std::size_t>(i)];
+            if (std::isnan(x) || std::isnan(c->valY[static_cast<std::size_t>(i)])) continue;
+            QVERIFY2(x >= avant, qPrintable(QStringLiteral("point %1 : %2 après %3").arg(i).arg(x).arg(avant)));
+            avant = x;
+          }
+        }
+      }
+    }
   }
 
   // "Equa. diff." is on the panel's tool bar while model 1 is a
