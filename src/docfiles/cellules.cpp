@@ -352,3 +352,37 @@ void SignaleCellulesIllisibles(long long cellules, std::string_view premiere) {
       FormateMessage(messageCellulesIllisibles, {std::to_string(cellules), utf8::abrege(std::string(premiere), 60)});
   if (hooks().afficheMessage) hooks().afficheMessage(m);
 }
+
+void TguillemetsEnregistrement::lit(std::string_view morceau) {
+  const std::size_t n = morceau.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = morceau[i];
+    if (dedans) {
+      if (c == '"') {
+        if (i + 1 < n && morceau[i + 1] == '"') ++i;
+        else dedans = false;
+      } else if (c == '\n' || c == '\r') {
+        saut = true;
+      }
+    } else if (c == '"' && debutChamp) {
+      dedans = true;
+      debutChamp = false;
+    } else if (c == ';' || c == '\t' || c == ',') {
+      debutChamp = true;
+    } else if (c != ' ') {
+      debutChamp = false;
+    }
+  }
+  // The break after an open piece is inside its field.
+  saut = saut || dedans;
+}
+
+std::size_t JointLignes(char* texte, std::size_t taille) {
+  std::size_t e = 0;
+  for (std::size_t l = 0; l < taille; ++l) {
+    const char c = texte[l];
+    if (c == '\r' && l + 1 < taille && texte[l + 1] == '\n') continue;
+    texte[e++] = c == '\r' || c == '\n' ? ' ' : c;
+  }
+  return e;
+}

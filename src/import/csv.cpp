@@ -735,6 +735,8 @@ bool LitFichierCSV(const std::string& NomFichier, bool nouveau, bool isPasco) {
   TlecteurCSV L;
   L.nouveau = nouveau;
   if (!L.fichier.charge(NomFichier)) return false;
+  // A quoted cell may hold line breaks: read by records.
+  L.fichier.litParEnregistrements();
   try {
     int saut = 0;
     switch (detecteDisposition(L, isPasco, saut)) {
