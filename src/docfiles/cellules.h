@@ -107,3 +107,13 @@ struct TguillemetsEnregistrement {
 // The lines of one record joined in place: each line break inside (CR LF,
 // LF, CR) becomes one blank. The record's new size.
 std::size_t JointLignes(char* texte, std::size_t taille);
+
+// The name and unit of a column's title, read alike by every reader of
+// tables: "name (unit)", "name [unit]", "name en unit", "name in unit"
+// (the unit one word, at the end or before a comment in brackets: "y en mV
+// (voie 2)"); the unit words of instruments' exports
+// read as units (Second: s, Volt: V, degrees: °; undefined: none). True
+// when the title gives its unit so; "(max)" is no unit. Without a unit the
+// title is the name.
+// Names and units trimmed; the readers clean the names their own way.
+bool LitTitreColonne(std::string_view titre, std::string& nom, std::string& unite);

@@ -50,6 +50,7 @@ struct Tforme {
   int guillemets = -1;      // cells in double quotes (separator, decimal comma inside)
   int horodatage = -1;      // Thorodatage of the clock columns
   int sauts = -1;           // a note and a heading that hold a line break (quoted)
+  int ecritureUnite = -1;   // units in the heading as "(unit)", "[unit]" or "en unit" (0, 1, 2)
 };
 
 struct Ttableau {
@@ -71,6 +72,9 @@ struct Ttableau {
   // A note cell and a heading hold a line break, as a spreadsheet writes a
   // cell typed over two lines: the cell in double quotes, the break in it.
   bool sauts = false;
+  // How the heading writes a unit after its name: 0 "x (m)", 1 "x [m]",
+  // 2 "x en m".
+  int ecritureUnite = 0;
   // The text reads two ways: no heading names its column and every row is
   // whole numbers around a comma (two columns, or one of decimal commas).
   // The program asks; the truth says which.
@@ -86,7 +90,8 @@ struct Ttableau {
                     (blanche ? ", ligne blanche" : "") + (milliers ? ", milliers" : "") +
                     (lignesFinales ? ", lignes finales" : "") + (mixte ? ", séparateurs mêlés" : "") +
                     (guillemets ? ", guillemets" : "") + (vides ? ", cellules vides" : "") +
-                    (nomsManquants ? ", noms manquants" : "") + (sauts ? ", sauts de ligne dans les cellules" : "");
+                    (nomsManquants ? ", noms manquants" : "") + (sauts ? ", sauts de ligne dans les cellules" : "") +
+                    (ecritureUnite == 1 ? ", unités entre crochets" : ecritureUnite == 2 ? ", unités après « en »" : "");
     return s;
   }
 };
@@ -390,6 +395,9 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
   Ttirage tireSauts(graine ^ 0x5A17u);
   const bool sauts = forme.sauts >= 0 ? forme.sauts != 0 : tireSauts(0, 5) == 0;
   std::size_t titreCoupe = t.colonnes.size();
+  Ttirage tireUnite(graine ^ 0x0E17u);
+  t.ecritureUnite = forme.ecritureUnite >= 0 ? forme.ecritureUnite : tireUnite(0, 3) < 2 ? 0 : tireUnite(1, 2);
+  if (t.entete != Tentete::unitesParentheses) t.ecritureUnite = 0;
   if (sauts) {
     for (Tcolonne& col : t.colonnes)
       if (col.genre == Tgenre::texte) {
@@ -423,8 +431,12 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
       const Tcolonne& col = t.colonnes[c];
       if (c) l += t.separateur, u += t.separateur;
       std::string titre = col.nom;
-      if (t.entete == Tentete::unitesParentheses && !col.unite.empty())
-        titre += (c == titreCoupe ? "\n(" : " (") + col.unite + ")";
+      if (t.entete == Tentete::unitesParentheses && !col.unite.empty()) {
+        const std::string blanc = c == titreCoupe ? "\n" : " ";
+        if (t.ecritureUnite == 1) titre += blanc + "[" + col.unite + "]";
+        else if (t.ecritureUnite == 2) titre += blanc + "en " + col.unite;
+        else titre += blanc + "(" + col.unite + ")";
+      }
       l += ecritCellule(titre, t.separateur);
       u += col.unite;
     }

@@ -182,7 +182,8 @@ std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vect
       // Stored under another quantity: the user was told so.
       for (const std::string& m : questions)
         for (const std::string& d : NomsVariablesDocument())
-          for (const std::string& titre : {col.nom, col.nom + " (" + col.unite + ")"})
+          for (const std::string& titre : {col.nom, col.nom + " (" + col.unite + ")", col.nom + " [" + col.unite + "]",
+                                           col.nom + " en " + col.unite})
             if (m.find("\n" + titre + " \u2192 " + d + "\n") != std::string::npos) q = IndexNom(d);
       if (q == GrandeurInconnue) return "colonne " + col.nom + " ni sous son nom ni annoncée";
     }
@@ -367,8 +368,21 @@ TEST_F(FormesDesDefauts, ColonnesSansHomonymeAnnoncees) {
 TEST_F(FormesDesDefauts, CellulesSurDeuxLignes) {
   generateur::Tforme f;
   f.sauts = 1;
+  f.ecritureUnite = 0;
   f.colonnes = 4;
   verifieTitres(f);
+}
+
+// Units written after their names in brackets or after "en" ("T [°C]",
+// "σ en mS/cm"), by every entry: each name and unit read alike.
+TEST_F(FormesDesDefauts, UnitesEntreCrochetsOuApresEn) {
+  for (const int ecriture : {1, 2}) {
+    generateur::Tforme f;
+    f.ecritureUnite = ecriture;
+    f.sauts = 0;
+    f.colonnes = 3;
+    verifieTitres(f);
+  }
 }
 
 // A table past a page's limit, by every entry into an empty program: the
