@@ -352,3 +352,84 @@ void SignaleCellulesIllisibles(long long cellules, std::string_view premiere) {
       FormateMessage(messageCellulesIllisibles, {std::to_string(cellules), utf8::abrege(std::string(premiere), 60)});
   if (hooks().afficheMessage) hooks().afficheMessage(m);
 }
+
+void TguillemetsEnregistrement::lit(std::string_view morceau) {
+  const std::size_t n = morceau.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = morceau[i];
+    if (dedans) {
+      if (c == '"') {
+        if (i + 1 < n && morceau[i + 1] == '"') ++i;
+        else dedans = false;
+      } else if (c == '\n' || c == '\r') {
+        saut = true;
+      }
+    } else if (c == '"' && debutChamp) {
+      dedans = true;
+      debutChamp = false;
+    } else if (c == ';' || c == '\t' || c == ',') {
+      debutChamp = true;
+    } else if (c != ' ') {
+      debutChamp = false;
+    }
+  }
+  // The break after an open piece is inside its field.
+  saut = saut || dedans;
+}
+
+std::size_t JointLignes(char* texte, std::size_t taille) {
+  std::size_t e = 0;
+  for (std::size_t l = 0; l < taille; ++l) {
+    const char c = texte[l];
+    if (c == '\r' && l + 1 < taille && texte[l + 1] == '\n') continue;
+    texte[e++] = c == '\r' || c == '\n' ? ' ' : c;
+  }
+  return e;
+}
+
+bool LitTitreColonne(std::string_view titre, std::string& nom, std::string& unite) {
+  const std::string_view t = rogne(titre);
+  nom.assign(t);
+  unite.clear();
+  std::string_view n, u;
+  const std::size_t ouvre = t.find_first_of("([");
+  // "name en unit", its unit one word, a comment in brackets after it
+  // ("y en mV (voie 2)").
+  for (const std::string_view mot : {" en ", " in "}) {
+    const std::size_t p = t.find(mot);
+    if (p == std::string_view::npos || p == 0 || p > ouvre) continue;
+    std::string_view reste = rogne(t.substr(p + mot.size()));
+    const std::size_t blanc = reste.find_first_of(" \t");
+    if (blanc != std::string_view::npos && rogne(reste.substr(blanc)).find_first_of("([") != 0) continue;
+    reste = reste.substr(0, blanc);
+    if (reste.empty()) continue;
+    n = t.substr(0, p);
+    u = reste;
+    break;
+  }
+  if (u.empty() && ouvre != std::string_view::npos && ouvre >= 1) {
+    const std::size_t ferme = t.find(t[ouvre] == '(' ? ')' : ']', ouvre + 1);
+    if (ferme != std::string_view::npos && ferme > ouvre + 1) {
+      n = t.substr(0, ouvre);
+      u = t.substr(ouvre + 1, ferme - ouvre - 1);
+    }
+  }
+  n = rogne(n);
+  u = rogne(u);
+  if (u.empty() || n.empty() || u == "max") {
+    if (!n.empty()) nom.assign(n);
+    return false;
+  }
+  nom.assign(n);
+  static const struct {
+    std::string_view mot, unite;
+  } mots[] = {{"Second", "s"}, {"second", "s"}, {"Volt", "V"},       {"degrees", "\u00B0"}, {"deg", "\u00B0"},
+              {"undefined", ""},         {"au", "ua"},          {"au/d", "ua/j"},
+              {"n", "N"}};
+  unite.assign(u);
+  for (const auto& m : mots)
+    if (u == m.mot) unite.assign(m.unite);
+  // "Â°": a degree sign of UTF-8 read as Windows-1252.
+  if (const std::size_t a = unite.find("\u00C2\u00B0"); a != std::string::npos) unite.erase(a, 2);
+  return true;
+}

@@ -88,3 +88,32 @@ char SeparateurHorsGuillemets(std::string_view ligne);
 inline constexpr const char* messageCellulesIllisibles =
     "%d cellule(s) illisible(s) lue(s) sans valeur, à partir de « %s »";
 void SignaleCellulesIllisibles(long long cellules, std::string_view premiere);
+
+// The records of a table's text: a field in double quotes may hold line
+// breaks (a spreadsheet's cell typed over several lines), and its record
+// goes on over the next lines until the field closes. A field opens at the
+// start of the line or after ';', a tab or ','; a doubled quote inside
+// stands for one. Every text reader of tables cuts its records so
+// (TlignesFichier, TlignesTableau), at most MaxLignesEnregistrement lines
+// each: a quote never closed leaves its line alone.
+inline constexpr int MaxLignesEnregistrement = 64;
+struct TguillemetsEnregistrement {
+  bool dedans = false;      // the piece read ends inside a quoted field
+  bool saut = false;        // a line break met inside a quoted field
+  bool debutChamp = true;   // at the start of a field
+  // Reads the next piece of the record (a line, without its break).
+  void lit(std::string_view morceau);
+};
+// The lines of one record joined in place: each line break inside (CR LF,
+// LF, CR) becomes one blank. The record's new size.
+std::size_t JointLignes(char* texte, std::size_t taille);
+
+// The name and unit of a column's title, read alike by every reader of
+// tables: "name (unit)", "name [unit]", "name en unit", "name in unit"
+// (the unit one word, at the end or before a comment in brackets: "y en mV
+// (voie 2)"); the unit words of instruments' exports
+// read as units (Second: s, Volt: V, degrees: °; undefined: none). True
+// when the title gives its unit so; "(max)" is no unit. Without a unit the
+// title is the name.
+// Names and units trimmed; the readers clean the names their own way.
+bool LitTitreColonne(std::string_view titre, std::string& nom, std::string& unite);

@@ -111,10 +111,13 @@ public:
   TlignesTableau& operator=(TlignesTableau&&) noexcept;
   ~TlignesTableau();
   // The lines of a text (CR LF, LF or CR ends; no empty last line for a
-  // final end), the text kept as it is.
+  // final end), the text kept as it is; a field in double quotes holding
+  // line breaks makes one line of its record, each break in it one blank
+  // (TguillemetsEnregistrement).
   void decoupe(std::string texte);
-  // What chargeFichier did. entier: the file is not a plain file or holds
-  // a NUL byte, nothing was kept (the caller reads it whole, its own way).
+  // What chargeFichier did. entier: the file is not a plain file, holds
+  // a NUL byte or a double quote (a quoted field may hold line breaks),
+  // nothing was kept (the caller reads it whole, its own way).
   enum class Tchargement : unsigned char { lu, illisible, tropDeLignes, entier };
   // The lines of a text file cut as decoupe cuts them, read in blocks: a
   // first pass counts them and checks the text (UTF-8 when the file is

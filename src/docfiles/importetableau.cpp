@@ -183,18 +183,53 @@ void TlignesTableau::decoupe(std::string texte) {
     return;
   }
   ReserveGrandesPages(lignes_, compte);
-  while (p < fin) {
+  // The line from p: its end, and the start of the next one.
+  const auto ligne = [fin](const char* p, const char*& suivante) {
     const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
     const char* e = nl ? nl : fin;
     // A CR alone also ends a line.
     const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(e - p)));
     if (cr && cr + 1 < e) {
-      lignes_.push_back({static_cast<std::size_t>(p - base), static_cast<std::size_t>(cr - p)});
-      p = cr + 1;
-      continue;
+      suivante = cr + 1;
+      return cr;
     }
-    lignes_.push_back({static_cast<std::size_t>(p - base), static_cast<std::size_t>((cr ? cr : e) - p)});
-    p = e + 1;
+    suivante = e + 1;
+    return cr ? cr : e;
+  };
+  // The next double quote of the text: a line before it holds none.
+  const char* guillemet = static_cast<const char*>(std::memchr(base, '"', texte_.size()));
+  char* const ecrit = texte_.data();
+  while (p < fin) {
+    const char* suivante;
+    const char* e = ligne(p, suivante);
+    if (guillemet && guillemet < p)
+      guillemet = static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(fin - p)));
+    TguillemetsEnregistrement g;
+    if (guillemet && guillemet < e) g.lit(std::string_view(p, static_cast<std::size_t>(e - p)));
+    if (g.dedans) {
+      // A quoted field holding line breaks: its record goes on over the
+      // next lines, joined in place, until the field closes.
+      const char* l = suivante;
+      const char* suite = suivante;
+      const char* finEnregistrement = nullptr;
+      for (int n = 1; n < MaxLignesEnregistrement && l < fin; ++n, l = suite) {
+        const char* el = ligne(l, suite);
+        g.lit(std::string_view(l, static_cast<std::size_t>(el - l)));
+        if (!g.dedans) {
+          finEnregistrement = el;
+          break;
+        }
+      }
+      if (finEnregistrement) {
+        const std::size_t debut = static_cast<std::size_t>(p - base);
+        const std::size_t taille = JointLignes(ecrit + debut, static_cast<std::size_t>(finEnregistrement - p));
+        lignes_.push_back({debut, taille});
+        p = suite;
+        continue;
+      }
+    }
+    lignes_.push_back({static_cast<std::size_t>(p - base), static_cast<std::size_t>(e - p)});
+    p = suivante;
   }
   nombre_ = lignes_.size();
 }
@@ -343,7 +378,9 @@ TlignesTableau::Tchargement TlignesTableau::chargeFichier(const std::string& nom
       crEnAttente = dernier == '\r';
       sauts += lf + cr;
       const std::string_view vu(bloc.data(), n);
-      if (nul) {
+      // A quoted field may hold line breaks: the records are cut from the
+      // whole text (decoupe), not counted here line by line.
+      if (nul || std::memchr(bloc.data(), '"', n)) {
         std::fclose(f);
         return Tchargement::entier;
       }

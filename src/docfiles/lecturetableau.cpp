@@ -182,10 +182,10 @@ bool EnteteNomUnite(std::string_view l) {
 }
 
 bool TitreDUneColonne(std::string_view l) {
-  l = sansGuillemets(l);
-  if (!l.empty() && (l.back() == ')' || l.back() == ']'))
-    if (const std::size_t p = l.rfind(l.back() == ')' ? '(' : '['); p != std::string_view::npos) l = RogneBlancs(l.substr(0, p));
-  return l.find_first_of(" \t") != std::string_view::npos;
+  // The name without its unit, as every reader reads a column's title.
+  std::string nom, unite;
+  LitTitreColonne(sansGuillemets(l), nom, unite);
+  return nom.find_first_of(" \t") != std::string::npos;
 }
 
 bool NomDUneColonne(std::string_view l) {
@@ -383,22 +383,13 @@ void TFormDDE::DecodeEntete(std::string_view ligne, std::vector<std::string>& no
   if (avecTab == sBlanc && uneColonne_) {
     // The heading of one column names it: "Période", "T (s)", "m [g]",
     // "t/s", "Temps en s" (its first word, then its unit).
-    std::string_view l = sansGuillemets(ligne);
-    std::string_view unite;
-    if (!l.empty() && (l.back() == ')' || l.back() == ']')) {
-      const std::size_t o = l.rfind(l.back() == ')' ? '(' : '[');
-      if (o != std::string_view::npos && o > 0) {
-        unite = RogneBlancs(l.substr(o + 1, l.size() - o - 2));
-        l = RogneBlancs(l.substr(0, o));
+    std::string titre, unite;
+    if (!LitTitreColonne(sansGuillemets(ligne), titre, unite))
+      if (const std::size_t barre = titre.find('/'); barre != std::string::npos && barre > 0) {
+        unite = RogneBlancs(std::string_view(titre).substr(barre + 1));
+        titre = RogneBlancs(std::string_view(titre).substr(0, barre));
       }
-    } else if (const std::size_t en = l.find(" en "); en != std::string_view::npos && en > 0) {
-      unite = RogneBlancs(l.substr(en + 4));
-      l = RogneBlancs(l.substr(0, en));
-    } else if (const std::size_t barre = l.find('/'); barre != std::string_view::npos && barre > 0) {
-      unite = RogneBlancs(l.substr(barre + 1));
-      l = RogneBlancs(l.substr(0, barre));
-    }
-    l = l.substr(0, l.find_first_of(" \t"));
+    const std::string_view l = std::string_view(titre).substr(0, titre.find_first_of(" \t"));
     if (!l.empty()) {
       noms.emplace_back(utf8::sousChaine(l, 0, 32));
       unites.emplace_back(unite);
@@ -447,26 +438,11 @@ void TFormDDE::DecodeEntete(std::string_view ligne, std::vector<std::string>& no
   DecoupeChamps(ligne, sep, champs);
   if (champs.size() > MaxColonnesEntete) champs.resize(MaxColonnesEntete);
   for (std::size_t c = 0; c < champs.size(); ++c) {
-    std::string f(champs[c]);
-    if (avecTab == sTab) {
-      if (auto p = f.find(" in "); p != std::string::npos) {
-        f.replace(p, 4, "(");
-        f += ')';
-      }
-    }
-    SupprimeBlancs(f);
-    if (avecTab == sTab && f == "Magnum") f = "x";
-    if (auto p = f.find('['); p != std::string::npos) f[p] = '(';
-    if (auto p = f.find(']'); p != std::string::npos) f[p] = ')';
-    std::string nom = f, unite;
-    const std::size_t p1 = f.find('(');
-    if (p1 != std::string::npos) {
-      const std::size_t p2 = f.find(')', p1);
-      if (p2 != std::string::npos && p2 >= p1 + 2) {
-        unite = f.substr(p1 + 1, p2 - p1 - 1);
-        nom = f.substr(0, p1);
-      }
-    }
+    std::string nom, unite;
+    LitTitreColonne(champs[c], nom, unite);
+    SupprimeBlancs(nom);
+    SupprimeBlancs(unite);
+    if (avecTab == sTab && nom == "Magnum") nom = "x";
     if (nom.empty() && nomsParDefaut) nom = "x" + std::to_string(c);
     noms.push_back(nom);
     unites.push_back(unite);

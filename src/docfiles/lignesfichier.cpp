@@ -55,16 +55,21 @@ void TlignesFichier::chargeTexte(std::string contenu) {
   tampon_ = std::move(contenu);
   taille_ = tampon_.size();
   debut_ = lus_ = position_ = 0;
+  guillemet_ = std::string::npos;
+  guillemetsVus_ = 0;
   finFichier_ = true;
   choisitSaut();
 }
 
 bool TlignesFichier::remplit() {
   if (finFichier_ || !fichier_) return false;
-  // The bytes not cut yet move to the front; the block is read after them.
-  lus_ += debut_;
-  tampon_.erase(0, debut_);
-  debut_ = 0;
+  // The bytes not cut yet (and a record's first lines) move to the front;
+  // the block is read after them.
+  const std::size_t garde = std::min(debut_, ancre_);
+  lus_ += garde;
+  tampon_.erase(0, garde);
+  debut_ -= garde;
+  if (ancre_ != std::string::npos) ancre_ -= garde;
   // The block fills what the held bytes leave of BlocLectureTexte, so that
   // the buffer does not grow unless a line is longer than a block.
   const std::size_t avant = tampon_.size();
@@ -80,16 +85,31 @@ void TlignesFichier::choisitSaut() {
   // The first break decides: CR LF and LF CR are two-byte breaks, a lone CR
   // or LF a one-byte break. A break at the end of a block waits for the
   // next byte.
+  // A break inside a quoted field (a spreadsheet's cell typed over two
+  // lines, often a LF alone in a CR LF file) does not decide.
   saut_ = "\r\n";
   if (sauts_ == TsautsLignes::chaqueSaut) return;
-  for (;;) {
+  TguillemetsEnregistrement g;
+  std::size_t de = 0, premier = std::string_view::npos;
+  for (int n = 0;;) {
     const std::string_view c = std::string_view(tampon_).substr(debut_);
-    const std::size_t p = c.find_first_of("\r\n");
+    const std::size_t p = c.find_first_of("\r\n", de);
     if ((p == std::string_view::npos || p + 1 == c.size()) && remplit()) continue;
     if (p != std::string_view::npos) {
-      const char a = c[p];
-      const char b = p + 1 < c.size() ? c[p + 1] : 0;
-      saut_.assign(c.substr(p, (a == '\r' && b == '\n') || (a == '\n' && b == '\r') ? 2 : 1));
+      const std::size_t d = de == 0 && c.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : de;
+      g.lit(c.substr(d, p - d));
+      if (premier == std::string_view::npos) premier = p;
+      if (g.dedans && ++n < MaxLignesEnregistrement) {
+        de = p + 1;
+        continue;
+      }
+    }
+    // A quote never closed: the first break decides.
+    const std::size_t q = p == std::string_view::npos || g.dedans ? premier : p;
+    if (q != std::string_view::npos) {
+      const char a = c[q];
+      const char b = q + 1 < c.size() ? c[q + 1] : 0;
+      saut_.assign(c.substr(q, (a == '\r' && b == '\n') || (a == '\n' && b == '\r') ? 2 : 1));
     }
     return;
   }
@@ -103,6 +123,8 @@ void TlignesFichier::rembobine() { repositionne(0, 0); }
 
 void TlignesFichier::repositionne(std::size_t octet, std::size_t ligne) {
   position_ = ligne;
+  guillemet_ = std::string::npos;
+  guillemetsVus_ = 0;
   if (!fichier_) {
     debut_ = std::min(octet, tampon_.size());
     return;
@@ -114,6 +136,64 @@ void TlignesFichier::repositionne(std::size_t octet, std::size_t ligne) {
 }
 
 bool TlignesFichier::lit(std::string_view& ligne) {
+  if (!litLigne(ligne)) return false;
+  if (!enregistrements_ || !guillemetDans(ligne)) return true;
+  TguillemetsEnregistrement g;
+  // The byte-order mark before the first field.
+  g.lit(position_ == 1 && ligne.substr(0, 3) == "\xEF\xBB\xBF" ? ligne.substr(3) : ligne);
+  if (g.dedans) {
+    litSuiteEnregistrement(ligne, g);
+  } else if (g.saut) {
+    // A break of another kind than the file's inside a quoted field.
+    enregistrement_.assign(ligne);
+    enregistrement_.resize(JointLignes(enregistrement_.data(), enregistrement_.size()));
+    ligne = enregistrement_;
+  }
+  return true;
+}
+
+bool TlignesFichier::guillemetDans(std::string_view ligne) {
+  const std::size_t debut = lus_ + static_cast<std::size_t>(ligne.data() - tampon_.data());
+  const std::size_t fin = debut + ligne.size();
+  if (guillemet_ != std::string::npos && guillemet_ < debut) {
+    guillemet_ = std::string::npos;
+    guillemetsVus_ = debut;
+  }
+  if (guillemet_ == std::string::npos && guillemetsVus_ < fin) {
+    const std::size_t de = std::max(guillemetsVus_, debut) - lus_;
+    const void* q = std::memchr(tampon_.data() + de, '"', tampon_.size() - de);
+    guillemetsVus_ = lus_ + tampon_.size();
+    if (q) guillemet_ = lus_ + static_cast<std::size_t>(static_cast<const char*>(q) - tampon_.data());
+  }
+  return guillemet_ != std::string::npos && guillemet_ < fin;
+}
+
+void TlignesFichier::litSuiteEnregistrement(std::string_view& ligne, TguillemetsEnregistrement& g) {
+  ancre_ = static_cast<std::size_t>(ligne.data() - tampon_.data());
+  const std::size_t taille = ligne.size();
+  const std::size_t apres = lus_ + debut_;  // the file offset after the first line
+  const std::size_t position = position_;
+  std::string_view l;
+  bool ferme = false;
+  for (int n = 1; n < MaxLignesEnregistrement && g.dedans && litLigne(l); ++n) {
+    g.lit(l);
+    ferme = !g.dedans;
+  }
+  if (ferme) {
+    const std::size_t fin = static_cast<std::size_t>(l.data() + l.size() - tampon_.data());
+    enregistrement_.assign(tampon_, ancre_, fin - ancre_);
+    enregistrement_.resize(JointLignes(enregistrement_.data(), enregistrement_.size()));
+    ligne = enregistrement_;
+  } else {
+    // A quote never closed: its line alone.
+    debut_ = apres - lus_;
+    ligne = std::string_view(tampon_).substr(ancre_, taille);
+  }
+  ancre_ = std::string::npos;
+  position_ = position;
+}
+
+bool TlignesFichier::litLigne(std::string_view& ligne) {
   if (sauts_ == TsautsLignes::chaqueSaut) return litChaqueSaut(ligne);
   std::size_t cherche = debut_;
   for (;;) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "docfiles/cellules.h"
 #include "docfiles/echange.h"  // TailleMaxFichierTexte
 
 // Bytes read at a time: small enough that a table's text never sits whole
@@ -38,6 +39,10 @@ public:
   // line stays valid until the next call of lit, rembobine, repositionne or
   // charge.
   bool lit(std::string_view& ligne);
+  // From now on lit gives records, not lines: a field in double quotes
+  // holding line breaks is one cell of one record, each break read as one
+  // blank (TguillemetsEnregistrement, docfiles/cellules.h).
+  void litParEnregistrements() { enregistrements_ = true; }
   // Back to the first line.
   void rembobine();
   // To the line starting at byte octet of the file, numbered ligne (a place
@@ -68,6 +73,14 @@ private:
   bool remplit();
   void choisitSaut();
   bool litChaqueSaut(std::string_view& ligne);
+  // The next line as the file cuts it.
+  bool litLigne(std::string_view& ligne);
+  // The line held in tampon_ holds a double quote (the next one is looked
+  // for once per block, not per line).
+  bool guillemetDans(std::string_view ligne);
+  // The record that starts with ligne, open at its end: the next lines
+  // while its field stays open.
+  void litSuiteEnregistrement(std::string_view& ligne, TguillemetsEnregistrement& g);
 
   std::FILE* fichier_ = nullptr;
   std::string tampon_;           // bytes of the file from offset lus_
@@ -80,4 +93,11 @@ private:
   std::size_t position_ = 0;
   signed char utf8_ = -1;        // enUtf8: -1 not known yet
   std::string nom_;              // the file read, for enUtf8
+  bool enregistrements_ = false;
+  // Bytes of tampon_ from ancre_ on are kept by remplit (a record being
+  // read); npos: none.
+  std::size_t ancre_ = std::string::npos;
+  // File offset of the next double quote (npos: none before guillemetsVus_).
+  std::size_t guillemet_ = std::string::npos, guillemetsVus_ = 0;
+  std::string enregistrement_;   // a record joined from several lines
 };

@@ -246,52 +246,11 @@ long long TlecteurCSV::lignesRestantes(std::string& premiere) {
 void TlecteurCSV::champsEnTete(int i) {
   const std::size_t k = static_cast<std::size_t>(i);
   std::string cellule = k < cellules.size() ? cellules[k] : std::string();
-  std::string unite;
-  const std::size_t en = cellule.find("en ");
-  if (en != std::string::npos && en >= 1) {
-    std::size_t pos = en + 3;
-    int n = 0;
-    while (pos < cellule.size() && n < 4) {
-      const char32_t c = utf8::lit(cellule, pos);
-      ++n;
-      if (c == '%' || c == '-' || c == '.' || c == '/' || c == '1' || c == '2' || c == '3' ||
-          (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == U'\u00B0')
-        unite += utf8::encode(c);
-    }
-    noms[k] = NomAlphaNum(std::string_view(cellule).substr(0, en));
-    uniteTrouvee = true;
-    // The unit's word is translated whole, before it is cut to 4
-    // characters: "Second" is 6 long.
-    const std::size_t finMot = std::min(cellule.find_first_of(" \t", en + 3), cellule.size());
-    const std::string_view mot = std::string_view(cellule).substr(en + 3, finMot - en - 3);
-    if (mot == "Second") unite = "s";
-    else if (mot == "Volt") unite = "V";
-  } else {
-    if (cellule.rfind("Serie #", 0) == 0) cellule.clear();
-    else if (auto p = cellule.find("Serie #"); p != std::string::npos) cellule.erase(p);
-    const std::size_t po = cellule.find('(');
-    const std::size_t pf = po == std::string::npos ? po : cellule.find(')', po + 1);
-    if (po != std::string::npos && po >= 1 && pf != std::string::npos) {
-      unite = cellule.substr(po + 1, pf - po - 1);
-      noms[k] = NomAlphaNum(std::string_view(cellule).substr(0, po));
-      uniteTrouvee = true;
-      if (unite == "Second") unite = "s";
-      else if (unite == "degrees" || unite == "deg") unite = "\u00B0";
-      else if (unite == "Volt") unite = "V";
-      else if (unite == "undefined") unite.clear();
-      else if (unite == "au") unite = "ua";
-      else if (unite == "au/d") unite = "ua/j ";
-      else if (unite == "n") unite = "N";
-      if (auto a = unite.find("\u00C2"); a != std::string::npos) unite.erase(a, 2);
-      if (unite == "max" || unite == "min") {
-        unite.clear();
-        uniteTrouvee = false;
-      }
-    } else {
-      noms[k] = NomAlphaNum(cellule);
-    }
-  }
-  unites[k] = unite;
+  if (cellule.rfind("Serie #", 0) == 0) cellule.clear();
+  else if (auto p = cellule.find("Serie #"); p != std::string::npos) cellule.erase(p);
+  std::string nom;
+  uniteTrouvee = LitTitreColonne(cellule, nom, unites[k]) || uniteTrouvee;
+  noms[k] = NomAlphaNum(nom);
 }
 
 // ---- Generic table ---------------------------------------------------------------------
@@ -735,6 +694,8 @@ bool LitFichierCSV(const std::string& NomFichier, bool nouveau, bool isPasco) {
   TlecteurCSV L;
   L.nouveau = nouveau;
   if (!L.fichier.charge(NomFichier)) return false;
+  // A quoted cell may hold line breaks: read by records.
+  L.fichier.litParEnregistrements();
   try {
     int saut = 0;
     switch (detecteDisposition(L, isPasco, saut)) {

@@ -49,6 +49,8 @@ struct Tforme {
   int mixte = -1;           // some rows written with ',' in a ';' table
   int guillemets = -1;      // cells in double quotes (separator, decimal comma inside)
   int horodatage = -1;      // Thorodatage of the clock columns
+  int sauts = -1;           // a note and a heading that hold a line break (quoted)
+  int ecritureUnite = -1;   // units in the heading as "(unit)", "[unit]" or "en unit" (0, 1, 2)
 };
 
 struct Ttableau {
@@ -67,6 +69,12 @@ struct Ttableau {
   // must tell that it left them.
   int lignesFinales = 0;
   bool milliers = false, mixte = false, guillemets = false, vides = false, nomsManquants = false;
+  // A note cell and a heading hold a line break, as a spreadsheet writes a
+  // cell typed over two lines: the cell in double quotes, the break in it.
+  bool sauts = false;
+  // How the heading writes a unit after its name: 0 "x (m)", 1 "x [m]",
+  // 2 "x en m".
+  int ecritureUnite = 0;
   // The text reads two ways: no heading names its column and every row is
   // whole numbers around a comma (two columns, or one of decimal commas).
   // The program asks; the truth says which.
@@ -82,7 +90,8 @@ struct Ttableau {
                     (blanche ? ", ligne blanche" : "") + (milliers ? ", milliers" : "") +
                     (lignesFinales ? ", lignes finales" : "") + (mixte ? ", séparateurs mêlés" : "") +
                     (guillemets ? ", guillemets" : "") + (vides ? ", cellules vides" : "") +
-                    (nomsManquants ? ", noms manquants" : "");
+                    (nomsManquants ? ", noms manquants" : "") + (sauts ? ", sauts de ligne dans les cellules" : "") +
+                    (ecritureUnite == 1 ? ", unités entre crochets" : ecritureUnite == 2 ? ", unités après « en »" : "");
     return s;
   }
 };
@@ -232,6 +241,17 @@ inline std::string groupeMilliers(const std::string& nombre, const std::string& 
   return nombre.substr(0, debut) + r;
 }
 
+// What a text cell written so reads as: each line break in it (LF, CR LF)
+// one blank.
+inline std::string TexteLu(const std::string& ecrit) {
+  std::string r;
+  for (std::size_t i = 0; i < ecrit.size(); ++i) {
+    if (ecrit[i] == '\r' && i + 1 < ecrit.size() && ecrit[i + 1] == '\n') continue;
+    r += ecrit[i] == '\r' || ecrit[i] == '\n' ? ' ' : ecrit[i];
+  }
+  return r;
+}
+
 // The table of a seed, shaped by what forme fixes.
 inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
   Ttirage tire(graine);
@@ -369,11 +389,31 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
     t.colonnes.push_back(std::move(col));
   }
   if (t.nomsManquants) t.colonnes.back().nom.clear(), t.colonnes.back().unite.clear();
+  // Line breaks in cells, drawn apart so that the other shapes of a seed
+  // stay as they were: a note over two lines, a heading whose unit goes
+  // under its name.
+  Ttirage tireSauts(graine ^ 0x5A17u);
+  const bool sauts = forme.sauts >= 0 ? forme.sauts != 0 : tireSauts(0, 5) == 0;
+  std::size_t titreCoupe = t.colonnes.size();
+  Ttirage tireUnite(graine ^ 0x0E17u);
+  t.ecritureUnite = forme.ecritureUnite >= 0 ? forme.ecritureUnite : tireUnite(0, 3) < 2 ? 0 : tireUnite(1, 2);
+  if (t.entete != Tentete::unitesParentheses) t.ecritureUnite = 0;
+  if (sauts) {
+    for (Tcolonne& col : t.colonnes)
+      if (col.genre == Tgenre::texte) {
+        const std::size_t i = static_cast<std::size_t>(tireSauts(0, t.lignes - 1));
+        col.textes[i] = tireSauts(0, 1) ? "note sur\ndeux lignes" : "refait\r\n(2 fois)";
+        t.sauts = true;
+      }
+    if (t.entete == Tentete::unitesParentheses)
+      for (std::size_t c = 0; c < t.colonnes.size() && titreCoupe == t.colonnes.size(); ++c)
+        if (!t.colonnes[c].nom.empty() && !t.colonnes[c].unite.empty()) titreCoupe = c, t.sauts = true;
+  }
   // The text: a cell quoted when it holds the separator or a quote (in a
   // comma table, a decimal comma); its text cells too when the table quotes
   // them (headings, notes).
   const auto ecritCellule = [&](const std::string& c, char sep) {
-    const bool doit = c.find(sep) != std::string::npos || c.find('"') != std::string::npos;
+    const bool doit = c.find_first_of(std::string(1, sep) + "\"\r\n") != std::string::npos;
     double v;
     const bool nombre = !c.empty() && std::from_chars(c.data(), c.data() + c.size(), v).ptr == c.data() + c.size();
     if (!doit && !(t.guillemets && !c.empty() && !nombre && c.find_first_of("0123456789") == std::string::npos))
@@ -391,7 +431,12 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
       const Tcolonne& col = t.colonnes[c];
       if (c) l += t.separateur, u += t.separateur;
       std::string titre = col.nom;
-      if (t.entete == Tentete::unitesParentheses && !col.unite.empty()) titre += " (" + col.unite + ")";
+      if (t.entete == Tentete::unitesParentheses && !col.unite.empty()) {
+        const std::string blanc = c == titreCoupe ? "\n" : " ";
+        if (t.ecritureUnite == 1) titre += blanc + "[" + col.unite + "]";
+        else if (t.ecritureUnite == 2) titre += blanc + "en " + col.unite;
+        else titre += blanc + "(" + col.unite + ")";
+      }
       l += ecritCellule(titre, t.separateur);
       u += col.unite;
     }

@@ -663,16 +663,17 @@ TEST_F(Fichiers, OuvertureEtFusionSelonLaTableDesFormats) {
 }
 
 // .csv files go to the delimited-table reader, opened and merged; .txt
-// files stay with the table import. "x en mm" tells them apart: the
-// delimited-table reader takes the unit after "en ".
+// files stay with the table import. "xaxis" tells them apart: the
+// delimited-table reader names it t. Both read "x en mm" alike.
 TEST_F(Fichiers, TableCsvParLeLecteurDeTablesDelimitees) {
-  const std::string table = "t;x en mm\n0;1,5\n1;2\n2;2,5\n";
+  const std::string table = "xaxis;x en mm\n0;1,5\n1;2\n2;2,5\n";
   aide::ecrit(chemin("mesures.csv"), table);
   ASSERT_TRUE(commandes.LitFichier(chemin("mesures.csv"), true)) << derniereErreur();
   EXPECT_EQ(nomFichierDocument, chemin("mesures.csv"));
   EXPECT_EQ(ModeAcquisition, acqFichier);
   ASSERT_EQ(NbrePages, 1);
   EXPECT_EQ(pages[1]->nmes(), 3);
+  EXPECT_NE(IndexNom("t"), GrandeurInconnue);
   ASSERT_NE(IndexNom("x"), GrandeurInconnue);
   EXPECT_EQ(aide::Q("x")->nomUnite(), "mm");
   EXPECT_DOUBLE_EQ(aide::val(1, "x", 0), 1.5);
@@ -689,12 +690,14 @@ TEST_F(Fichiers, TableCsvParLeLecteurDeTablesDelimitees) {
   EXPECT_EQ(NbreVariabExp, 4);
   EXPECT_DOUBLE_EQ(aide::val(3, "d", 0), 4);
 
-  // The same bytes in a .txt file: the table import, which keeps no unit
-  // after "en ".
+  // The same bytes in a .txt file: the table import, which keeps the name
+  // xaxis, and reads the unit after "en " as the .csv reader does.
   aide::ecrit(chemin("mesures.txt"), table);
   ASSERT_TRUE(commandes.LitFichier(chemin("mesures.txt"), false)) << derniereErreur();
   EXPECT_EQ(nomFichierDocument, chemin("mesures.txt"));
-  for (int q = 0; q < NbreGrandeurs; ++q) EXPECT_NE(grandeurs[q]->nomUnite(), "mm") << grandeurs[q]->nom;
+  EXPECT_NE(IndexNom("xaxis"), GrandeurInconnue);
+  ASSERT_NE(IndexNom("x"), GrandeurInconnue);
+  EXPECT_EQ(aide::Q("x")->nomUnite(), "mm");
 }
 
 TEST_F(Fichiers, NomAvecSautsDeLigneHorsDesReglages) {

@@ -182,7 +182,8 @@ std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vect
       // Stored under another quantity: the user was told so.
       for (const std::string& m : questions)
         for (const std::string& d : NomsVariablesDocument())
-          for (const std::string& titre : {col.nom, col.nom + " (" + col.unite + ")"})
+          for (const std::string& titre : {col.nom, col.nom + " (" + col.unite + ")", col.nom + " [" + col.unite + "]",
+                                           col.nom + " en " + col.unite})
             if (m.find("\n" + titre + " \u2192 " + d + "\n") != std::string::npos) q = IndexNom(d);
       if (q == GrandeurInconnue) return "colonne " + col.nom + " ni sous son nom ni annoncée";
     }
@@ -205,9 +206,10 @@ std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vect
     // A notes column: a text quantity holding its cells.
     if (grandeurs[q]->fonct.genreC != g_texte) return recue + " : colonne de notes lue comme nombres";
     for (int i = 0; i < n; ++i)
-      if (page.getTexteVar(q, i) != col.textes[static_cast<std::size_t>(i)])
-        return recue + " ligne " + std::to_string(i) + " : « " + page.getTexteVar(q, i) + " » au lieu de « " +
-               col.textes[static_cast<std::size_t>(i)] + " »";
+      if (const std::string lu = generateur::TexteLu(col.textes[static_cast<std::size_t>(i)]);
+          page.getTexteVar(q, i) != lu)
+        return recue + " ligne " + std::to_string(i) + " : « " + page.getTexteVar(q, i) + " » au lieu de « " + lu +
+               " »";
     return {};
   }
   // A new document reads a clock column by the clock rules (t in seconds
@@ -308,6 +310,16 @@ protected:
     }
     EXPECT_EQ(fautes, 0);
   }
+  // Named columns under a heading, each with its unit, no empty cell: the
+  // rest of f's shape, into an empty program and into a document.
+  void verifieTitres(generateur::Tforme f) {
+    f.entete = 0;
+    f.sansUnites = 0;
+    f.avecUnites = true;
+    f.vides = 0;
+    verifieForme(f, false);
+    verifieForme(f, true);
+  }
 };
 
 // "T (s)" over decimal commas names one quantity: one column of decimals,
@@ -348,6 +360,29 @@ TEST_F(FormesDesDefauts, ColonnesSansHomonymeAnnoncees) {
   f.avecUnites = true;
   f.datesPermises = false;
   verifieForme(f, true);
+}
+
+// Cells typed over two lines (a note, a heading whose unit goes under its
+// name), quoted with the line break inside, by every entry: each row whole,
+// the break read as a blank.
+TEST_F(FormesDesDefauts, CellulesSurDeuxLignes) {
+  generateur::Tforme f;
+  f.sauts = 1;
+  f.ecritureUnite = 0;
+  f.colonnes = 4;
+  verifieTitres(f);
+}
+
+// Units written after their names in brackets or after "en" ("T [°C]",
+// "σ en mS/cm"), by every entry: each name and unit read alike.
+TEST_F(FormesDesDefauts, UnitesEntreCrochetsOuApresEn) {
+  for (const int ecriture : {1, 2}) {
+    generateur::Tforme f;
+    f.ecritureUnite = ecriture;
+    f.sauts = 0;
+    f.colonnes = 3;
+    verifieTitres(f);
+  }
 }
 
 // A table past a page's limit, by every entry into an empty program: the
