@@ -630,8 +630,8 @@ bool ConvertitSyntaxe(std::string& ligne) {
     i = U.find("NOISE(");
     if (i != std::string::npos) {
       const std::size_t debut = i + 6;
-      const std::size_t virgule = U.find_first_of(",)", debut);
-      if (virgule != std::string::npos && U[virgule] == ',') {
+      const std::size_t virgule = U.find_first_of(",;)", debut);
+      if (virgule != std::string::npos && U[virgule] != ')') {
         const std::size_t fin = U.find(')', virgule);
         const std::size_t n = (fin == std::string::npos ? U.size() : fin) - virgule;
         ligne.erase(virgule, n);
@@ -642,11 +642,13 @@ bool ConvertitSyntaxe(std::string& ligne) {
   }
   const std::size_t fin = U.find(')', p);
   const std::size_t bout = fin == std::string::npos ? U.size() : fin;
-  const auto virgules = std::count(U.begin() + static_cast<std::ptrdiff_t>(p),
-                                   U.begin() + static_cast<std::ptrdiff_t>(bout), ',');
+  // Arguments are separated by ',' or ';'.
+  const auto virgules = std::count_if(U.begin() + static_cast<std::ptrdiff_t>(p),
+                                      U.begin() + static_cast<std::ptrdiff_t>(bout),
+                                      [](char c) { return c == ',' || c == ';'; });
   if (virgules < 2 && NbreGrandeurs > 0) {
     const std::string& t = grandeurs[0]->nom;
-    const std::size_t v = ligne.find_first_of(",)", p);
+    const std::size_t v = ligne.find_first_of(",;)", p);
     const std::string premier = ligne.substr(p, (v == std::string::npos ? ligne.size() : v) - p);
     if (premier != t) {
       ligne.insert(p, t + ",");

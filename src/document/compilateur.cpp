@@ -743,7 +743,7 @@ void EtatCompilation::CompileIndice(Pelement& element, Tgrandeur* q, bool parame
       }
       LibereElement(element);
       element = nouveau;
-    } else if (estSeparateur() && symbole == U",") {
+    } else if (estSeparateur()) {
       LitSymbole();
       CompileSomme();
       attend(U']', "] attendu");

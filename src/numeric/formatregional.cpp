@@ -10,6 +10,7 @@
 #include "numeric/caracteres.h"
 #include "numeric/entier.h"
 #include "numeric/litnombre.h"
+#include "numeric/options.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
 
@@ -316,6 +317,15 @@ namespace {
 }  // namespace
 
 void AppliqueReglagesRegionaux(const TfaitsLocale& faits) {
-  separateurDecimal = faits.separateurDecimal;
+  separateurDecimalSysteme = faits.separateurDecimal;
   FormatSettings = FormatSettingsDeLocale(faits);
+  FixeSeparateurDecimal(choixSeparateurDecimal);
+}
+
+void FixeSeparateurDecimal(int choix) {
+  choixSeparateurDecimal = choix == separateurPoint || choix == separateurVirgule ? choix : separateurSysteme;
+  separateurDecimal = choixSeparateurDecimal == separateurPoint     ? '.'
+                      : choixSeparateurDecimal == separateurVirgule ? ','
+                                                                    : separateurDecimalSysteme;
+  FormatSettings.ListSeparator = separateurDecimal == ',' ? ';' : ',';
 }

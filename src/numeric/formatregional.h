@@ -50,6 +50,11 @@ TFormatSettings FormatSettingsDeLocale(const TfaitsLocale& faits);
 // The program's decimal separator and regional settings from the locale's
 // facts.
 void AppliqueReglagesRegionaux(const TfaitsLocale& faits);
+// The user's choice of separator (separateurSysteme, separateurPoint,
+// separateurVirgule; anything else is the system's): separateurDecimal and
+// the list separator follow it. A choice made before the locale is read is
+// kept when it is.
+void FixeSeparateurDecimal(int choix);
 
 // A date written with the fields in the order of fs.ShortDateFormat,
 // separated by fs.DateSeparator, '/', '-' or '.'; two-digit years 00..49 are

@@ -521,6 +521,41 @@ std::string NombreFormule(std::string_view t) {
   return r;
 }
 
+namespace {
+// The line with each character outside quotes and comments handed to
+// change(c, before, after), which gives its replacement.
+template <class F>
+std::string changeFormule(std::string_view ligne, F change) {
+  std::string r(ligne);
+  const std::size_t debut = r.find_first_not_of(' ');
+  if (debut == std::string::npos || r[debut] == '\'' || r[debut] == ';') return r;
+  bool guillemets = false;
+  auto chiffre = [&r](std::size_t i) { return i < r.size() && r[i] >= '0' && r[i] <= '9'; };
+  for (std::size_t i = debut; i < r.size(); ++i) {
+    if (r[i] == '"') guillemets = !guillemets;
+    if (guillemets) continue;
+    r[i] = change(r[i], i > 0 && chiffre(i - 1), chiffre(i + 1));
+  }
+  return r;
+}
+}  // namespace
+
+std::string FormuleAffichee(std::string_view ligne, char sep) {
+  if (sep != ',') return std::string(ligne);
+  return changeFormule(ligne, [](char c, bool avant, bool apres) {
+    if (c == '.' && avant && apres) return ',';
+    return c == ',' ? ';' : c;
+  });
+}
+
+std::string FormuleSaisie(std::string_view ligne, char sep) {
+  if (sep != ',') return std::string(ligne);
+  return changeFormule(ligne, [](char c, bool avant, bool apres) {
+    if (c == ',' && avant && apres) return '.';
+    return c == ';' ? ',' : c;
+  });
+}
+
 double StrToDuree(std::string_view s) {
   std::string_view reste = s;
   std::int64_t jours = 0;

@@ -44,6 +44,15 @@ const char* LitDecimalExact(const char* p, const char* fin, double& v, bool virg
 // formulas ("0.5", "1.5E-3"): a formula field takes both as the cells do.
 // Any other text comes back unchanged.
 std::string NombreFormule(std::string_view t);
+// A formula line as the sheet shows it under the decimal separator sep, and
+// back. Formulas are kept with the point (documents are read the same under
+// any setting). Under ',' a point between two digits is shown as a comma
+// and the commas that separate arguments or indices as ';'; read back, a
+// comma between two digits is the number's point and ';' the separator
+// ','. Comment lines and quoted texts are left as they are; every
+// character keeps its place. Under '.' the line is unchanged.
+std::string FormuleAffichee(std::string_view ligne, char sep);
+std::string FormuleSaisie(std::string_view ligne, char sep);
 // The whole number of a text field: blanks around it (those of RogneBlancs),
 // one optional sign '+' or '-', then decimal digits only. False, v untouched,
 // for any other text: empty or blank, a second sign, junk before or after the

@@ -6,6 +6,8 @@
 #include "numeric/modules.h"
 
 char separateurDecimal = ',';
+int choixSeparateurDecimal = separateurSysteme;
+char separateurDecimalSysteme = ',';
 int precision = precisionDefaut;
 std::string NomFonte = "Segoe UI";
 int TailleFonteImpr = 10;
@@ -25,6 +27,8 @@ void fixePrecision(int n) {
 
 void RazOptions() {
   separateurDecimal = ',';
+  choixSeparateurDecimal = separateurSysteme;
+  separateurDecimalSysteme = ',';
   precision = precisionDefaut;
   NomFonte = "Segoe UI";
   TailleFonteImpr = 10;

@@ -13,6 +13,15 @@ class TiniMemoire;
 // system). Set by the shell from the locale; ',' at start. Numbers written
 // for other programs always use '.' whatever this says.
 extern char separateurDecimal;
+// The separator the user chose in the options ("Séparateur décimal"): the
+// system's, the point or the comma. Formulas then take that separator in
+// their numbers; under the comma, function arguments are separated by ';'.
+inline constexpr int separateurSysteme = 0;
+inline constexpr int separateurPoint = 1;
+inline constexpr int separateurVirgule = 2;
+extern int choixSeparateurDecimal;
+// The locale's separator, as the shell found it at start (',' at start).
+extern char separateurDecimalSysteme;
 
 // Number of significant digits of displayed values: 4 at start, held within
 // precisionMin..precisionMax by the settings reader (see fixePrecision).

@@ -17,6 +17,7 @@
 #include "modelling/optionsmodele.h"
 #include "numeric/dossiers.h"
 #include "numeric/filtres.h"
+#include "numeric/formatregional.h"
 #include "numeric/fmath.h"
 #include "numeric/options.h"
 #include "numeric/systeme.h"
@@ -60,6 +61,7 @@ void ToptionsDialogue::Charge() {
   v.AvecChi2 = AvecChi2;
   v.Levenberg = AjustementLevenberg;
   v.precision = precision;
+  v.SeparateurDecimal = choixSeparateurDecimal;
   v.TailleTexteGraphe = TailleTexteGraphe;
   v.NbreTexte = NbreTexte;
   v.UseMathPlayer = r.UseMathPlayer;
@@ -245,6 +247,9 @@ bool ToptionsDialogue::AppliqueOK() {
   r.NbreTexte = NbreTexte = std::clamp(v.NbreTexte, 8, 128);
   TailleFonteImpr = v.TailleFonteImpr == 12 ? 12 : 10;
   fixePrecision(std::clamp(v.precision, precisionMin, precisionMax));
+  const char ancienSeparateur = separateurDecimal;
+  FixeSeparateurDecimal(v.SeparateurDecimal);
+  if (separateurDecimal != ancienSeparateur) modifs.Separateur = true;
   Permute = v.Permute;
   Italique = v.Italique;
   AngleEnDegre = v.AngleEnDegre;
@@ -282,6 +287,7 @@ std::vector<TactionOptions> ActionsApresOptions(const TmodifsOptions& m, bool fe
   if (m.Preferences) a.push_back(TactionOptions::majMenuMru);
   if (!fenetreDonnees) return a;
   a.push_back(TactionOptions::precisionGrandeurs);
+  if (m.Separateur) a.push_back(TactionOptions::majSeparateur);
   if (m.UniteSI)
     a.push_back(TactionOptions::recalculUnites);
   else if (m.Derivee)

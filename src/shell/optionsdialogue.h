@@ -15,6 +15,7 @@ struct TmodifsOptions {
   bool UniteSI = false;      // unit prefixes or degrees clicked
   bool Police = false;       // the memo font size clicked
   bool Graphe = false;       // a graph option clicked or the colour dialog shown
+  bool Separateur = false;   // OK changed the decimal separator
 };
 
 // What the controls applied at OK show (loaded when the dialog is shown).
@@ -28,6 +29,7 @@ struct TvaleursOptions {
   bool AjusteAutoGr = false, AjusteAutoLin = true, AvecChi2 = false, Levenberg = false;
   // "Affichage"
   int precision = 4;
+  int SeparateurDecimal = 0;  // separateurSysteme, separateurPoint, separateurVirgule
   int TailleTexteGraphe = 3, NbreTexte = 32;
   bool UseMathPlayer = true, ClavierAvecGraphe = true;
   // "Répertoires" (the pictures' folder is set by its buttons only)
@@ -114,6 +116,7 @@ public:
 enum class TactionOptions {
   majMenuMru,          // the recently-used menu rebuilt
   precisionGrandeurs,  // quantities with the default format take the global digits
+  majSeparateur,       // the sheet, the grid, the graphs and the results in the new separator
   recalculUnites,      // WM_Calcul to the data window (units recompiled)
   recalculDerivees,    // RecalculGeneral and update code 2
   majPolice,           // update code 10

@@ -299,6 +299,16 @@ const std::vector<Tcle>& tableCles() {
     t.push_back(entier("Derivee", "Degre", &DegreDerivee, garde, garde, 1, 3, UG | ecritureS));
     t.push_back(booleen("Derivee", "Extrapole", &ExtrapoleDerivee, true, true, UG | ecritureS));
     t.push_back(entier("Format", "Chiffres", &precision, 4, garde, precisionMin, precisionMax, UG | ecritureS));
+    // The decimal separator chosen in the options (0 the system's, 1 the
+    // point, 2 the comma): applied as soon as it is read.
+    t.push_back(decrite({"Format", "SeparateurDecimal", UG | ecritureS,
+                 [](const TiniMemoire& ini, bool g) {
+                   FixeSeparateurDecimal(static_cast<int>(ini.ReadIntegerBorne(
+                       "Format", "SeparateurDecimal", g ? choixSeparateurDecimal : separateurSysteme,
+                       separateurSysteme, separateurVirgule)));
+                 },
+                 [](TiniMemoire& ini) { ini.WriteInteger("Format", "SeparateurDecimal", choixSeparateurDecimal); }},
+                 TgenreCle::entier, separateurSysteme, separateurVirgule));
     t.push_back(decrite({"Fonte", "TailleMemo", UG | ecritureS,
                  [](const TiniMemoire& ini, bool g) {
                    const long long v = ini.ReadInteger("Fonte", "TailleMemo", g ? TailleFonteMemo : 12);

@@ -235,6 +235,35 @@ TEST_P(LitNombre, NombreFormuleVirguleDecimaleOuArguments) {
   for (const auto& [texte, attendu] : cas) EXPECT_EQ(NombreFormule(texte), attendu) << texte;
 }
 
+// The sheet's lines under the decimal comma: shown with the comma and ';'
+// between arguments, read back to the same kept line; comments and quoted
+// texts untouched; every character in its place. Under the point, as kept.
+TEST(LitNombreDivers, FormulesSelonLeSeparateur) {
+  struct Tcas {
+    const char* gardee;
+    const char* affichee;
+  };
+  const Tcas cas[] = {
+      {"Ec=0.5*m*v^2", "Ec=0,5*m*v^2"},
+      {"v=diff(x,t)", "v=diff(x;t)"},
+      {"z=max(1,2.5)+x[3,2]", "z=max(1;2,5)+x[3;2]"},
+      {"y=if(t>0.1,1.5E-3,0)", "y=if(t>0,1;1,5E-3;0)"},
+      {"' mesure 0.5 kg, à 20.5 °C", "' mesure 0.5 kg, à 20.5 °C"},
+      {"y=if(a>\"1.5,2\",1,2)", "y=if(a>\"1.5,2\";1;2)"},
+      {"", ""},
+  };
+  for (const Tcas& c : cas) {
+    EXPECT_EQ(FormuleAffichee(c.gardee, '.'), c.gardee);
+    EXPECT_EQ(FormuleSaisie(c.gardee, '.'), c.gardee);
+    const std::string affichee = FormuleAffichee(c.gardee, ',');
+    EXPECT_EQ(affichee, c.affichee);
+    EXPECT_EQ(affichee.size(), std::string(c.gardee).size());
+    EXPECT_EQ(FormuleSaisie(affichee, ','), c.gardee);
+  }
+  // Typed under the comma: a point stays the number's, ';' separates.
+  EXPECT_EQ(FormuleSaisie("w=0.5*y+max(y;0,2)", ','), "w=0.5*y+max(y,0.2)");
+}
+
 TEST(LitNombreDivers, ChiffresTouchesEtIni) {
   EXPECT_EQ(ValeurChiffre(U'7'), 7);
   EXPECT_EQ(ValeurChiffre(U'²'), 2);

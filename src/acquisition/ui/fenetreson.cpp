@@ -25,6 +25,7 @@
 
 #include "acquisition/decodeson.h"
 #include "acquisition/transfertson.h"
+#include "acquisition/ui/entreeson.h"
 #include "acquisition/ui/formatqt.h"
 #include "acquisition/ui/testwavdlg.h"
 #include "document/tables.h"

@@ -21,6 +21,7 @@
 
 class QAudioSink;
 class QAudioSource;
+class TentreeSon;
 class QCheckBox;
 class QIODevice;
 class QKeyEvent;
@@ -139,7 +140,7 @@ private:
 
   // Recording.
   TreglagesEnregistrement reglages_;
-  std::unique_ptr<QAudioSource> entree_;
+  std::unique_ptr<TentreeSon> entree_;
   QIODevice* fluxEntree_ = nullptr;
   TfichierEnregistrement fichierEnr_;
   TarretDiffere arret_;

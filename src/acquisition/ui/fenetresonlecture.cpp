@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "acquisition/ui/fenetreson.h"
+#include "acquisition/ui/entreeson.h"
 #include "acquisition/ui/formatqt.h"
 #include "acquisition/ui/testwavdlg.h"
 #include "graph/ui/actionsgraphe.h"
@@ -172,13 +173,15 @@ bool TWaveForm::Enregistre() {
       !Confirmation("L'enregistrement précédent n'a pas été sauvé. L'effacer pour en commencer un autre ?"))
     return false;
   const QAudioFormat format = VersQAudioFormat(reglages_.format);
+  // A monitor of an output takes every format (the server converts).
+  const bool moniteur = EstMoniteur(QByteArray::fromStdString(reglages_.peripherique));
   QAudioDevice d = PeripheriqueEntree(QByteArray::fromStdString(reglages_.peripherique));
-  if (!d.isNull() && !d.isFormatSupported(format) && !reglages_.peripherique.empty()) {
+  if (!moniteur && !d.isNull() && !d.isFormatSupported(format) && !reglages_.peripherique.empty()) {
     // The chosen input refuses: the default one is tried.
     reglages_.peripherique.clear();
     d = PeripheriqueEntree({});
   }
-  if (d.isNull() || !d.isFormatSupported(format)) {
+  if (!moniteur && (d.isNull() || !d.isFormatSupported(format))) {
     AfficheErreur(problemePeripherique);
     majPeripheriques();
     return false;
@@ -194,21 +197,19 @@ bool TWaveForm::Enregistre() {
     return false;
   }
   aSauver_ = false;
-  entree_ = std::make_unique<QAudioSource>(d, format);
+  entree_ = std::make_unique<TentreeSon>(moniteur ? QByteArray::fromStdString(reglages_.peripherique) : d.id(),
+                                        moniteur, format);
   fluxEntree_ = entree_->start();
-  if (!fluxEntree_ || entree_->error() != QAudio::NoError) {
+  if (!fluxEntree_) {
     abandonneEnregistrement();
     AfficheErreur(problemePeripherique);
     return false;
   }
   connect(fluxEntree_, &QIODevice::readyRead, this, &TWaveForm::litEntree);
-  connect(entree_.get(), &QAudioSource::stateChanged, this, [this](QAudio::State e) {
-    if (e == QAudio::StoppedState && entree_ && entree_->error() != QAudio::NoError)
-      QTimer::singleShot(0, this, [this] {
-        if (!entree_) return;
-        abandonneEnregistrement();
-        AfficheErreur(problemePeripherique);
-      });
+  connect(entree_.get(), &TentreeSon::panne, this, [this] {
+    if (!entree_) return;
+    abandonneEnregistrement();
+    AfficheErreur(problemePeripherique);
   });
   setWindowTitle("Korvanel : enregistrement en cours");
   majBoutons();

@@ -2,6 +2,8 @@
 
 #include <QMediaDevices>
 
+#include "acquisition/ui/entreeson.h"
+
 QAudioFormat VersQAudioFormat(const TformatEnregistrement& f) {
   QAudioFormat q;
   q.setSampleRate(f.frequence);
@@ -17,6 +19,11 @@ QAudioDevice PeripheriqueEntree(const QByteArray& id) {
   return QMediaDevices::defaultAudioInput();
 }
 
-bool EntreeSonDisponible() { return !QMediaDevices::defaultAudioInput().isNull() || !QMediaDevices::audioInputs().isEmpty(); }
+bool EntreeSonDisponible() {
+  if (!QMediaDevices::defaultAudioInput().isNull() || !QMediaDevices::audioInputs().isEmpty()) return true;
+  // The monitors of the outputs are inputs too.
+  std::string defaut;
+  return !SourcesSonDuSysteme(defaut).empty();
+}
 
 bool SortieSonDisponible() { return !QMediaDevices::defaultAudioOutput().isNull(); }

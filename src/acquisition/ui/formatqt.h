@@ -11,6 +11,6 @@ QAudioFormat VersQAudioFormat(const TformatEnregistrement& f);
 // The input of that identifier; the default input when it is empty or gone
 // (null when the computer has none).
 QAudioDevice PeripheriqueEntree(const QByteArray& id);
-// An input and an output exist.
+// An input (a monitor of an output counts) and an output exist.
 bool EntreeSonDisponible();
 bool SortieSonDisponible();

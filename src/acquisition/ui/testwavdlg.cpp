@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "acquisition/ui/entreeson.h"
 #include "acquisition/ui/formatqt.h"
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
@@ -96,8 +97,9 @@ TTestWavDlg::TTestWavDlg(TreglagesEnregistrement& reglages, QWidget* parent) : Q
   connect(sources_, &QButtonGroup::idClicked, this, &TTestWavDlg::choisitSource);
   connect(formats_, &QButtonGroup::idClicked, this, &TTestWavDlg::choisitMode);
   // A device plugged or pulled: the list follows; a vanished device gives way.
+  // An output added brings its monitor: both lists are followed.
   auto* peripheriques = new QMediaDevices(this);
-  connect(peripheriques, &QMediaDevices::audioInputsChanged, this, [this] {
+  const auto change = [this] {
     const QByteArray avant = source_;
     remplitSources();
     if (source_ != avant) {
@@ -108,7 +110,18 @@ TTestWavDlg::TTestWavDlg(TreglagesEnregistrement& reglages, QWidget* parent) : Q
         demarreEntree();
       }
     }
+  };
+  connect(peripheriques, &QMediaDevices::audioInputsChanged, this, change);
+  connect(peripheriques, &QMediaDevices::audioOutputsChanged, this, change);
+  // The server's monitors are not among Qt's notices: looked at each
+  // second while the dialog is open, the list redone when they changed.
+  auto* veille = new QTimer(this);
+  connect(veille, &QTimer::timeout, this, [this, change] {
+    std::string defaut;
+    TlisteSourcesSon essai = liste_;
+    if (essai.Met(SourcesSonDuSysteme(defaut), defaut)) change();
   });
+  veille->start(1000);
 
   remplitSources();
   listeModes();
@@ -126,23 +139,33 @@ void TTestWavDlg::remplitSources() {
   remplissage_ = true;
   vide(sourceL_, sources_);
   ids_.clear();
-  const QList<QAudioDevice> entrees = QMediaDevices::audioInputs();
-  const QByteArray defaut = QMediaDevices::defaultAudioInput().id();
-  int choisi = -1, parDefaut = 0;
-  for (int i = 0; i < entrees.size(); ++i) {
-    auto* b = new QRadioButton(entrees[i].description() + "...", sourceRG_);
+  std::string defaut;
+  liste_.Met(SourcesSonDuSysteme(defaut), defaut);
+  // The source of the settings is the user's choice, when it is there.
+  if (!seme_) {
+    seme_ = true;
+    for (int i = 0; i < liste_.Nombre(); ++i)
+      if (!source_.isEmpty() && liste_.Sources()[static_cast<std::size_t>(i)].id == source_.toStdString())
+        liste_.Choisit(i);
+  }
+  for (int i = 0; i < liste_.Nombre(); ++i) {
+    auto* b = new QRadioButton(QString::fromStdString(liste_.Libelle(i)) + "...", sourceRG_);
+    b->setObjectName(QStringLiteral("Source%1").arg(i));
     sourceL_->addWidget(b);
     sources_->addButton(b, i);
-    ids_.push_back(entrees[i].id());
-    if (entrees[i].id() == source_) choisi = i;
-    if (entrees[i].id() == defaut) parDefaut = i;
+    ids_.push_back(QByteArray::fromStdString(liste_.Sources()[static_cast<std::size_t>(i)].id));
   }
-  if (choisi < 0) choisi = entrees.isEmpty() ? -1 : parDefaut;
-  source_ = choisi >= 0 ? ids_[choisi] : QByteArray();
-  if (choisi >= 0) sources_->button(choisi)->setChecked(true);
+  source_ = QByteArray::fromStdString(liste_.IdChoisi());
+  if (liste_.Choix() >= 0) sources_->button(liste_.Choix())->setChecked(true);
   // One device: nothing to choose.
-  sourceRG_->setVisible(entrees.size() > 1);
+  sourceRG_->setVisible(liste_.Nombre() > 1);
   remplissage_ = false;
+}
+
+bool TTestWavDlg::moniteur(const QByteArray& id) const {
+  for (const TsourceSon& s : liste_.Sources())
+    if (s.id == id.toStdString()) return s.moniteur;
+  return false;
 }
 
 void TTestWavDlg::listeModes() {
@@ -150,7 +173,9 @@ void TTestWavDlg::listeModes() {
   vide(modeL_, formats_);
   modes_.clear();
   message_->hide();
-  auto formatsDe = [](const QByteArray& id) {
+  auto formatsDe = [this](const QByteArray& id) {
+    // A monitor takes every format: the server converts.
+    if (moniteur(id)) return FormatsOfferts([](const TformatEnregistrement&) { return true; });
     const QAudioDevice d = PeripheriqueEntree(id);
     if (d.isNull()) return std::vector<TformatEnregistrement>{};
     return FormatsOfferts([&](const TformatEnregistrement& f) { return d.isFormatSupported(VersQAudioFormat(f)); });
@@ -200,25 +225,23 @@ void TTestWavDlg::demarreEntree() {
   crete_ = 0;
   if (modes_.empty() || indexMode_ < 0 || indexMode_ >= static_cast<int>(modes_.size())) return;
   const TformatEnregistrement& m = modes_[static_cast<std::size_t>(indexMode_)];
+  const bool retour = moniteur(source_);
   const QAudioDevice d = PeripheriqueEntree(source_);
-  if (d.isNull()) {
+  if (!retour && d.isNull()) {
     erreurPeripherique();
     return;
   }
   niveau_.demarre(m);
-  entree_ = std::make_unique<QAudioSource>(d, VersQAudioFormat(m));
+  entree_ = std::make_unique<TentreeSon>(retour ? source_ : d.id(), retour, VersQAudioFormat(m));
   // About a tenth of a second per delivery.
   entree_->setBufferSize(static_cast<qsizetype>(TniveauEntree::TailleBloc) * 2);
   flux_ = entree_->start();
-  if (!flux_ || entree_->error() != QAudio::NoError) {
+  if (!flux_) {
     erreurPeripherique();
     return;
   }
   connect(flux_, &QIODevice::readyRead, this, &TTestWavDlg::litEntree);
-  connect(entree_.get(), &QAudioSource::stateChanged, this, [this](QAudio::State s) {
-    if (s == QAudio::StoppedState && entree_ && entree_->error() != QAudio::NoError)
-      QTimer::singleShot(0, this, &TTestWavDlg::erreurPeripherique);
-  });
+  connect(entree_.get(), &TentreeSon::panne, this, &TTestWavDlg::erreurPeripherique);
 }
 
 void TTestWavDlg::arreteEntree() {
@@ -275,6 +298,7 @@ void TTestWavDlg::choisitMode(int i) {
 
 void TTestWavDlg::choisitSource(int i) {
   if (remplissage_ || i < 0 || i >= ids_.size()) return;
+  liste_.Choisit(i);
   source_ = ids_[i];
   if (sources_->button(i)) sources_->button(i)->setChecked(true);
   if (entree_) {

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "acquisition/optionsson.h"
+#include "acquisition/sourcesson.h"
 
 // Help topic of the sound window and of its recording options.
 inline constexpr int contexteAideSon = 46;
 
-class QAudioSource;
+class TentreeSon;
 class QButtonGroup;
 class QFrame;
 class QGroupBox;
@@ -55,6 +56,8 @@ public slots:
 
 private:
   void remplitSources();
+  // The source of that id is the monitor of an output.
+  bool moniteur(const QByteArray& id) const;
   void listeModes();
   void demarreEntree();
   void arreteEntree();
@@ -67,6 +70,8 @@ private:
   int indexMode_ = 0;
   QByteArray source_;
   QList<QByteArray> ids_;
+  TlisteSourcesSon liste_;
+  bool seme_ = false;
   bool remplissage_ = false;
   TniveauEntree niveau_;
   TdemandesEntree demandes_;
@@ -74,7 +79,7 @@ private:
   int resultat_ = 0;
   bool erreurVue_ = false;
 
-  std::unique_ptr<QAudioSource> entree_;
+  std::unique_ptr<TentreeSon> entree_;
   QIODevice* flux_ = nullptr;
   QGroupBox* sourceRG_ = nullptr;
   QGroupBox* modeRG_ = nullptr;

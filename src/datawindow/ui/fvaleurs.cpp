@@ -44,6 +44,7 @@
 #include "numeric/fmath.h"
 #include "numeric/hooks.h"
 #include "numeric/impression.h"
+#include "numeric/litnombre.h"
 #include "numeric/options.h"
 #include "numeric/ui/boitemessage.h"
 #include "numeric/ui/impressionqt.h"
@@ -586,7 +587,8 @@ QWidget* TFValeurs::creePalette() {
       QPushButton* p = bouton(w, b.caption, b.aide, [this, copie] {
         if (copie.arguments < 0) return;
         const Tinsertion ins = InsertionPalette(copie);
-        Insere(enQt(ins.texte), ins.recul);
+        // Arguments separated as the sheet shows them.
+        Insere(enQt(FormuleAffichee(ins.texte, separateurDecimal)), ins.recul);
       });
       g->addWidget(p, i / 2, i % 2);
       ++i;
@@ -704,17 +706,38 @@ std::vector<std::string> TFValeurs::Memo() const {
   const QString t = memo_->toPlainText();
   if (t.isEmpty()) return {};
   std::vector<std::string> l;
-  for (const QString& s : t.split('\n')) l.push_back(s.toStdString());
+  for (const QString& s : t.split('\n')) l.push_back(FormuleSaisie(s.toStdString(), separateurDecimal));
   return l;
 }
 
 void TFValeurs::setMemo(const std::vector<std::string>& lignes) {
+  montreMemo(lignes);
+  coeur_.memoApplique = lignes;
+}
+
+void TFValeurs::montreMemo(const std::vector<std::string>& lignes) {
   QStringList l;
-  for (const std::string& s : lignes) l << enQt(s);
+  for (const std::string& s : lignes) l << enQt(FormuleAffichee(s, separateurDecimal));
+  // The caret and the pending state stay: only the numbers' form changes.
+  const int curseur = memo_->textCursor().position();
   chargement_ = true;
   memo_->setPlainText(l.join('\n'));
+  QTextCursor c = memo_->textCursor();
+  c.setPosition(std::min(curseur, static_cast<int>(memo_->toPlainText().size())));
+  memo_->setTextCursor(c);
   chargement_ = false;
-  coeur_.memoApplique = lignes;
+}
+
+void TFValeurs::ChangeSeparateur(char ancien) {
+  const std::vector<std::string> lignes = [this, ancien] {
+    const char nouveau = separateurDecimal;
+    separateurDecimal = ancien;
+    std::vector<std::string> l = Memo();
+    separateurDecimal = nouveau;
+    return l;
+  }();
+  montreMemo(lignes);
+  coeur_.tableau.MajGridVariab = true;
 }
 
 std::vector<std::string> TFValeurs::MemoApplique() const {

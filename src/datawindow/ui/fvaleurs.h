@@ -48,6 +48,9 @@ public:
   std::vector<std::string> Memo() const override;
   void setMemo(const std::vector<std::string>& lignes) override;
   std::vector<std::string> MemoApplique() const override;
+  // The decimal separator changed from ancien: the sheet shows its
+  // formulas and the grid its values in the new form.
+  void ChangeSeparateur(char ancien);
   std::vector<std::string> MemoSource() const override { return memoSource_; }
   void setMemoSource(const std::vector<std::string>& l) override { memoSource_ = l; }
   bool modifPython() const override { return coeur_.modifPython; }
@@ -127,6 +130,8 @@ protected:
   void changeEvent(QEvent* e) override;
 
 private:
+  // The sheet's lines (kept with the point) shown in the separator's form.
+  void montreMemo(const std::vector<std::string>& lignes);
   void creeTableau(QWidget* page);
   void menuGrille(QTableView* vue, const QPoint& position);
   void menuFeuille(const QPoint& position);

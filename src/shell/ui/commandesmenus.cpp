@@ -359,6 +359,7 @@ void TFKorvanelMain::AcqItemClick(int i) {
 
 void TFKorvanelMain::OptionsItemClick() {
   TOptionsDlg d(this);
+  const char ancienSeparateur = separateurDecimal;
   if (d.execSurOnglet(0) != QDialog::Accepted) return;
   const bool donnees = FValeurs != nullptr;
   for (TactionOptions action : ActionsApresOptions(d.logique().modifs, donnees)) {
@@ -369,6 +370,10 @@ void TFKorvanelMain::OptionsItemClick() {
       case TactionOptions::precisionGrandeurs:
         AppliquePrecisionGlobale();
         FValeurs->coeur().tableau.MajGridVariab = true;
+        break;
+      case TactionOptions::majSeparateur:
+        FValeurs->ChangeSeparateur(ancienSeparateur);
+        EnvoieMaj(MajUnite);
         break;
       case TactionOptions::recalculUnites:
         FValeurs->PosteCalcul(calculRecalcul);

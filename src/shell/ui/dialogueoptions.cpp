@@ -156,6 +156,11 @@ QWidget* TOptionsDlg::ongletAffichage() {
   chiffres_ = compteur("ChiffresSignifSE", precisionMin, precisionMax);
   f->addRow("Nombre de chiffres significatifs par défaut", chiffres_);
   l->addLayout(f);
+  QWidget* boiteSeparateur = nullptr;
+  separateur_ = groupeRadio(w, "SeparateurRG", "Séparateur décimal",
+                            {"Celui du système", "Point : 1.5", "Virgule : 1,5 (arguments séparés par ;)"},
+                            &boiteSeparateur);
+  l->addWidget(boiteSeparateur);
   auto* police = new QHBoxLayout;
   auto* bouton = new QPushButton("Choix de la police graphique", w);
   bouton->setObjectName("FontBtn");
@@ -482,6 +487,7 @@ void TOptionsDlg::charge() {
   ajusteLin_->setChecked(v.AjusteAutoLin);
   levenberg_->setChecked(v.Levenberg);
   chiffres_->setValue(v.precision);
+  separateur_->button(std::clamp(v.SeparateurDecimal, 0, 2))->setChecked(true);
   testEdit_->setFont(QFont(enQt(NomFonte)));
   hauteurTexte_->setValue(v.TailleTexteGraphe);
   nbreTexte_->setValue(v.NbreTexte);
@@ -546,6 +552,7 @@ void TOptionsDlg::litControles() {
   v.AvecChi2 = chi2_->isChecked();
   v.Levenberg = levenberg_->isChecked();
   v.precision = chiffres_->value();
+  v.SeparateurDecimal = std::max(0, separateur_->checkedId());
   v.TailleTexteGraphe = hauteurTexte_->value();
   v.NbreTexte = nbreTexte_->value();
   v.UseMathPlayer = mathPlayer_->isChecked();

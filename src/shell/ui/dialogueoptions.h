@@ -59,6 +59,7 @@ private:
   QSpinBox *chiffres_ = nullptr, *hauteurTexte_ = nullptr, *nbreTexte_ = nullptr;
   QLineEdit* testEdit_ = nullptr;
   QCheckBox *mathPlayer_ = nullptr, *clavierGraphe_ = nullptr;
+  QButtonGroup* separateur_ = nullptr;
   // Répertoires
   QLineEdit *groupe_ = nullptr, *temp_ = nullptr, *data_ = nullptr, *video_ = nullptr, *son_ = nullptr,
             *images_ = nullptr, *python_ = nullptr, *pythonDll_ = nullptr;

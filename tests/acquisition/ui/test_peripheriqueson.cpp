@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMediaDevices>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QTest>
 #include <QTimer>
@@ -297,6 +298,67 @@ private slots:
     QCOMPARE(r.format, (TformatEnregistrement{false, 44100, 8}));
     QCOMPARE(r.peripherique, std::string("korvanel_sinus"));
     QVERIFY(erreurs_.empty());
+  }
+
+  // An output added while the options are open brings its monitor into the
+  // list, the choice made before staying; chosen, the monitor is recorded
+  // as an input: the sine played into the new output comes back.
+  void moniteurApparuPendantLOuverture() {
+    if (!serveurPret) QSKIP(("pas de serveur de son : " + serveurSon.raison).c_str());
+    if (!TserveurSon::present("pactl") || !TserveurSon::present("pacat"))
+      QSKIP("pactl ou pacat n'est pas installé");
+    attendSource("korvanel_sinus");
+    if (QTest::currentTestFailed()) return;
+    TreglagesEnregistrement r;
+    r.peripherique = "korvanel_sinus";
+    TTestWavDlg d(r);
+    const auto libelles = [&d] {
+      QStringList l;
+      for (QRadioButton* b : d.findChild<QGroupBox*>("SourceRG")->findChildren<QRadioButton*>()) l << b->text();
+      return l;
+    };
+    // The null sink's own monitor, which the system's inputs leave out.
+    QVERIFY2(libelles().contains(QString::fromUtf8("Son joué par Null Output...")), qPrintable(libelles().join(" | ")));
+    QCOMPARE(d.source(), QByteArray("korvanel_sinus"));
+    QCOMPARE(std::system("pactl load-module module-null-sink sink_name=korvanel_nouvelle "
+                         "sink_properties=device.description=Nouvelle >/dev/null"),
+             0);
+    const QString nouvelle = QString::fromUtf8("Son joué par Nouvelle...");
+    QTRY_VERIFY2_WITH_TIMEOUT(libelles().contains(nouvelle), qPrintable(libelles().join(" | ")), DelaiServeurSon);
+    QCOMPARE(d.source(), QByteArray("korvanel_sinus"));
+    d.choisitSource(static_cast<int>(libelles().indexOf(nouvelle)));
+    QCOMPARE(d.source(), QByteArray("korvanel_nouvelle.monitor"));
+    QTRY_VERIFY_WITH_TIMEOUT(!d.changementEnAttente() && d.ecoute(), DelaiServeurSon);
+    QCOMPARE(d.modes().size(), std::size_t{12});
+    QTimer::singleShot(0, &d, [&d] { d.findChild<QPushButton*>("OKBtn")->click(); });
+    QCOMPARE(d.exec(), int(QDialog::Accepted));
+    QCOMPARE(r.peripherique, std::string("korvanel_nouvelle.monitor"));
+    QVERIFY2(erreurs_.empty(), erreurs_.empty() ? "" : erreurs_[0].c_str());
+
+    // A 660 Hz sine at 1/8 played into the new output.
+    const pid_t joue = TserveurSon::lance(
+        {"timeout", "120", "sh", "-c",
+         "ffmpeg -nostdin -hide_banner -loglevel error -re -f lavfi -i sine=frequency=660:sample_rate=44100 "
+         "-f s16le -ac 1 - | pacat --device=korvanel_nouvelle --raw --format=s16le --rate=44100 --channels=1"});
+    QVERIFY(joue > 0);
+    // Recorded once the output plays.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::system("pactl list short sinks | grep -q 'korvanel_nouvelle.*RUNNING'") == 0, DelaiServeurSon);
+    TWaveForm f;
+    f.show();
+    f.reglages().format = {false, 44100, 16};
+    f.reglages().peripherique = r.peripherique;
+    enregistre(f, 2000);
+    ::kill(-joue, SIGKILL);
+    ::waitpid(joue, nullptr, 0);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(erreurs_.empty(), erreurs_.empty() ? "" : erreurs_[0].c_str());
+    const TvecteurSon& son = f.son();
+    QVERIFY(son.NbrePoints() > 44100);
+    double frequence = 0, crete = 0;
+    analyse(son, apresSilence(son), frequence, crete);
+    QVERIFY2(std::fabs(frequence - 660) < 1, std::to_string(frequence).c_str());
+    QVERIFY2(std::fabs(crete - 0.125) < 0.01, std::to_string(crete).c_str());
   }
 
   // The extract played into the null sink (in a loop) comes back through

@@ -35,6 +35,7 @@
 #include "editing/operationspages.h"
 #include "numeric/entrees.h"
 #include "numeric/fmath.h"
+#include "numeric/formatregional.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
@@ -229,6 +230,48 @@ private slots:
     compile(lignes);
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreursAvant);
     QVERIFY(IndexNom("Ec") < NbreGrandeurs);
+  }
+
+  // What the help says of formulas under each decimal separator of the
+  // options holds in the sheet: its examples for that separator, typed,
+  // compile and give their value; the document keeps them with the point.
+  void aideSelonLeSeparateur() {
+    QFile aide(QString(KORVANEL_SOURCES) + "/doc/Korvanel.html");
+    QVERIFY(aide.open(QIODevice::ReadOnly));
+    const QString texte = QString::fromUtf8(aide.readAll());
+    const qsizetype debut = texte.indexOf("id=\"separateur-formules\"");
+    QVERIFY(debut >= 0);
+    const QString partie = texte.mid(debut, texte.indexOf("</ul>", debut) - debut);
+    QVERIFY(partie.contains(QString::fromUtf8("« Séparateur décimal »")));
+    for (const int choix : {separateurPoint, separateurVirgule}) {
+      cleanup();
+      init();
+      FixeSeparateurDecimal(choix);
+      document(3);
+      const int m = AjouteExperimentale("m", Constante);
+      grandeurs[m]->fonct.genreC = g_experimentale;
+      ConstruitListes();
+      pages[1]->ValeurConst[m] = 2;
+      const QString cas = choix == separateurPoint ? "avec le point" : "avec la virgule";
+      const qsizetype li = partie.indexOf(cas);
+      QVERIFY2(li >= 0, qPrintable(cas));
+      const QString ligne = partie.mid(li, partie.indexOf("</li>", li) - li);
+      const QRegularExpression code("<code>([^<]*)</code>");
+      QStringList exemples;
+      for (auto it = code.globalMatch(ligne); it.hasNext();) exemples << it.next().captured(1);
+      QCOMPARE(exemples.size(), 2);
+      // diff(x,t) on this document's x and y; the speed v defined first.
+      const QString vitesse = QString(exemples[1]).replace("x", "y").replace("t", "x");
+      const std::size_t erreurs = journalHooks().compte(TJournalHooks::Genre::erreur);
+      f_->memo()->setPlainText("v=" + vitesse + "\n" + exemples[0]);
+      f_->MajBtnClick();
+      QVERIFY2(journalHooks().compte(TJournalHooks::Genre::erreur) == erreurs,
+               journalHooks().dernier(TJournalHooks::Genre::erreur).c_str());
+      const int ec = IndexNom("Ec");
+      QVERIFY(ec < NbreGrandeurs);
+      QCOMPARE(pages[1]->ValeurVar[std::size_t(ec)][1], 0.5 * 2 * 2 * 2);
+      QCOMPARE(f_->Memo(), (std::vector<std::string>{"v=diff(y,x)", "Ec=0.5*m*v^2"}));
+    }
   }
 
   // x in km: while the calculations leave unit prefixes out, the Tableau

@@ -1,6 +1,7 @@
 // The "Options" dialog offscreen: its seven tabs, the controls applied at
 // once (derivative, modules, χ² and uncertainties), what OK writes in the
 // user file, Cancel, and the main window's command.
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,6 +32,18 @@
 #include "exports/ui/printdlg.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/vuegraphe.h"
+#include "graph/tracegraphe.h"
+#include "graph/ui/surfacepainter.h"
+#include "graph/ui/vuegraphekor.h"
+#include <QPainter>
+#include "graphwindow/ui/panneaumodele.h"
+#include "numeric/formatregional.h"
+#include "numeric/hooks.h"
+#include <QTableView>
+#include <QTextEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include "docfiles/ui/pressepapierriche.h"
 #include "cheminsessai.h"
 #include "docfiles/ecritkw3.h"
 #include "document/grandeur.h"
@@ -469,6 +482,124 @@ private slots:
       QCOMPARE(filtreOuverture(*son, -1), QString("Fichier AAC (*.aac)"));
       ModifFichier = false;
     }
+  }
+
+  // "Séparateur décimal" chosen in the Options, from a system using the
+  // other one: the grid, the axes' labels, the fit's results and a copy of
+  // the table use it; the sheet shows its formulas in that form and takes
+  // a number typed so; the choice is read back at the next start.
+  void separateurDecimalChoisi_data() {
+    QTest::addColumn<int>("systeme");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("attendu");
+    QTest::newRow("virgule sur un système au point") << int('.') << 2 << int(',');
+    QTest::newRow("point sur un système à la virgule") << int(',') << 1 << int('.');
+  }
+  void separateurDecimalChoisi() {
+    QFETCH(int, systeme);
+    QFETCH(int, item);
+    QFETCH(int, attendu);
+    const char sep = char(attendu), autre = sep == ',' ? '.' : ',';
+    // Under sep: a digit, sep, a digit somewhere, and never the other mark
+    // between two digits.
+    const auto sousSep = [sep, autre](const QString& t) {
+      const QRegularExpression avec(QString("\\d\\%1\\d").arg(sep)), sans(QString("\\d\\%1\\d").arg(autre));
+      return t.contains(avec) && !t.contains(sans);
+    };
+    TfaitsLocale faits;
+    faits.separateurDecimal = char(systeme);
+    AppliqueReglagesRegionaux(faits);
+    QCOMPARE(separateurDecimal, char(systeme));
+    QFile csv(QString::fromStdString(chemin("mesures.csv")));
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("t;y\n0;0.125\n1;0.25\n2;0.375\n3;0.55\n");
+    csv.close();
+    auto f = std::make_unique<TFKorvanelMain>();
+    f->Demarre({});
+    f->show();
+    QVERIFY(f->commandes().LitFichier(chemin("mesures.csv"), true));
+    QVERIFY(FValeurs);
+    FValeurs->setMemo({"z=y*1.5+if(y>0.2,1,0.5)"});
+    FValeurs->MajBtnClick();
+    auto* g = f->findChild<TFgrapheVariab*>();
+    QVERIFY(g);
+    g->AffichePanelModele(true);
+    g->panneau().memoModele()->setPlainText(QStringLiteral("y=a*t+b"));
+    g->AjusteBtnClick();
+    QTRY_VERIFY(pages[pageCourante]->ModeleCalcule);
+
+    options(*f, [item](TOptionsDlg& d) {
+      auto* r = d.findChild<QRadioButton*>(QString("SeparateurRG%1").arg(item));
+      QVERIFY(r);
+      r->click();
+    });
+    QCOMPARE(separateurDecimal, sep);
+    QCoreApplication::processEvents();
+    // The grid.
+    FValeurs->ActiveOnglet(Tonglet::tableau);
+    FValeurs->TraceGridVariab();
+    QAbstractItemModel* m = FValeurs->grilleVariab()->model();
+    QString grille;
+    for (int r = 0; r < m->rowCount(); ++r)
+      for (int c = 0; c < m->columnCount(); ++c) grille += m->index(r, c).data().toString() + " ";
+    QVERIFY2(sousSep(grille), qPrintable(grille));
+    // The sheet, as shown.
+    const QString feuille = FValeurs->memo()->toPlainText();
+    QCOMPARE(feuille, sep == ',' ? QString("z=y*1,5+if(y>0,2;1;0,5)") : QString("z=y*1.5+if(y>0.2,1,0.5)"));
+    // The axes' labels, as the graph view draws them.
+    struct TsurfaceNotee : TsurfacePainter {
+      using TsurfacePainter::TsurfacePainter;
+      QString textes;
+      void EcritTexte(int x, int y, std::string_view t) override {
+        textes += QString::fromUtf8(t.data(), qsizetype(t.size())) + " ";
+        TsurfacePainter::EcritTexte(x, y, t);
+      }
+    };
+    {
+      QImage image(640, 480, QImage::Format_RGB32);
+      QPainter p(&image);
+      TsurfaceNotee surface(p);
+      TgrapheVariab& c = g->coeur();
+      QVERIFY(c.PreparePeinture(1));
+      TgrapheKor& graphe = c.G(1);
+      InstalleSurface(graphe, surface, image.size());
+      c.AvantDessin(1);
+      DessineGraphe(graphe);
+      graphe.resetEchelle();
+      graphe.canvas = nullptr;
+      QVERIFY2(sousSep(surface.textes), qPrintable(surface.textes));
+    }
+    // The fit's results.
+    QTRY_VERIFY2(sousSep(g->panneau().memoResultat()->toPlainText()),
+                 qPrintable(g->panneau().memoResultat()->toPlainText()));
+    // A copy of the table, by its "Copier".
+    InstallePressePapierRiche();
+    FValeurs->ActiveOnglet(Tonglet::tableau);
+    QApplication::clipboard()->clear();
+    auto* copier = FValeurs->findChild<QAction*>("CopyGridBtn");
+    QVERIFY(copier);
+    copier->trigger();
+    QVERIFY2(sousSep(QApplication::clipboard()->text()), qPrintable(QApplication::clipboard()->text()));
+    // A formula typed in that form.
+    FValeurs->ActiveOnglet(Tonglet::expressions);
+    const std::size_t erreurs = journalHooks().compte(TJournalHooks::Genre::erreur);
+    FValeurs->memo()->setPlainText(feuille + QString("\nw=0") + QChar(sep) + "5*y");
+    FValeurs->MajBtnClick();
+    QVERIFY2(journalHooks().compte(TJournalHooks::Genre::erreur) == erreurs,
+             journalHooks().dernier(TJournalHooks::Genre::erreur).c_str());
+    const int w = IndexNom("w"), z = IndexNom("z");
+    QVERIFY(w < NbreGrandeurs && z < NbreGrandeurs);
+    QCOMPARE(pages[1]->ValeurVar[std::size_t(w)][1], 0.125);
+    QCOMPARE(pages[1]->ValeurVar[std::size_t(z)][0], 0.125 * 1.5 + 0.5);
+    QCOMPARE(FValeurs->Memo(), (std::vector<std::string>{"z=y*1.5+if(y>0.2,1,0.5)", "w=0.5*y"}));
+    ModifFichier = false;
+    f.reset();
+    // The next start reads the choice back from the user's file.
+    RazCoeur();
+    init();
+    AppliqueReglagesRegionaux(faits);
+    QCOMPARE(separateurDecimal, sep);
+    QCOMPARE(choixSeparateurDecimal, item);
   }
 
   // "Constantes universelles" opens the constants' dialog.
