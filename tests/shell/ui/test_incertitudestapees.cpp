@@ -105,7 +105,7 @@ class TestIncertitudesTapees : public QObject {
   // uncertainty given by an expression, the uncertainty columns shown.
   void document() {
     QVERIFY(OuvreParMenu(*f_, chemin("mesures.kw3")));
-    QTRY_VERIFY(NbrePages == 2);
+    QTRY_VERIFY_WITH_TIMEOUT(NbrePages == 2, DelaiModale);
     f_->GrandeursOpen(true);
     QVERIFY(FValeurs);
     FValeurs->setMemo({"'calculs", "z=2*x+y", "k=m*2", "zx=3*x", "L=0.500", "Tm=mean(y)", "M=2*L", "w=y*L"});
@@ -122,7 +122,7 @@ class TestIncertitudesTapees : public QObject {
   // nom's quantity dialog, which remplit fills before OK.
   bool ouvreEnTete(const QString& ou, const QString& nom, std::function<void(TModifDlg*)> remplit) {
     QTableView* g = grille(ou);
-    if (!QTest::qWaitFor([g] { return g->isVisible(); }, 60000)) return false;
+    if (!QTest::qWaitFor([g] { return g->isVisible(); }, DelaiModale)) return false;
     const int c = colonne(g, nom);
     if (c < 0) {
       qWarning("pas de colonne %s", qPrintable(nom));
@@ -133,13 +133,13 @@ class TestIncertitudesTapees : public QObject {
     auto ouvert = std::make_shared<bool>(false);
     plusTard<TModifDlg>([ouvert, nom, remplit](TModifDlg* d) {
       *ouvert = d->proprietes.nom == nom.toStdString() && d->EditIncertitude->isVisibleTo(d);
-      if (!*ouvert) qWarning("dialogue de %s, incertitude visible %d", d->proprietes.nom.c_str(), d->EditIncertitude->isVisibleTo(d));
+      if (!*ouvert) qWarning("dialogue de %s sans incertitude", d->proprietes.nom.c_str());
       remplit(d);
       d->accept();
     });
     QTest::mouseDClick(h->viewport(), Qt::LeftButton, {},
                        QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
-    return QTest::qWaitFor([ouvert] { return *ouvert; }, 60000);
+    return QTest::qWaitFor([ouvert] { return *ouvert; }, DelaiModale);
   }
 
   // The grid of a case, its tab shown.
@@ -161,7 +161,7 @@ class TestIncertitudesTapees : public QObject {
   // texte typed in nom's uncertainty cell of the first row, as a user types.
   void tapeIncertitude(const QString& ou, const QString& nom, const QString& texte) {
     QTableView* g = grille(ou);
-    QTRY_VERIFY(g->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(g->isVisible(), DelaiModale);
     const int c = colonne(g, "u(" + nom + ")");
     QVERIFY2(c >= 0, qPrintable("pas de colonne u(" + nom + ")"));
     const QModelIndex i = g->model()->index(0, c);
@@ -171,7 +171,7 @@ class TestIncertitudesTapees : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(f_.get()));
     g->setFocus();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
-    QTRY_VERIFY(g->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(g->hasFocus(), DelaiModale);
     QCOMPARE(g->currentIndex(), i);
     tape(texte);
   }
@@ -221,7 +221,7 @@ private slots:
     tapeIncertitude(ou, nom, "0,002");
     if (QTest::currentTestFailed()) return;
     if (!garde) {
-      QTRY_COMPARE(erreurs_.size(), 1);
+      QTRY_COMPARE_WITH_TIMEOUT(erreurs_.size(), 1, DelaiModale);
       QVERIFY2(erreurs_[0].contains("u(" + nom + ")") || erreurs_[0].contains(nom + " est un texte"),
                qPrintable(erreurs_[0]));
       QVERIFY2(erreurs_[0].contains(ou_dire), qPrintable(erreurs_[0]));
@@ -245,11 +245,11 @@ private slots:
       const QString fichier = "garde" + ext;
       QFile::remove(chemin(fichier));
       QVERIFY(EnregistreSous(*f_, dossier_.path(), fichier));
-      QTRY_VERIFY(QFile::exists(chemin(fichier)));
+      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(chemin(fichier)), DelaiModale);
       arrete();
       demarre();
       QVERIFY(OuvreParMenu(*f_, chemin(fichier)));
-      QTRY_VERIFY(NbrePages == 2);
+      QTRY_VERIFY_WITH_TIMEOUT(NbrePages == 2, DelaiModale);
       QVERIFY2(memeIncertitude(incertitude(nom), 0.002), qPrintable(ext + " : " + QString::number(incertitude(nom))));
       QVERIFY2(memeIncertitude(incertitude(derivee), facteur * 0.002), qPrintable(ext));
       f_->GrandeursOpen(true);
