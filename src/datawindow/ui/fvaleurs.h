@@ -48,6 +48,7 @@ public:
   std::vector<std::string> Memo() const override;
   void setMemo(const std::vector<std::string>& lignes) override;
   std::vector<std::string> MemoApplique() const override;
+  void remetSaisie(const std::vector<std::string>& applique, const std::vector<std::string>& tapee) override;
   std::vector<std::string> MemoSource() const override { return memoSource_; }
   void setMemoSource(const std::vector<std::string>& l) override { memoSource_ = l; }
   bool modifPython() const override { return coeur_.modifPython; }
