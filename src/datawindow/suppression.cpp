@@ -12,6 +12,7 @@
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "editing/lignes.h"
+#include "editing/moteur.h"
 #include "editing/operationspages.h"
 #include "numeric/enumerations.h"
 #include "computation/feuille.h"
@@ -147,6 +148,8 @@ void TsuppressionDlg::Annule() {
 
 bool TsuppressionDlg::OK(const std::string& nom, std::vector<std::string>& memo) {
   if (nom.empty()) return false;
+  // A fit begun while the dialog was up: refused, and told.
+  if (!DocumentLibre()) return false;
   const int k = IndexNom(nom);
   if (Operation == Toperation::oTriPage && !IndexGrandeurValide(k)) {
     for (int p = 1; p <= NbreParametres[ParamNormal]; ++p)

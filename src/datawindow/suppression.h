@@ -51,7 +51,8 @@ public:
   // OK with the chosen name (empty: none). memo is the calculation sheet (a
   // phase copy of a computed quantity adds its line; a deletion removes the
   // lines that use the quantity, once the user agreed). False when nothing
-  // was done (no selection, unknown name, declined, refused).
+  // was done (no selection, unknown name, declined, refused; a computation
+  // reading the document is told).
   bool OK(const std::string& nom, std::vector<std::string>& memo);
   // Cancel: the box's state still goes to DataTrieDoc for the data sort.
   void Annule();

@@ -175,6 +175,12 @@ public:
   // The memo as last applied (compiled, or set by the program): a line
   // being typed and not yet compiled is not in it.
   virtual std::vector<std::string> MemoApplique() const { return Memo(); }
+  // The sheet as applied, then the lines typed over it and not yet
+  // compiled, still waiting for their compile (a refused command leaves
+  // them so).
+  virtual void remetSaisie(const std::vector<std::string>& /*applique*/, const std::vector<std::string>& tapee) {
+    setMemo(tapee);
+  }
   // Source of the embedded Python interpreter.
   virtual std::vector<std::string> MemoSource() const = 0;
   virtual void setMemoSource(const std::vector<std::string>& lignes) = 0;

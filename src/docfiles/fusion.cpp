@@ -765,8 +765,13 @@ bool ImporteCalculs(const std::string& nom) {
   // given back whole when the file is refused on the way (names that do not
   // match after constants were added, a format refused).
   const std::vector<std::string> feuille = valeurs().Memo();
+  const std::vector<std::string> appliquee = valeurs().MemoApplique();
   const std::vector<std::string> modele = TexteModele.items();
+  // The document kept with its sheet as applied (what its values come
+  // from); the lines typed and not yet compiled go on with the import.
+  valeurs().setMemo(appliquee);
   TdocumentMisDeCote garde(true);
+  valeurs().remetSaisie(appliquee, feuille);
   TlecteurKw3 f;
   bool ok = false;
   try {
@@ -781,7 +786,8 @@ bool ImporteCalculs(const std::string& nom) {
   }
   if (!ok) {
     if (garde.garde()) garde.restaure();
-    if (valeurs().Memo() != feuille) valeurs().setMemo(feuille);
+    // The lines typed and not yet compiled stay so.
+    valeurs().remetSaisie(appliquee, feuille);
     return false;
   }
   garde.ajoutFait();

@@ -8,6 +8,7 @@
 #include "document/page.h"
 #include "document/pagecourante.h"
 #include "document/repertoire.h"
+#include "document/tables.h"
 #include "numeric/caracteres.h"
 #include "numeric/hooks.h"
 #include "numeric/utf8.h"
@@ -211,15 +212,27 @@ std::array<TitemBornes, MaxModeles + 1> TcommandesModeleGr::MenuBornes() {
   return items;
 }
 
+int TcommandesModeleGr::MondeDe(TcodeGrandeur q) const {
+  if (q == GrandeurInconnue) return 0;
+  for (int s = 1; s <= std::min(NbreOrdonnee, MaxOrdonnees); ++s) {
+    const TCoordonnee& c = coordonnee[static_cast<std::size_t>(s)];
+    if (!c.nomY.empty() && c.iMondeC >= 1 && c.iMondeC <= MaxMondes && IndexNom(c.nomY) == q) return c.iMondeC;
+  }
+  for (int w = 1; w <= 3; ++w)
+    if (!nomAxe[static_cast<std::size_t>(w)].empty() && IndexNom(nomAxe[static_cast<std::size_t>(w)]) == q) return w;
+  return 0;
+}
+
 int TcommandesModeleGr::MondeBornes(TcodeGrandeur* iY) const {
   const int b = BorneActive;
-  int monde = 0;
   if (b >= 1 && b <= NbreModele && modeles[static_cast<std::size_t>(b)]) {
-    for (int w = 1; w <= 3 && monde == 0; ++w)
-      if (!nomAxe[static_cast<std::size_t>(w)].empty() &&
-          IndexNom(nomAxe[static_cast<std::size_t>(w)]) == modeles[static_cast<std::size_t>(b)]->indexY)
-        monde = w;
+    const TcodeGrandeur q = modeles[static_cast<std::size_t>(b)]->indexY;
+    if (const int w = MondeDe(q); w > 0) {
+      if (iY) *iY = q;
+      return w;
+    }
   }
+  int monde = 0;
   for (int w = 1; w <= 3 && monde == 0; ++w)
     if (!nomAxe[static_cast<std::size_t>(w)].empty()) monde = w;
   if (monde == 0) monde = 1;
@@ -227,44 +240,94 @@ int TcommandesModeleGr::MondeBornes(TcodeGrandeur* iY) const {
   return monde;
 }
 
-void TcommandesModeleGr::BornesRectangle(double x1, double y1, double x2, double y2) {
-  if (x1 == x2 || y1 == y2) return;
-  Tpage* page = PageCouranteOuRien();
-  const int b = BorneActive;
-  if (!page || b < 1 || b > MaxModeles) return;
-  const int n = page->nmes();
-  page->Debut[b] = n - 1;
-  page->Fin[b] = 0;
-  const TcodeGrandeur iX = IndexNom(nomAxe[0]);
-  TcodeGrandeur iY = GrandeurInconnue;
-  MondeBornes(&iY);
-  const double xa = std::min(x1, x2), xb = std::max(x1, x2);
-  const double ya = std::min(y1, y2), yb = std::max(y1, y2);
-  auto dedans = [&](int i) {
+namespace {
+
+// The rows of a page whose abscissa and ordinate lie strictly inside a
+// rectangle given in their values.
+struct TrectangleLu {
+  TcodeGrandeur iX = GrandeurInconnue, iY = GrandeurInconnue;
+  double xa = 0, xb = 0, ya = 0, yb = 0;
+  int debut = 0, fin = -1, points = 0;
+
+  bool dedans(const Tpage& page, int i) const {
     if (iX >= NbreSlots || iY >= NbreSlots) return false;
-    const TVecteur& vx = page->ValeurVar[iX];
-    const TVecteur& vy = page->ValeurVar[iY];
-    if (static_cast<std::size_t>(i) >= vx.size() || static_cast<std::size_t>(i) >= vy.size()) return false;
+    const TVecteur& vx = page.ValeurVar[iX];
+    const TVecteur& vy = page.ValeurVar[iY];
+    if (i < 0 || static_cast<std::size_t>(i) >= vx.size() || static_cast<std::size_t>(i) >= vy.size()) return false;
     const double x = vx[static_cast<std::size_t>(i)], y = vy[static_cast<std::size_t>(i)];
     return x > xa && x < xb && y > ya && y < yb;
-  };
+  }
+};
+
+// The rectangle read in world w for quantity iY; false when it has no area.
+bool litRectangle(const Tpage& page, const TcommandesModeleGr::TcoinsRectangle& coins, int w, TcodeGrandeur iX,
+                  TcodeGrandeur iY, TrectangleLu& r) {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (!coins(w, x1, y1, x2, y2) || x1 == x2 || y1 == y2) return false;
+  r = TrectangleLu{};
+  r.iX = iX;
+  r.iY = iY;
+  r.xa = std::min(x1, x2);
+  r.xb = std::max(x1, x2);
+  r.ya = std::min(y1, y2);
+  r.yb = std::max(y1, y2);
+  const int n = page.nmes();
+  r.debut = n - 1;
+  r.fin = 0;
   for (int i = 0; i < n; ++i)
-    if (dedans(i)) {
-      page->Debut[b] = std::min(page->Debut[b], i);
-      page->Fin[b] = std::max(page->Fin[b], i);
+    if (r.dedans(page, i)) {
+      r.debut = std::min(r.debut, i);
+      r.fin = std::max(r.fin, i);
+      ++r.points;
     }
-  borneVisible = true;
-  if (n > PointsInitiaux - 1 || NbreModele > 1 || b != 1) {
-    page->ResetPointActif();
-  } else {
+  return true;
+}
+
+}  // namespace
+
+void TcommandesModeleGr::BornesRectangle(double x1, double y1, double x2, double y2) {
+  BornesRectangle([=](int, double& a, double& b, double& c, double& d) {
+    a = x1;
+    b = y1;
+    c = x2;
+    d = y2;
+    return true;
+  });
+}
+
+void TcommandesModeleGr::BornesRectangle(const TcoinsRectangle& coins) {
+  Tpage* page = PageCouranteOuRien();
+  const int b = BorneActive;
+  if (!page || !coins || b < 1 || b > MaxModeles) return;
+  const TcodeGrandeur iX = IndexNom(nomAxe[0]);
+  TcodeGrandeur iY = GrandeurInconnue;
+  const int monde = MondeBornes(&iY);
+  TrectangleLu lu;
+  if (!litRectangle(*page, coins, monde, iX, iY, lu)) return;
+  const int n = page->nmes();
+  // The bounds from the points read: the range, and (model 1 alone on a
+  // page of few points) each point's activity.
+  const auto applique = [&](const TrectangleLu& r) {
+    page->Debut[b] = r.debut;
+    page->Fin[b] = r.fin;
+    borneVisible = true;
+    if (n > PointsInitiaux - 1 || NbreModele > 1 || b != 1) {
+      page->ResetPointActif();
+      return;
+    }
     for (int i = 0; i < n; ++i) {
       const bool entre = i >= page->Debut[1] && i <= page->Fin[1];
-      const bool actif = entre && dedans(i);
+      const bool actif = entre && r.dedans(*page, i);
       page->setPointActif(i, actif);
       if (entre && !actif) borneVisible = false;
     }
-  }
+  };
+  const auto refuse = [&](const TrectangleLu& r) {
+    AfficheErreur(FormateMessage(formatRectangleSansPoints, {NomDuSlot(r.iY)}));
+  };
   if (b == NbreModele + 1) {
+    if (lu.points >= 2) applique(lu);
+    else page->ResetDebutFin(b);
     // A new model: its slot may still hold the text of a model removed
     // since, or of the last document's.
     if (Tmodele* m = modeles[static_cast<std::size_t>(b)]) {
@@ -276,12 +339,38 @@ void TcommandesModeleGr::BornesRectangle(double x1, double y1, double x2, double
     choix.AppelMagnum = false;
     choix.onglet = ongletManuel;
     if (rappels.montreDialogue && rappels.montreDialogue(choix)) {
+      // The quantity the model fits is known now: the rectangle bounds its
+      // points, in the world that draws it.
+      const Tmodele* m = NbreModele >= 1 && NbreModele <= MaxModeles ? modeles[static_cast<std::size_t>(NbreModele)] : nullptr;
+      TcodeGrandeur q = GrandeurInconnue;
+      if (choix.ModeleChoisi == mgManuel) {
+        if (m) q = m->indexY;
+      } else if (const int s = choix.SlotChoisi(); s >= 1 && s <= MaxOrdonnees) {
+        q = IndexNom(choix.coordonnee[static_cast<std::size_t>(s)].nomY);
+      }
+      if (const int w = MondeDe(q); w > 0 && q != lu.iY) {
+        TrectangleLu autre;
+        if (litRectangle(*page, coins, w, iX, q, autre)) lu = autre;
+      }
+      if (lu.points >= 2) {
+        applique(lu);
+      } else {
+        page->ResetDebutFin(b);
+        page->ResetPointActif();
+        refuse(lu);
+      }
       if (choix.ModeleChoisi == mgManuel) {
         if (AjouteModeleSaisi()) return;
       } else {
         AjouteModeleGr(choix.SlotChoisi(), false);
       }
     }
+  } else if (lu.points >= 2) {
+    applique(lu);
+  } else {
+    refuse(lu);
+    if (rappels.repeint) rappels.repeint();
+    return;
   }
   if (NbreModele >= 1) {
     if (!(mod.etatModele.test(ModeleConstruit) && mod.etatModele.test(ModeleLineaire))) {

@@ -25,6 +25,9 @@ inline constexpr const char* aideBornesModele =
 inline constexpr const char* aideBornesNouveauModele =
     "Bornes PUIS expression|Définir un nouveau modèle par un rectangle (bornes) PUIS taper la fonction";
 inline constexpr const char* texteRazBornes = "RàZ des bornes";
+// A rectangle around fewer than two points of the bounded quantity.
+inline constexpr const char* formatRectangleSansPoints =
+    "Moins de deux points de %s dans le rectangle : les bornes ne changent pas";
 inline constexpr const char* aideRazBornes = "Remise à zéro|Modélisation sur la totalité";
 
 // One item of the predefined-model menu.
@@ -104,11 +107,24 @@ public:
   const char* AideBornes(int b) const { return b <= NbreModele ? aideBornesModele : aideBornesNouveauModele; }
   // BornesClick: the next rectangle sets the bounds of model b.
   void ChoisitBornes(int b) { BorneActive = (b >= 1 && b <= MaxModeles) ? b : 1; }
-  // The ordinate world (1..3) of the rectangle for the active bounds, and its
-  // axis quantity (127 when none).
+  // The ordinate world (1..MaxMondes) of the rectangle for the active
+  // bounds, and the quantity it bounds (127 when none): the world graph 1
+  // draws the model's quantity on; for a new model, or a quantity not
+  // drawn, the first world with an axis and its quantity.
   int MondeBornes(TcodeGrandeur* iY = nullptr) const;
-  // The rectangle's corners in values of world 0 (x) and of MondeBornes()
-  // (y). A rectangle of zero width or height changes nothing.
+  // The ordinate world graph 1 draws quantity q on (its slot's world, else
+  // an axis named after it); 0 when q is not drawn.
+  int MondeDe(TcodeGrandeur q) const;
+  // The rectangle's corners in values of world 0 (x) and of ordinate world
+  // w, as the graph draws them; false when w has no scale.
+  using TcoinsRectangle = std::function<bool(int w, double& x1, double& y1, double& x2, double& y2)>;
+  // A rectangle drawn for the active bounds, read in the world of the
+  // quantity it bounds; for a new model, read again in the world of the
+  // quantity the model typed in its dialog fits. A rectangle of zero width
+  // or height changes nothing; one around fewer than two of its points
+  // leaves the bounds as they were, and says so.
+  void BornesRectangle(const TcoinsRectangle& coins);
+  // The same with the corners in values, alike in every world.
   void BornesRectangle(double x1, double y1, double x2, double y2);
   // RàZ des bornes: whole page for the four models, every point active.
   void RazBornes();

@@ -130,10 +130,16 @@ TEST_F(BornesTest, RectangleVideOuPlat) {
   cmd->BornesRectangle(9.5, 20, 9.5, 42);  // zero width: nothing
   EXPECT_EQ(page->Debut[1], 0);
   EXPECT_EQ(page->Fin[1], 99);
-  cmd->BornesRectangle(10.2, 0, 10.8, 500);  // no point inside
-  EXPECT_EQ(page->Debut[1], 99);
-  EXPECT_EQ(page->Fin[1], 0);
-  EXPECT_EQ(actifs(0, 99), 0);
+  // No point inside, or a single one: the bounds stay as they were, and
+  // the user is told why.
+  for (const double xb : {10.8, 11.5}) {
+    journalHooks().entrees.clear();
+    cmd->BornesRectangle(10.2, 0, xb, 500);
+    EXPECT_EQ(page->Debut[1], 0);
+    EXPECT_EQ(page->Fin[1], 99);
+    EXPECT_EQ(actifs(0, 99), 100);
+    EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::erreur), FormateMessage(formatRectangleSansPoints, {"y"}));
+  }
 }
 
 TEST_F(BornesTest, MenuDesBornes) {

@@ -744,6 +744,13 @@ std::vector<std::string> TFValeurs::MemoApplique() const {
   return coeur_.feuille.Recompiler ? coeur_.memoApplique : Memo();
 }
 
+void TFValeurs::remetSaisie(const std::vector<std::string>& applique, const std::vector<std::string>& tapee) {
+  setMemo(tapee);
+  coeur_.memoApplique = applique;
+  coeur_.feuille.Recompiler = tapee != applique;
+  majMarque();
+}
+
 void TFValeurs::MajBtnClick() {
   memo_->setVisible(true);
   coeur_.MajBtnClick(true);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include "numeric/ui/chaineqt.h"
+#include "document/tables.h"
 
 TSuppressionDlg::TSuppressionDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("SuppressionDlg");
@@ -61,7 +62,13 @@ void TSuppressionDlg::accept() {
   const bool feuille = (operation.Operation == Toperation::oPhase || operation.Operation == Toperation::oSuppression) &&
                        lireMemo && ecrireMemo;
   std::vector<std::string> memo = feuille ? lireMemo() : std::vector<std::string>{};
-  if (operation.OK(nom, memo) && feuille) ecrireMemo(memo);
+  const bool fait = operation.OK(nom, memo);
+  if (fait && feuille) ecrireMemo(memo);
+  // Refused under a computation (and told): the caller has nothing to show.
+  if (!fait && DocumentOccupe()) {
+    QDialog::reject();
+    return;
+  }
   QDialog::accept();
 }
 

@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "graph/ui/actionsgraphe.h"
 #include "docfiles/ecritkw3.h"
@@ -117,13 +119,28 @@ void TFgrapheVariab::construitMenuOutils(QMenu* menuOutils) {
   o.rappels.bornesRectangle = [this](const TRect& zone) {
     TgrapheKor& g = coeur_.G(1);
     if (coeur_.indexGrCourant != 1 || !g.grapheOK || zone.Width() <= 0 || zone.Height() <= 0) return;
-    // The rectangle in values of the abscissa and of the bounds' world.
+    // The rectangle in values of the abscissa and of each ordinate world,
+    // through the scales it was drawn on (logarithmic or not), read now:
+    // the model's dialog may lay the graph out again before it is used.
+    std::array<std::array<double, 4>, MaxMondes + 1> coins{};
+    std::array<bool, MaxMondes + 1> lus{};
+    for (int w = 1; w <= MaxMondes; ++w) {
+      auto& c = coins[static_cast<std::size_t>(w)];
+      if (g.monde[static_cast<std::size_t>(w)].a == 0 || g.monde[0].a == 0) continue;
+      g.MondeRT(zone.Left, zone.Top, static_cast<TindiceMonde>(w), c[0], c[1]);
+      g.MondeRT(zone.Right, zone.Bottom, static_cast<TindiceMonde>(w), c[2], c[3]);
+      lus[static_cast<std::size_t>(w)] = std::all_of(c.begin(), c.end(), [](double v) { return std::isfinite(v); });
+    }
     TcommandesModeleGr& cmd = commandesModele();
-    const auto monde = static_cast<TindiceMonde>(cmd.MondeBornes());
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    g.MondeXY(zone.Left, zone.Top, monde, x1, y1);
-    g.MondeXY(zone.Right, zone.Bottom, monde, x2, y2);
-    cmd.BornesRectangle(x1, y1, x2, y2);
+    cmd.BornesRectangle([coins, lus](int w, double& x1, double& y1, double& x2, double& y2) {
+      if (w < 1 || w > MaxMondes || !lus[static_cast<std::size_t>(w)]) return false;
+      const auto& c = coins[static_cast<std::size_t>(w)];
+      x1 = c[0];
+      y1 = c[1];
+      x2 = c[2];
+      y2 = c[3];
+      return true;
+    });
     g.borneVisible = cmd.borneVisible;
     g.modif.set(gmModele);
   };

@@ -18,10 +18,12 @@
 #include <QToolButton>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <tuple>
+#include <utility>
 
 #include "graph/ui/actionsgraphe.h"
 #include "docfiles/ecritkw3.h"
@@ -653,22 +655,48 @@ private slots:
     QCOMPARE(place(), avant);
   }
 
-  // A conductimetric titration (equivalence at 9.7 mL): the first line
-  // bounded by "Bornes de", then "Bornes et nouveau modèle" drawn around
-  // the points after the equivalence and the second line typed in its
-  // dialog. Each line is fitted on its own rectangle's points, as
-  // numpy.polyfit on them (the same references as the core's test), and
-  // the lines cross at 9.692 mL.
+  // A titration followed by conductimetry (σ, equivalence at 9.7 mL) and,
+  // on some rows, by pH-metry or a corrected conductivity beside it: the
+  // line before the equivalence bounded first, then the line after it
+  // bounded by "Bornes et nouveau modèle" (its model typed in the dialog)
+  // or by "Bornes de" a model typed in the panel. Whatever axis σ is drawn
+  // on (left or right, alone or beside another quantity, on the same axis
+  // or not), its scale (linear, logarithmic, zoomed), the corner the
+  // rectangle is dragged from and the way to the bounds item (the "Bornes"
+  // button's menu, the item of the folded panel), each line is fitted on the
+  // points of σ inside its rectangle, as a least-squares line through them
+  // (numpy.polyfit gives the same on the first rows' points: a -0.0798987,
+  // b2 0.0671839), and the lines cross at 9.69 mL.
   void bornesEtNouveauModeleSurLeRectangle_data() {
     QTest::addColumn<bool>("premierTape");
     QTest::addColumn<bool>("panneau");
-    QTest::newRow("premier modèle tapé") << true << true;
-    QTest::newRow("deux nouveaux modèles") << false << true;
-    QTest::newRow("deux nouveaux modèles, panneau fermé") << false << false;
+    QTest::addColumn<QStringList>("autres");  // the quantities beside σ, in the columns' order ("σ" itself)
+    QTest::addColumn<int>("echelle");         // 0 linear, 1 logarithmic σ, 2 zoomed with the loupe
+    QTest::addColumn<bool>("aLEnvers");       // dragged from the bottom-right corner
+    QTest::addColumn<bool>("parBornesDe");    // the second line typed in the panel, then "Bornes de"
+    const QStringList seul{"σ"}, pHAvant{"pH", "σ"}, pHApres{"σ", "pH"}, corrigee{"σc", "σ"};
+    QTest::newRow("premier modèle tapé") << true << true << seul << 0 << false << false;
+    QTest::newRow("deux nouveaux modèles") << false << true << seul << 0 << false << false;
+    QTest::newRow("deux nouveaux modèles, panneau fermé") << false << false << seul << 0 << false << false;
+    QTest::newRow("σ à droite du pH") << true << true << pHAvant << 0 << false << false;
+    QTest::newRow("σ à droite du pH, deux nouveaux modèles") << false << true << pHAvant << 0 << false << false;
+    QTest::newRow("σ à droite du pH, panneau fermé") << false << false << pHAvant << 0 << true << false;
+    QTest::newRow("σ à droite du pH, Bornes de") << true << true << pHAvant << 0 << false << true;
+    QTest::newRow("σ à gauche, pH à droite") << false << true << pHApres << 0 << false << false;
+    QTest::newRow("σ sur l'axe de σc") << true << true << corrigee << 0 << false << false;
+    QTest::newRow("σ sur l'axe de σc, à l'envers") << false << true << corrigee << 0 << true << false;
+    QTest::newRow("σ logarithmique") << false << true << seul << 1 << false << false;
+    QTest::newRow("σ logarithmique à droite du pH") << true << true << pHAvant << 1 << true << false;
+    QTest::newRow("axes zoomés") << true << true << seul << 2 << false << false;
+    QTest::newRow("axes zoomés, σ à droite du pH") << false << true << pHAvant << 2 << true << false;
   }
   void bornesEtNouveauModeleSurLeRectangle() {
     QFETCH(bool, premierTape);
     QFETCH(bool, panneau);
+    QFETCH(QStringList, autres);
+    QFETCH(int, echelle);
+    QFETCH(bool, aLEnvers);
+    QFETCH(bool, parBornesDe);
     cleanup();
     DemarreCoeur();
     CreeModeles();
@@ -679,28 +707,87 @@ private slots:
       s.push_back((V.back() < 9.7 ? 2.0 - 0.08 * V.back() : 2.0 - 0.08 * 9.7 + 0.12 * (V.back() - 9.7)) +
                   0.01 * std::sin(1.7 * i));
     }
-    PageDeColonnes({"V", "s"}, {"mL", "mS"}, {V, s});
-    QVERIFY(OuvreFenetre(f_));
-    if (premierTape) {
-      tape(QStringLiteral("s=a*V+b"), Qt::Key_F3);
-      QVERIFY(pages[1]->ModeleCalcule);
-    } else {
-      f_->AffichePanelModele(panneau);
+    std::vector<std::string> noms{"V"}, unites{"mL"};
+    std::vector<std::vector<double>> colonnes{V};
+    for (const QString& q : autres) {
+      noms.push_back(q.toStdString());
+      if (q == "pH") {
+        unites.push_back("");
+        colonnes.push_back(Colonne(41, [&](int i) { return 3 + 8 / (1 + std::exp(-2 * (V[static_cast<std::size_t>(i)] - 9.7))); }));
+      } else if (q == "σc") {
+        unites.push_back("mS");
+        colonnes.push_back(Colonne(41, [&](int i) { return s[static_cast<std::size_t>(i)] * (20 + V[static_cast<std::size_t>(i)]) / 20; }));
+      } else {
+        unites.push_back("mS");
+        colonnes.push_back(s);
+      }
     }
+    PageDeColonnes(noms, unites, colonnes);
+    QVERIFY(OuvreFenetre(f_));
     TgrapheKor& g = f_->coeur().G(1);
     TvueGraphe& v = f_->vue(1);
+    // σ's world, as the graph draws it.
+    int monde = 0;
+    for (int k = 1; k <= g.NbreOrdonnee; ++k)
+      if (g.coordonnee[static_cast<std::size_t>(k)].nomY == "σ") monde = g.coordonnee[static_cast<std::size_t>(k)].iMondeC;
+    QVERIFY(monde >= 1);
+    QCOMPARE(monde, autres.indexOf("pH") == 0 ? 2 : 1);
+    if (echelle == 1) {
+      g.monde[static_cast<std::size_t>(monde)].Graduation = gLog;
+      g.modif.set(gmEchelle);
+    }
     v.repaint();
-    auto* menu = f_->findChild<QMenu*>(QStringLiteral("BornesMenu"));
-    QVERIFY(menu);
-    // The rectangle dragged between two points given in values.
+    // The rectangle dragged between two points given in values of V and σ.
     const auto rectangle = [&](double x1, double y1, double x2, double y2) {
       int a = 0, b = 0, c = 0, d = 0;
-      g.WindowXY(x1, y1, 1, a, b);
-      g.WindowXY(x2, y2, 1, c, d);
+      g.WindowRT(x1, y1, monde, a, b);
+      g.WindowRT(x2, y2, monde, c, d);
+      if (aLEnvers) {
+        std::swap(a, c);
+        std::swap(b, d);
+      }
+      // Within the paint box, as a hand draws it.
+      a = std::clamp(a, 1, v.width() - 2);
+      c = std::clamp(c, 1, v.width() - 2);
+      b = std::clamp(b, 1, v.height() - 2);
+      d = std::clamp(d, 1, v.height() - 2);
       QTest::mousePress(&v, Qt::LeftButton, {}, QPoint(a, b));
       QMouseEvent m(QEvent::MouseMove, QPointF(c, d), v.mapToGlobal(QPointF(c, d)), Qt::NoButton, Qt::LeftButton, {});
       QCoreApplication::sendEvent(&v, &m);
       QTest::mouseRelease(&v, Qt::LeftButton, {}, QPoint(c, d));
+      QCoreApplication::processEvents();
+    };
+    if (echelle == 2) {
+      // Zoomed in with the loupe on a frame around the points.
+      f_->findChild<QAction*>(QStringLiteral("ZoomAvantItem"))->trigger();
+      rectangle(-0.4, 1.1, 20.4, 2.7);
+      v.repaint();
+      QVERIFY(g.monde[0].maxi < 21);
+    }
+    if (premierTape) {
+      tape(QString::fromUtf8(parBornesDe ? "σ=a*V+b\nσ=a2*V+b2" : "σ=a*V+b"), Qt::Key_F3);
+      QVERIFY(pages[1]->ModeleCalcule);
+    } else {
+      f_->AffichePanelModele(panneau);
+    }
+    v.repaint();
+    auto* menu = f_->findChild<QMenu*>(QStringLiteral("BornesMenu"));
+    QVERIFY(menu);
+    // The bounds item b chosen: in the "Bornes" button's menu, or (the panel
+    // folded) the item itself.
+    const auto bornes = [&](int b, const char* titre) {
+      emit menu->aboutToShow();
+      QAction* item = f_->findChild<QAction*>(QStringLiteral("Bornes%1").arg(b));
+      QVERIFY(item && item->isVisible());
+      if (titre) QCOMPARE(item->text(), QString::fromUtf8(titre));
+      auto* bouton = f_->findChild<QToolButton*>(QStringLiteral("BornesBtn"));
+      if (panneau && bouton && bouton->isVisible()) {
+        plusTardMenu([item](QMenu* m) { QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(item).center()); });
+        QTest::mouseClick(bouton, Qt::LeftButton);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+      } else {
+        item->trigger();
+      }
       QCoreApplication::processEvents();
     };
     // The dialog of a new model: its line typed, its OK clicked.
@@ -718,22 +805,19 @@ private slots:
         QTest::mouseClick(ok, Qt::LeftButton);
       });
     };
-    emit menu->aboutToShow();
-    f_->findChild<QAction*>(QStringLiteral("Bornes1"))->trigger();
+    bornes(1, premierTape ? nullptr : texteBornesNouveauModele);
+    if (QTest::currentTestFailed()) return;
     bool vu1 = premierTape;
-    if (!premierTape) tapeModele("s=a*V+b", &vu1);
-    rectangle(-0.25, 2.5, 8.25, 1.0);
+    if (!premierTape) tapeModele("σ=a*V+b", &vu1);
+    rectangle(-0.25, 2.5, 8.25, 1.25);
     QVERIFY(vu1);
     QCOMPARE(pages[1]->Debut[1], 0);
     QCOMPARE(pages[1]->Fin[1], 16);
-    emit menu->aboutToShow();
-    QAction* nouveau = f_->findChild<QAction*>(QStringLiteral("Bornes2"));
-    QVERIFY(nouveau && nouveau->isVisible());
-    QCOMPARE(nouveau->text(), QString::fromUtf8(texteBornesNouveauModele));
-    nouveau->trigger();
-    bool vu = false;
-    tapeModele("s=a2*V+b2", &vu);
-    rectangle(11.25, 2.6, 20.25, 1.0);
+    bornes(2, parBornesDe ? nullptr : texteBornesNouveauModele);
+    if (QTest::currentTestFailed()) return;
+    bool vu = parBornesDe;
+    if (!parBornesDe) tapeModele("σ=a2*V+b2", &vu);
+    rectangle(11.25, 2.6, 20.25, 1.25);
     QVERIFY(vu);
     QCOMPARE(NbreModele, 2);
     QCOMPARE(pages[1]->Debut[2], 23);
@@ -743,18 +827,36 @@ private slots:
         if (parametres[rangParam(ParamNormal)][k]->nom == nom) return pages[1]->ValeurParam[ParamNormal][k];
       return std::nan("");
     };
-    QVERIFY(std::fabs(valeur("a") - -0.07989870698392593) < 1e-9);
-    QVERIFY(std::fabs(valeur("b") - 2.0002348825445098) < 1e-9);
-    QVERIFY2(std::fabs(valeur("a2") - 0.11954122338594081) < 1e-9, qPrintable(QString::number(valeur("a2"))));
-    QVERIFY2(std::fabs(valeur("b2") - 0.06718394283186004) < 1e-9, qPrintable(QString::number(valeur("b2"))));
-    // The same after the text is applied again (F2) and fitted (F3).
-    for (const Qt::Key touche : {Qt::Key_F2, Qt::Key_F3}) {
-      QTest::keyClick(f_.get(), touche);
-      QCoreApplication::processEvents();
+    // The least-squares line through σ's points of rows debut..fin.
+    const auto droite = [&](std::size_t debut, std::size_t fin) {
+      double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+      for (std::size_t i = debut; i <= fin; ++i) {
+        n += 1;
+        sx += V[i];
+        sy += s[i];
+        sxx += V[i] * V[i];
+        sxy += V[i] * s[i];
+      }
+      const double pente = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+      return std::pair{pente, (sy - pente * sx) / n};
+    };
+    const auto [a1, b1] = droite(0, 16);
+    const auto [a2, b2] = droite(23, 40);
+    QVERIFY(std::fabs(a1 - -0.07989870698392593) < 1e-9 && std::fabs(b2 - 0.06718394283186004) < 1e-9);
+    for (int passe = 0; passe < 2; ++passe) {
+      QVERIFY(pages[1]->ModeleCalcule);
+      QVERIFY2(std::fabs(valeur("a") - a1) < 1e-9, qPrintable(QString::number(valeur("a"))));
+      QVERIFY2(std::fabs(valeur("b") - b1) < 1e-9, qPrintable(QString::number(valeur("b"))));
+      QVERIFY2(std::fabs(valeur("a2") - a2) < 1e-9, qPrintable(QString::number(valeur("a2"))));
+      QVERIFY2(std::fabs(valeur("b2") - b2) < 1e-9, qPrintable(QString::number(valeur("b2"))));
+      QVERIFY(std::fabs((valeur("b2") - valeur("b")) / (valeur("a") - valeur("a2")) - 9.69239678397277) < 1e-7);
+      // The same after the text is applied again (F2) and fitted (F3).
+      for (const Qt::Key touche : {Qt::Key_F2, Qt::Key_F3}) {
+        QTest::keyClick(f_.get(), touche);
+        QCoreApplication::processEvents();
+      }
+      QCOMPARE(pages[1]->Debut[2], 23);
     }
-    QVERIFY(pages[1]->ModeleCalcule);
-    QCOMPARE(pages[1]->Debut[2], 23);
-    QVERIFY2(std::fabs(valeur("a2") - 0.11954122338594081) < 1e-9, qPrintable(QString::number(valeur("a2"))));
   }
 };
 

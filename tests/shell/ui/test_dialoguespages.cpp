@@ -31,6 +31,7 @@
 #include "datawindow/ui/suppressiondlg.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
+#include "computation/recalcul.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
@@ -143,6 +144,35 @@ private slots:
     item("DistribuerItem")->trigger();
     QCOMPARE(NbrePages, 4);
     QVERIFY(IndexNom("XXX") != GrandeurInconnue);
+  }
+
+  // Pages > Trier while a fit runs (begun before the menu, or while the
+  // dialog is up) sorts nothing and says why, as every table edit refused
+  // during a computation does; once the fit is over the same command sorts.
+  void trierPendantUnAjustementDitPourquoi_data() {
+    QTest::addColumn<bool>("avantLeMenu");
+    QTest::newRow("ajustement commencé avant le menu") << true;
+    QTest::newRow("ajustement commencé pendant le dialogue") << false;
+  }
+  void trierPendantUnAjustementDitPourquoi() {
+    QFETCH(bool, avantLeMenu);
+    journalHooks().entrees.clear();
+    std::unique_ptr<TgardeCalcul> ajustement;
+    if (avantLeMenu) ajustement = std::make_unique<TgardeCalcul>();
+    else
+      quandModal<TSuppressionDlg>([&ajustement](TSuppressionDlg& d) {
+        ajustement = std::make_unique<TgardeCalcul>();
+        d.accept();
+      });
+    item("PageTrierItem")->trigger();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
+             QString::fromUtf8(messageDocumentOccupe));
+    QCOMPARE(pages[1]->ValeurVar[1][0], 11.0);
+    ajustement.reset();
+    quandModal<TSuppressionDlg>([](TSuppressionDlg& d) { d.accept(); });
+    item("PageTrierItem")->trigger();
+    QCOMPARE(pages[1]->ValeurVar[1][0], 21.0);
   }
 
   void parametresAffiches() {

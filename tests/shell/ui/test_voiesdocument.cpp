@@ -11,11 +11,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTest>
 #include <cmath>
 #include <memory>
 
 #include "cheminsessai.h"
+#include "computation/recalcul.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/echange.h"
 #include "docfiles/ecritkw3.h"
@@ -196,6 +199,80 @@ private slots:
     const QByteArray sauve = contenu(chemin("mesure.kw3"));
     QVERIFY(sauve.contains("MODELISATION"));
     QVERIFY(sauve.contains(modele.toUtf8()));
+  }
+
+  // A line typed in the sheet and not yet applied stays as typed, marked
+  // "Mise à jour !" and not compiled, through every refused "Importer
+  // traitements", from the File menu or from the sheet's own menu: a file
+  // that is no document, a table, the file dialog cancelled, a fit
+  // running. The sheet as last applied is unchanged; "Mise à jour" then
+  // compiles the typed line.
+  void marqueGardeeSiImportRefuse_data() {
+    QTest::addColumn<QString>("refus");
+    QTest::addColumn<bool>("parLaFeuille");
+    for (const char* refus : {"fichier illisible", "format refusé", "dialogue annulé", "ajustement en cours"})
+      for (const bool feuille : {false, true})
+        QTest::newRow(qPrintable(QString("%1, menu %2").arg(refus, feuille ? "de la feuille" : "Fichier")))
+            << QString(refus) << feuille;
+  }
+  void marqueGardeeSiImportRefuse() {
+    QFETCH(QString, refus);
+    QFETCH(bool, parLaFeuille);
+    ecrit(chemin("mesure.csv"), "t;y\n0;1\n1;2\n2;4\n");
+    ecrit(chemin("illisible.kw3"), QByteArray("\x01\x02 ni document ni table \xff\xfe\n"));
+    ecrit(chemin("table.txt"), "t\ty\n0\t5\n1\t6\n");
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("mesure.csv").toStdString(), true));
+    QCoreApplication::processEvents();
+    QVERIFY(FValeurs);
+    FValeurs->setMemo({"w=2*y"});
+    FValeurs->MajBtnClick();
+    QVERIFY(IndexNom("w") != GrandeurInconnue);
+    FValeurs->ActiveOnglet(Tonglet::expressions);
+    QTextEdit* memo = FValeurs->memo();
+    memo->setFocus();
+    QTextCursor c = memo->textCursor();
+    c.movePosition(QTextCursor::End);
+    memo->setTextCursor(c);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "b=3*y");
+    QVERIFY(FValeurs->marqueMiseAJour());
+    const bool ajustement = refus == "ajustement en cours";
+    Trepondeur rep;
+    rep.dialogue = [&](QWidget* w) {
+      auto* d = qobject_cast<QFileDialog*>(w);
+      if (!d) return;
+      if (refus == "dialogue annulé") {
+        d->reject();
+        return;
+      }
+      const QString nom = chemin(refus == "format refusé" ? "table.txt" : "illisible.kw3");
+      if (auto* l = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) l->setText(nom);
+      else d->selectFile(nom);
+      static_cast<QDialog*>(d)->accept();
+    };
+    {
+      std::unique_ptr<TgardeCalcul> calcul;
+      if (ajustement) calcul = std::make_unique<TgardeCalcul>();
+      if (parLaFeuille) {
+        plusTardMenu([](QMenu* m) {
+          for (QAction* a : m->actions())
+            if (a->text() == "Importer traitements") QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
+        });
+        emit memo->customContextMenuRequested(QPoint(5, 5));
+      } else {
+        fenetre_->action("FileCalcItem")->trigger();
+      }
+      QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && !QApplication::activePopupWidget(), 20000);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(rep.textes.size(), refus == "dialogue annulé" ? 0 : 1);
+    QVERIFY(FValeurs->marqueMiseAJour());
+    QCOMPARE(QString::fromStdString(FValeurs->Memo().back()), QString("b=3*y"));
+    QVERIFY(IndexNom("b") == GrandeurInconnue);
+    QCOMPARE(FValeurs->MemoApplique(), std::vector<std::string>{"w=2*y"});
+    FValeurs->MajBtnClick();
+    QVERIFY(!FValeurs->marqueMiseAJour());
+    QVERIFY(IndexNom("b") != GrandeurInconnue);
   }
 
   // A column named as a quantity of the document but in another unit is
