@@ -122,7 +122,7 @@ void TecrivainKw3::ecritLignesReels(const std::vector<const std::vector<double>*
 bool TinstantaneKw3::ecrit(const std::string& nom, int& raison) const {
   raison = 0;
   TEcritureAtomique f;
-  if (!f.ouvre(nom)) {
+  if (!f.ouvre(nom, dossierPrive_)) {
     raison = f.erreurSysteme();
     return false;
   }
@@ -710,6 +710,7 @@ bool EcritDocumentKw3(const std::string& nomDemande, std::string& erreur, bool c
 
 TinstantaneKw3 InstantaneDocumentKw3() {
   TinstantaneKw3 instantane;
+  instantane.dossierPrive_ = RepertoireTempPrive();
   TecrivainKw3 f;
   f.enMemoire(instantane);
   // A linked file keeps its whole name: no document name is needed.

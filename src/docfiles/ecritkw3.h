@@ -61,7 +61,8 @@ inline constexpr char sautLigneTexte = '\x0B';
 // A document written to memory, to be put in a file later by any thread:
 // its lines, and the rows of its pages kept as copies of their columns
 // (formatted only when the file is written, the bulk of the work). It reads
-// nothing of the document once made.
+// nothing of the document once made, nor of the settings (the private
+// temporary folder is taken with the copy).
 class TinstantaneKw3 {
 public:
   // Writes the document to nom (atomic save); false with the system's error
@@ -72,6 +73,10 @@ public:
 
 private:
   friend class TecrivainKw3;
+  friend TinstantaneKw3 InstantaneDocumentKw3();
+  // The private temporary folder as it stood when the copy was taken: the
+  // write notes its temporary file there, whatever the settings are then.
+  std::string dossierPrive_;
   // Bytes, then `lignes` rows of the columns, each value written in the
   // document's form followed by a blank.
   struct Tbloc {

@@ -18,6 +18,7 @@
 #include "document/texteparam.h"
 #include "document/textemodele.h"
 #include "graph/curseurs.h"
+#include "graph/latexgraphe.h"
 #include "graph/stylesgraphe.h"
 #include "numeric/caracteres.h"
 #include "numeric/formatnombre.h"
@@ -486,8 +487,9 @@ std::string Tdessin::TexteDeLigne() const {
 void Tdessin::DrawLatex(std::vector<std::string>& latexStr) {
   TgrapheKor& g = *Fgraphe;
   const double ex = g.monde[0].Fexposant, ey = g.monde[1].Fexposant;
-  auto X = [&](double v) { return FloatToStrLatex(v / ex); };
-  auto Y = [&](double v) { return FloatToStrLatex(v / ey); };
+  const int nx = ChiffresAxeLatex(g.monde[0], ex), ny = ChiffresAxeLatex(g.monde[1], ey);
+  auto X = [&](double v) { return FloatToStrLatex(v / ex, nx); };
+  auto Y = [&](double v) { return FloatToStrLatex(v / ey, ny); };
   const std::string couleur = CouleurLatex(pen.couleur);
   if (isTexte) {
     std::vector<std::string> lignes = Texte;

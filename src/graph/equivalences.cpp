@@ -15,6 +15,7 @@
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "graph/curseurs.h"
+#include "graph/latexgraphe.h"
 #include "graph/titrage.h"
 #include "numeric/formatnombre.h"
 #include "numeric/modules.h"
@@ -820,8 +821,9 @@ std::vector<std::string> LignesTikzEquivalence(const TgrapheKor& g, const Tequiv
   const Tmonde& w0 = g.monde[0];
   const Tmonde& wm = g.monde[static_cast<std::size_t>(m)];
   const double ex = w0.Fexposant, ey = wm.Fexposant;
-  auto X = [&](double v) { return FloatToStrLatex(v / ex); };
-  auto Y = [&](double v) { return FloatToStrLatex(v / ey); };
+  const int nx = ChiffresAxeLatex(w0, ex), ny = ChiffresAxeLatex(wm, ey);
+  auto X = [&](double v) { return FloatToStrLatex(v / ex, nx); };
+  auto Y = [&](double v) { return FloatToStrLatex(v / ey, ny); };
   auto segment = [&](double x0, double y0, double p, double xa, double xb, double ya, double yb) {
     double u1 = xa, u2 = xb;
     if (p != 0) {

@@ -663,6 +663,16 @@ std::vector<int> IndicesParColonnes(const TVecteur& xs, const TVecteur& ys, int 
   return r;
 }
 
+int ChiffresAxeLatex(const Tmonde& w, double f) {
+  if (f == 0 || !std::isfinite(f)) f = 1;
+  const double a = w.mini / f, b = w.maxi / f;
+  if (!(std::isfinite(a) && std::isfinite(b)) || a == b) return 4;
+  const double d = (b - a) / 1000;
+  // One digit more than tells them apart, as the curves' points.
+  const int n = ChiffresDistincts({a, a + d, b - d, b}, 4);
+  return n > 4 ? std::min(n + 1, 17) : n;
+}
+
 std::string BaseFichiersLatex(const std::string& nomFichier, char suffixe) {
   const std::size_t barre = nomFichier.rfind('/');
   const std::string dossier = barre == std::string::npos ? std::string() : nomFichier.substr(0, barre + 1);

@@ -49,6 +49,11 @@ struct TfigureLatex {
   std::vector<TfichierLatex> fichiers;
 };
 
+// Significant digits of a point that a construction or an annotation
+// writes on the axis of world w (f: the axis factor): those that tell apart
+// two points a thousandth of the axis's range apart, at least four.
+int ChiffresAxeLatex(const Tmonde& w, double f);
+
 // Base name of the side files: folder of nomFichier, its file name without
 // extension keeping only the characters 33..122 that LaTeX reads as plain
 // characters in a file name, then the suffix.

@@ -20,7 +20,13 @@ bool litComptes(const std::string& nom) {
   // Five header records, N0, then at most one page of counts.
   const std::uint64_t maxOctets = 2 * (EnTeteCpt + 1 + static_cast<std::uint64_t>(MaxPoints));
   if (!LitOctetsFichier(nom, octets, TailleMaxFichierTexte)) return false;
-  if (octets.size() > maxOctets) octets.resize(maxOctets);
+  if (octets.size() > maxOctets) {
+    // Counts beyond a page: told, and the user asked whether to keep the
+    // first ones.
+    const long long audela = static_cast<long long>((octets.size() - maxOctets) / 2);
+    if (audela > 0 && !ConfirmeLignesIgnorees(MaxPoints, audela)) return false;
+    octets.resize(maxOctets);
+  }
   const std::size_t n = octets.size() / 2;  // an odd last byte is not read
   if (n < EnTeteCpt + 2) return false;
   auto record = [&](std::size_t i) {

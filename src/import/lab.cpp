@@ -134,6 +134,7 @@ struct TlecteurLab {
   std::array<std::unique_ptr<TUniteVtt>, MaxIdLab + 1> unites;
   int maxPages = 0;
   std::vector<std::string> calculs;
+  long long audela = 0;  // values of the longest vector beyond a page
 
   void litLigne() {
     ligne.clear();
@@ -182,7 +183,9 @@ struct TlecteurLab {
       }
       if (contient(ligne, "nom")) v->cNomVecteur = commeNom(plie(entreGuillemets(ligne)));
       if (contient(ligne, "points")) {
-        v->fNombre = std::max(0, std::min(entierApresEgal(ligne), MaxPoints));
+        const int declares = entierApresEgal(ligne);
+        if (declares > MaxPoints) audela = std::max<long long>(audela, declares - MaxPoints);
+        v->fNombre = std::max(0, std::min(declares, MaxPoints));
         double x;
         for (int k = 0; k < v->fNombre && litNombre(x); ++k)
           if (v->valeur.size() < ValeursComparees) v->valeur.push_back(x);
@@ -467,6 +470,7 @@ bool LitFichierLab(const std::string& NomFichier) {
   bool resultat = false;
   try {
     L->passe1();
+    if (L->audela > 0 && !ConfirmeLignesIgnorees(MaxPoints, L->audela)) return false;
     L->affecteVecteurs();
     L->passe2();
     if (NbreGrandeurs >= 1 && NbrePages >= 1) {

@@ -77,6 +77,7 @@ struct TlecteurVot {
   std::array<int, MaxColonnesVot> colonne{};
   std::array<Tgenre, MaxColonnesVot> genre{};
   int col = 0, rang = 0;
+  long long audela = 0;  // rows beyond a page
   int colX = 0, colY = 0, colLong = 0, colDist = 0;
   int indexT = GrandeurInconnue;
   double premiereDate = NaN;
@@ -266,9 +267,14 @@ struct TlecteurVot {
     } else if (nom == "TR") {
       Tpage* p = PageCourante();
       if (p) {
-        if (p->nmes() >= MaxPoints) throw std::runtime_error("points");
-        rang = p->nmes();
-        p->setNmes(rang + 1);
+        if (p->nmes() >= MaxPoints) {
+          // A row beyond a page: counted, its cells not read.
+          ++audela;
+          rang = -1;
+        } else {
+          rang = p->nmes();
+          p->setNmes(rang + 1);
+        }
       }
     } else if (nom == "TD") {
       cellule(n.text().get());
@@ -360,6 +366,7 @@ bool LitFichierVOTable(const std::string& NomFichier, bool nouveau) {
     erreurLecture = messageErreurLectureFichier;
     return false;
   }
+  if (L.audela > 0 && !ConfirmeLignesIgnorees(MaxPoints, L.audela)) return false;
   Tpage* p = PageCourante();
   if (NbrePages <= pagesAvant || !p || p->nmes() == 0) return false;
   p->CommentaireP = L.commentaire;

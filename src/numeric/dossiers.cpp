@@ -668,7 +668,9 @@ void TEcritureAtomique::lacheNote() {
   nomNote_.clear();
 }
 
-bool TEcritureAtomique::ouvre(const std::string& nom) {
+bool TEcritureAtomique::ouvre(const std::string& nom) { return ouvre(nom, RepertoireTempPrive()); }
+
+bool TEcritureAtomique::ouvre(const std::string& nom, const std::string& prive) {
   abandonne();
   erreur_ = false;
   erreurSysteme_ = 0;
@@ -677,7 +679,6 @@ bool TEcritureAtomique::ouvre(const std::string& nom) {
     echoue(ENOENT);
     return false;
   }
-  std::string prive = RepertoireTempPrive();
   // A name that is a symbolic link is written where the link leads (the
   // temporary file beside the target, renamed over it): the link stays. In
   // the private folder, where the program names its own files, a link

@@ -177,6 +177,10 @@ public:
   // Creates the temporary file beside nom (beside the file a link named nom
   // leads to); false when it cannot.
   bool ouvre(const std::string& nom);
+  // The same with the private temporary folder given (taken before, on the
+  // thread that owns the settings): a writer on another thread reads no
+  // setting.
+  bool ouvre(const std::string& nom, const std::string& prive);
   bool ouvert() const { return flux_ != nullptr; }
   // Appends bytes; false (and the save is doomed) on a write error.
   bool ecrit(const void* donnees, std::size_t taille);

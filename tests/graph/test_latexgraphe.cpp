@@ -991,3 +991,80 @@ TEST_F(LatexTest, HistogrammeEnBarres) {
     EXPECT_EQ(f.fichiers[0].contenu, k.donnees);
   }
 }
+
+// Constructions and annotations near one another on axes far from zero
+// (times of 2460300 d, an ordinate about 1500): each kind is written with
+// a point within a thousandth of each axis's range of where it is drawn,
+// with or without an axis factor, and two of them 0.333 d apart are
+// written apart.
+TEST_F(LatexTest, ConstructionsEtAnnotationsDistinguees) {
+  const double x0 = 2460300, y0 = 1500, dx = 1, dy = 0.1;
+  const struct {
+    const char* nom;
+    int ligneRappel;  // -1: annotation line, -2: annotation text
+  } genres[] = {{"équivalence", lrEquivalence}, {"équivalence manuelle", lrEquivalenceManuelle},
+                {"tangente", lrTangente},       {"x de y", lrXdeY},
+                {"réticule", lrReticule},       {"annotation ligne", -1},
+                {"annotation texte", -2}};
+  for (const double fx : {1.0, 1e6})
+    for (const auto& k : genres) {
+      SCOPED_TRACE(std::string(k.nom) + (fx == 1 ? "" : ", abscisses /10^6"));
+      g.Equivalences[1].clear();
+      g.Dessins.clear();
+      g.courbes.clear();
+      monde(0, gLin, x0, x0 + dx, fx);
+      monde(1, gLin, y0, y0 + dy, 1);
+      courbe({x0, x0 + dx}, {y0, y0 + dy});
+      std::vector<std::pair<double, double>> attendus;
+      std::vector<std::vector<std::string>> ecrits;
+      for (const double v : {x0 + 0.123, x0 + 0.456}) {
+        const double h = y0 + (v - x0) * dy;  // the ordinate where it stands
+        if (k.ligneRappel >= 0) {
+          Tequivalence e;
+          e.ligneRappel = static_cast<TligneRappel>(k.ligneRappel);
+          e.ve = v;
+          e.phe = h;
+          e.pente = 0.02;
+          e.x1 = v - 0.05;
+          e.y1 = h - 0.03;
+          e.x2 = v + 0.05;
+          e.y2 = h + 0.03;
+          g.Equivalences[1].push_back(e);
+          ecrits.push_back(LignesTikzEquivalence(g, e));
+          attendus.emplace_back(v, h);
+        } else {
+          Tdessin* d = AjouteDessin(g);
+          d->isTexte = k.ligneRappel == -2;
+          d->Texte = {"pic"};
+          d->x1 = v;
+          d->y1 = h;
+          d->x2 = v + 0.1;
+          d->y2 = h + 0.01;
+          ecrits.push_back(LignesTikzAnnotation(*d));
+          // A text's first line is written half a line (a twentieth of the
+          // ordinate range) below its anchor.
+          attendus.emplace_back(v, d->isTexte ? h - dy / 40 : h);
+        }
+      }
+      const TfigureLatex f = figure();
+      for (std::size_t c = 0; c < ecrits.size(); ++c) {
+        ASSERT_FALSE(ecrits[c].empty());
+        // Every point written, in the axis's coordinates.
+        std::vector<std::pair<double, double>> points;
+        for (const std::string& l : ecrits[c]) {
+          EXPECT_EQ(std::count(f.lignes.begin(), f.lignes.end(), l), 1) << l;
+          for (std::size_t p = l.find("axis cs:"); p != std::string::npos; p = l.find("axis cs:", p + 1)) {
+            const std::size_t fin = l.find(')', p);
+            const std::vector<double> xy = nombresDe(l.substr(p + 8, fin - p - 8), ',');
+            if (xy.size() == 2) points.emplace_back(xy[0] * fx, xy[1]);
+          }
+        }
+        const auto [ax, ay] = attendus[c];
+        const bool trouve = std::any_of(points.begin(), points.end(), [&](const auto& q) {
+          return std::fabs(q.first - ax) <= dx / 1000 && std::fabs(q.second - ay) <= dy / 1000;
+        });
+        EXPECT_TRUE(trouve) << ecrits[c][0];
+      }
+      EXPECT_NE(ecrits[0], ecrits[1]);
+    }
+}

@@ -4,7 +4,9 @@
 // document goes on changing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "document/page.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
+#include "numeric/dossiers.h"
 #include "shell/fichiers.h"
 #include "shell/reglages.h"
 #include "shell/sauvegardeauto.h"
@@ -175,4 +178,33 @@ TEST_F(SauvegardeAutoDifferee, LeFichierTientLaCopie) {
   EXPECT_TRUE(RazDocument());
   commandes.SuitSauvegardeAuto(true);
   EXPECT_NE(aide::contenu(nomFichierAutoSauvegarde).find("1.23456000000000E+0005"), std::string::npos);
+}
+
+// The temporary folder moved (the options, another folder for temporary
+// files) once the copy is taken, and again while the worker writes: the
+// worker writes where the folder stood when the copy was taken, and
+// nothing under the folders it moved to.
+TEST_F(SauvegardeAutoDifferee, DossierTemporaireDuMomentDeLaCopie) {
+  const std::string tmpdir = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+  const fs::path ailleurs1 = dossier / "ailleurs1", ailleurs2 = dossier / "ailleurs2";
+  fs::create_directories(ailleurs1);
+  fs::create_directories(ailleurs2);
+  ASSERT_FALSE(RepertoireTempPrive().empty());
+  auto deplace = [](const fs::path& d) {
+    ::setenv("TMPDIR", d.c_str(), 1);
+    RazDossiers();
+  };
+  const auto copie = std::make_shared<const TinstantaneKw3>(InstantaneDocumentKw3());
+  deplace(ailleurs1);
+  TecritureDifferee ecriture;
+  const std::string nom = (dossier / "copie.kw3").string();
+  ecriture.lance(copie, nom);
+  deplace(ailleurs2);
+  const auto r = ecriture.attends();
+  if (tmpdir.empty()) ::unsetenv("TMPDIR");
+  else ::setenv("TMPDIR", tmpdir.c_str(), 1);
+  ASSERT_TRUE(r && r->ok);
+  EXPECT_TRUE(fs::is_regular_file(nom));
+  EXPECT_TRUE(fs::is_empty(ailleurs1));
+  EXPECT_TRUE(fs::is_empty(ailleurs2));
 }

@@ -288,6 +288,10 @@ class TestAjustementsPages : public QObject {
     std::mt19937 alea(5);
     QStringList t{"t\t" + nomsGrandeurs(l).join('\t')};
     for (QString ligne : lignesPage(l, l.pages + 1, alea, nomsGrandeurs(l))) t << ligne.trimmed().replace(' ', '\t');
+    // Its page constants in a block after the rows, as the lesson's pages
+    // have them.
+    const int p = l.pages + 1;
+    t << "" << "k\tm" << "s\tV" << QString("%1\t%2").arg(p).arg(2 * p + 1 + (p % 2 ? 0.05 : -0.05));
     f.write(t.join("\n").toUtf8() + "\n");
     f.close();
     const int avant = NbrePages;
@@ -357,6 +361,12 @@ class TestAjustementsPages : public QObject {
       case Tvoie::fusion: {
         fusionne(l, false);
         if (QTest::currentTestFailed()) return;
+        // Its constants under the document's, as the pages before it.
+        const int k = IndexNom("k"), m = IndexNom("m");
+        QVERIFY(k != GrandeurInconnue && m != GrandeurInconnue);
+        QCOMPARE(NbreConstExp, 2);
+        QCOMPARE(pages[NbrePages]->ValeurConst[k], static_cast<double>(NbrePages));
+        QVERIFY(std::fabs(pages[NbrePages]->ValeurConst[m] - (2 * NbrePages + 1)) < 0.06);
         // Fitted at once as a copy is, when the pages have a fitted model.
         QTRY_VERIFY2(pages[NbrePages]->ModeleCalcule || pages[NbrePages]->ModeleErrone, "page fusionnée non ajustée");
         ajustees.push_back(true);
@@ -446,13 +456,12 @@ private slots:
       for (int p = 0; p < 5; ++p)
         QTest::newRow(qPrintable(QString("%1 %2").arg(graine).arg(noms[p]))) << graine << p << int(Tvoie::ajuster);
     // The other ways, over the four model kinds (seed 21: a page at the
-    // cap). A merged table has no page constants for the parameters graph.
+    // cap); a merged table brings its page constants.
     const char* voies[] = {"", "recopie", "tri", "fusionnée", "récupérée"};
     for (int v = 1; v < 5; ++v)
       for (uint graine : {21u, 2u, 3u, 4u})
         for (int p = 0; p < 5; ++p)
-          if (static_cast<Tvoie>(v) != Tvoie::fusion || static_cast<Tpas>(p) != Tpas::grapheParam)
-            QTest::newRow(qPrintable(QString("%1 %2 %3").arg(voies[v]).arg(graine).arg(noms[p]))) << graine << p << v;
+          QTest::newRow(qPrintable(QString("%1 %2 %3").arg(voies[v]).arg(graine).arg(noms[p]))) << graine << p << v;
   }
   void ajustementsDesPagesGardes() {
     QFETCH(uint, graine);

@@ -123,6 +123,19 @@ private slots:
     QTest::newRow("csv trié") << "trie.csv" << QByteArray("t (s);x (m)\n0;1\n1;2\n2;4\n");
     QTest::newRow("csv en désordre") << "desordre.csv" << QByteArray("t (s);x (m)\n2;4\n0;1\n1;2\n");
     QTest::newRow("txt en désordre") << "desordre.txt" << QByteArray("t\tx\ns\tm\n2\t4\n0\t1\n1\t2\n");
+    // The program's own documents with their first two rows swapped.
+    auto lu = [](const char* nom) {
+      QFile f(QString(KORVANEL_TEST_DATA) + "/docfiles/" + nom);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QByteArray kw3 = lu("sansincertitude.kw3");
+    const QByteArray a = " 0.00000000000000E+0000 -1.00000000000000E+0000 ",
+                     b = " 1.56250000000000E-0002  3.62500000000000E+0000 ";
+    kw3.replace(a, "@@ligne@@").replace(b, a).replace("@@ligne@@", b);
+    QTest::newRow("kw3 en désordre") << "desordre.kw3" << kw3;
+    QByteArray kxml = lu("sansincertitude.kxml");
+    kxml.replace("<Valeur Page=\"1\">0 0.015625 ", "<Valeur Page=\"1\">0.015625 0 ");
+    QTest::newRow("kxml en désordre") << "desordre.kxml" << kxml;
   }
   void ouvertNonModifie() {
     QFETCH(QString, nom);
@@ -399,6 +412,62 @@ private slots:
     QCOMPARE(nomPropose, propose);
     QCOMPARE(filtrePropose, filtre);
     QCOMPARE(QString::fromStdString(nomFichierDocument), chemin(nom));
+  }
+
+  // A table carrying page constants (a .txt constants block, a logger
+  // program's constants) merged into a document whose pages have them: the
+  // new page takes its values under the document's constants, as the pages
+  // before it (the Paramètres grid's columns, the parameters graph's
+  // points), and no namesake constant is made.
+  void constantesDeLaPageFusionnee_data() {
+    QTest::addColumn<QString>("voie");
+    QTest::addColumn<QString>("ext");
+    for (const char* voie : {"Fusionner", "FILE|ADD", "Coller page"})
+      QTest::newRow(qPrintable(QString("%1 txt").arg(voie))) << voie << "txt";
+    QTest::newRow("Fusionner cmbl") << "Fusionner" << "cmbl";
+  }
+  void constantesDeLaPageFusionnee() {
+    QFETCH(QString, voie);
+    QFETCH(QString, ext);
+    auto table = [](const char* r) {
+      return QByteArray("t\tU\ns\tV\n0\t1\n1\t0.5\n2\t0.25\n\nR\tC\nk\u03A9\t\u00B5F\n") + r + "\t10\n";
+    };
+    ecrit(chemin("r1.txt"), table("1"));
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("r1.txt").toStdString(), true));
+    const TcodeGrandeur R = IndexNom("R"), C = IndexNom("C");
+    QVERIFY(R != GrandeurInconnue && C != GrandeurInconnue);
+    QCOMPARE(pages[1]->ValeurConst[static_cast<std::size_t>(R)], 1.0);
+    const int constantes = NbreConstExp;
+    QByteArray ajout = table("2.2");
+    if (ext == "cmbl") {
+      const QByteArray colonne = "<DataColumn><DataObjectName>%1</DataObjectName><DataObjectShortName>%1"
+                                 "</DataObjectShortName><ColumnCells>%2</ColumnCells></DataColumn>";
+      ajout = "<?xml version=\"1.0\"?><Document>"
+              "<MathConstantValue>2.2</MathConstantValue><MathConstantEditable>1</MathConstantEditable>"
+              "<MathConstantName>R</MathConstantName>"
+              "<MathConstantValue>10</MathConstantValue><MathConstantEditable>1</MathConstantEditable>"
+              "<MathConstantName>C</MathConstantName><DataSet><DataSetName>Essai</DataSetName>" +
+              QString::fromUtf8(colonne).arg("t", "0 1 2").toUtf8() + QString::fromUtf8(colonne).arg("U", "1 0.5 0.25").toUtf8() +
+              "</DataSet></Document>";
+    }
+    const QString nom = chemin("r2." + ext);
+    ecrit(nom, ajout);
+    if (voie == "Fusionner") {
+      TenregistrementImage choix(nom);
+      fenetre_->action("FileAddItem")->trigger();
+    } else if (voie == "FILE|ADD") {
+      QCOMPARE(ExecuteMacro("FILE|ADD(" + nom.toStdString() + ")"), std::string(reponseMacroOK));
+    } else {
+      QApplication::clipboard()->setText(QString::fromUtf8(ajout));
+      fenetre_->action("CollerPageItem")->trigger();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
+    QCOMPARE(NbrePages, 2);
+    QCOMPARE(NbreConstExp, constantes);
+    QCOMPARE(IndexNom("R"), R);
+    QCOMPARE(pages[2]->ValeurConst[static_cast<std::size_t>(R)], 2.2);
+    QCOMPARE(pages[2]->ValeurConst[static_cast<std::size_t>(C)], 10.0);
+    QCOMPARE(pages[1]->ValeurConst[static_cast<std::size_t>(R)], 1.0);
   }
 };
 
