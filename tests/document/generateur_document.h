@@ -412,15 +412,18 @@ inline std::vector<std::string> EcartsDocument(const TdocumentGenere& d) {
 // What a lesson builds over a generated document, drawn from its seed (the
 // document's own draws are left as they were): the variables graph's model
 // on a measured quantity against t and the pages fitted with it, the model
-// panel left folded or shown, and over three pages or more a line fitted in
+// panel left folded or shown, over three pages or more a line fitted in
 // the parameters graph through the model's first parameter against a page
-// constant.
+// constant, and the Euler window's own recurrence on the model's quantity
+// with its parameter set by hand.
 struct TanalyseGeneree {
   std::string modele;          // "" : no model
   std::string ordonnee;        // the quantity the model gives
   std::vector<bool> ajustees;  // index 0: page 1
   bool panneauReplie = false;
   std::string modeleParam;     // the parameters graph's model, "" : none
+  std::string modeleEuler;     // the Euler window's text, "" : none
+  double parametreEuler = 0;   // its parameter k
 };
 
 inline TanalyseGeneree DecritAnalyse(const TdocumentGenere& d) {
@@ -444,6 +447,10 @@ inline TanalyseGeneree DecritAnalyse(const TdocumentGenere& d) {
     a.modeleParam = "a(" + constante + ")=r*" + constante + "+s";
     // Every page is a point of the line.
     a.ajustees.assign(a.ajustees.size(), true);
+  }
+  if (!h.une_fois_sur(3)) {
+    a.modeleEuler = a.ordonnee + "[i]=" + a.ordonnee + "[i-1]+k*\u0394t";
+    a.parametreEuler = 0.25 * h.entre(1, 12);
   }
   return a;
 }

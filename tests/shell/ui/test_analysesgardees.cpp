@@ -182,12 +182,38 @@ class TestAnalysesGardees : public QObject {
       calme();
       QVERIFY(IndexNom("cx") != GrandeurInconnue);
     }
+    if (!a.modeleEuler.empty()) {
+      construitEuler(QString::fromStdString(a.modeleEuler), "k", a.parametreEuler);
+      QVERIFY(!QTest::currentTestFailed());
+    }
     if (a.panneauReplie) {
       QAction* modele = graphe()->findChild<QAction*>("ModeleBtn");
       QVERIFY(modele);
       modele->trigger();
       QVERIFY(!graphe()->panneauVisible());
     }
+    calme();
+  }
+
+  // The Euler window: the recurrence texte, its update, parameter nom typed
+  // and tuned by hand.
+  void construitEuler(const QString& texte, const QString& nom, double valeur) {
+    fenetre_->action("GrapheEulerBtn")->trigger();
+    calme();
+    auto* e = EnfantMdi<TFgrapheEuler>(*fenetre_);
+    QVERIFY(e);
+    e->memoModele()->setPlainText(texte);
+    QTest::mouseClick(e->majBtn(), Qt::LeftButton);
+    e->traiteMessages();
+    int panneau = 0;
+    for (int n = 1; n <= PanneauxInitiaux + PanneauxParametres; ++n)
+      if (!e->panneau(n)->isHidden() && e->panneau(n)->title() == nom) panneau = n;
+    QVERIFY2(panneau > 0, qPrintable(texte));
+    e->edit(panneau)->setText(QString::number(valeur));
+    QTest::keyClick(e->edit(panneau), Qt::Key_Return);
+    e->traiteMessages();
+    QTest::mouseClick(e->bouton(panneau, 3), Qt::LeftButton);
+    e->traiteMessages();
     calme();
   }
 
@@ -260,6 +286,21 @@ class TestAnalysesGardees : public QObject {
   static QByteArray contenu(const QString& nom) {
     QFile f(nom);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  // An XML document without the date it was saved at.
+  static QByteArray sansDate(QByteArray t) {
+    const qsizetype debut = t.indexOf("<Date>"), fin = t.indexOf("</Date>");
+    if (debut >= 0 && fin > debut) t.remove(debut, fin - debut);
+    return t;
+  }
+  // The first line where two files differ, as each has it.
+  static QString premiereDifference(const QByteArray& a, const QByteArray& b) {
+    const QList<QByteArray> la = a.split('\n'), lb = b.split('\n');
+    for (qsizetype i = 0; i < std::max(la.size(), lb.size()); ++i) {
+      const QByteArray x = i < la.size() ? la[i] : QByteArray(), y = i < lb.size() ? lb[i] : QByteArray();
+      if (x != y) return QString("ligne %1 : '%2' devenue '%3'").arg(i + 1).arg(QString::fromLatin1(x), QString::fromLatin1(y));
+    }
+    return {};
   }
   static void ecrit(const QString& nom, const QByteArray& t) {
     QFile f(nom);
@@ -346,6 +387,44 @@ private slots:
     compareParam(avantParam, releveParam(), "récupération");
   }
 
+  // The saved form of a lesson is what its reading gives back: a document
+  // saved, opened in a fresh main window and saved again is the same bytes,
+  // in both forms (but for the date an XML document is saved at), whatever
+  // windows the lesson used. KORVANEL_DOSSIER_FORMES names a folder that
+  // keeps the first saves (to compare the files two builds write).
+  void formeEnregistreeStable_data() {
+    QTest::addColumn<unsigned>("graine");
+    for (unsigned g : generateur::GrainesDocuments({2, 9, 14})) QTest::newRow(qPrintable(QString::number(g))) << g;
+  }
+  void formeEnregistreeStable() {
+    QFETCH(unsigned, graine);
+    const QString g = QString::number(graine);
+    const auto d = ecritGenere(graine, "source" + g + ".kw3");
+    const auto a = generateur::DecritAnalyse(d);
+    if (a.modele.empty()) QSKIP("document sans grandeur mesurée");
+    demarre();
+    ouvre("source" + g + ".kw3");
+    construit(a);
+    QVERIFY(!QTest::currentTestFailed());
+    const QStringList noms{"f" + g + ".kw3", "f" + g + ".kxml"};
+    for (const QString& nom : noms) enregistre(nom);
+    const QString garde = qEnvironmentVariable("KORVANEL_DOSSIER_FORMES");
+    for (const QString& nom : noms) {
+      const QByteArray premiere = sansDate(contenu(chemin(nom)));
+      QVERIFY(!premiere.isEmpty());
+      if (!garde.isEmpty()) {
+        QFile::remove(garde + "/" + nom);
+        QFile::copy(chemin(nom), garde + "/" + nom);
+      }
+      arrete();
+      demarre();
+      ouvre(nom);
+      enregistre("re" + nom);
+      const QByteArray seconde = sansDate(contenu(chemin("re" + nom)));
+      QVERIFY2(seconde == premiere, qPrintable(nom + " : " + premiereDifference(premiere, seconde)));
+    }
+  }
+
   void fenetreEulerAPart_data() {
     QTest::addColumn<QString>("forme");
     QTest::newRow("kw3") << "kw3";
@@ -370,23 +449,8 @@ private slots:
     QVERIFY(!QTest::currentTestFailed());
     QCOMPARE(avant[1].parametres.size(), std::size_t{2});
     // The Euler window: a recurrence, its update, k tuned by hand.
-    fenetre_->action("GrapheEulerBtn")->trigger();
-    calme();
-    auto* e = EnfantMdi<TFgrapheEuler>(*fenetre_);
-    QVERIFY(e);
-    e->memoModele()->setPlainText(QString::fromUtf8("N[i]=N[i-1]-k*N[i-1]*\u0394n"));
-    QTest::mouseClick(e->majBtn(), Qt::LeftButton);
-    e->traiteMessages();
-    int panneauK = 0;
-    for (int n = 1; n <= PanneauxInitiaux + PanneauxParametres; ++n)
-      if (!e->panneau(n)->isHidden() && e->panneau(n)->title() == "k") panneauK = n;
-    QVERIFY(panneauK > 0);
-    e->edit(panneauK)->setText("0.19");
-    QTest::keyClick(e->edit(panneauK), Qt::Key_Return);
-    e->traiteMessages();
-    QTest::mouseClick(e->bouton(panneauK, 3), Qt::LeftButton);
-    e->traiteMessages();
-    calme();
+    construitEuler(QString::fromUtf8("N[i]=N[i-1]-k*N[i-1]*\u0394n"), "k", 0.19);
+    QVERIFY(!QTest::currentTestFailed());
     const TvueEuler euler = releveEuler();
     QVERIFY2(euler.panneaux.size() >= 2, qPrintable(euler.panneaux.join(", ")));
     QVERIFY(euler.courbe);
