@@ -1198,6 +1198,8 @@ void TgrapheEuler::appliqueReglages(const TreglagesEuler& r, bool xml) {
 
 void TgrapheEuler::EcritConfig(TecrivainKw3& f) { EcritReglagesEuler(f, reglages()); }
 
+void TgrapheEuler::PrendEtats(TetatsAnalyse& e) { e.euler = reglages(); }
+
 void TgrapheEuler::LitConfig(TlecteurKw3& f) {
   TreglagesEuler r = reglages();
   r.avecPlacement = false;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "computation/feuille.h"
+#include "docfiles/champsdocument.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
@@ -444,6 +445,9 @@ struct TanalyseGeneree {
   std::string modeleParam;     // the parameters graph's model, "" : none
   std::string modeleEuler;     // the Euler window's text, "" : none
   double parametreEuler = 0;   // its parameter k
+  // Each field of the document's table (ChampsDocument's order): built set
+  // by this analysis.
+  std::vector<bool> champs;
 };
 
 inline TanalyseGeneree DecritAnalyse(const TdocumentGenere& d) {
@@ -471,6 +475,27 @@ inline TanalyseGeneree DecritAnalyse(const TdocumentGenere& d) {
   if (!h.une_fois_sur(3)) {
     a.modeleEuler = a.ordonnee + "[i]=" + a.ordonnee + "[i-1]+k*\u0394t";
     a.parametreEuler = 0.25 * h.entre(1, 12);
+  }
+  // Which field of the document's table the lesson builds. The switch names
+  // every field: a field added to the table has its case here, drawn above,
+  // or the build says it is not.
+  auto unite = [&d](const std::string& nom) {
+    for (const auto& q : d.grandeurs)
+      if (q.nom == nom) return q.unite;
+    return std::string();
+  };
+  for (const TchampDocument& c : ChampsDocument()) {
+    bool construit = false;
+    switch (c.champ) {
+      case Tchamp::ajustementsPages: construit = true; break;  // one page at least is fitted
+      case Tchamp::ajustementGlb: construit = !a.modeleParam.empty(); break;
+      case Tchamp::unitesGlb:
+        // The line's parameters have units when the constant or a has one.
+        construit = !a.modeleParam.empty() && (!unite(constante).empty() || unite(a.ordonnee) != unite("t"));
+        break;
+      case Tchamp::modeleEuler: construit = !a.modeleEuler.empty(); break;
+    }
+    a.champs.push_back(construit);
   }
   return a;
 }

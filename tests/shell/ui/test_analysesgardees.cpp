@@ -34,6 +34,7 @@
 #include "analysis/ui/eulerfenetre.h"
 #include "analysis/ui/fenetregrapheparam.h"
 #include "datawindow/ui/fvaleurs.h"
+#include "docfiles/champsdocument.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
@@ -119,14 +120,19 @@ class TestAnalysesGardees : public QObject {
     QCOMPARE(pageCourante, p);
   }
 
-  // Seed graine's document written by the program without windows as nom.
-  generateur::TdocumentGenere ecritGenere(unsigned graine, const QString& nom) {
-    DemarreCoeurDeTest(dossier_.path());
+  // The shape of the generated lessons.
+  static generateur::Tforme formeAnalyses() {
     generateur::Tforme forme;
     forme.lignesMax = 25;
     forme.pagesMax = 6;
+    return forme;
+  }
+
+  // Seed graine's document written by the program without windows as nom.
+  generateur::TdocumentGenere ecritGenere(unsigned graine, const QString& nom) {
+    DemarreCoeurDeTest(dossier_.path());
     const auto d = generateur::GenereDocument(
-        graine, forme, [](const std::vector<std::string>& l) { fenetresDocument.valeurs->setMemo(l); });
+        graine, formeAnalyses(), [](const std::vector<std::string>& l) { fenetresDocument.valeurs->setMemo(l); });
     FixeAvecChi2(false);
     std::string erreur;
     [&] { QVERIFY2(EcritDocumentKw3(chemin(nom).toStdString(), erreur), erreur.c_str()); }();
@@ -287,6 +293,14 @@ class TestAnalysesGardees : public QObject {
     QFile f(nom);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
+  // Each field of the table as two documents hold it, then the whole.
+  static void compareEtats(const TetatsAnalyse& a, const TetatsAnalyse& b, const QString& quand) {
+    for (const TchampDocument& c : ChampsDocument())
+      QVERIFY2(c.texte(a) == c.texte(b), qPrintable(quand + ", " + QString::fromUtf8(c.nom) + " :\n" +
+                                                    QString::fromStdString(c.texte(a)) + "\ndevenu :\n" +
+                                                    QString::fromStdString(c.texte(b))));
+    QCOMPARE(QString::fromStdString(TexteEtatsAnalyse(b)), QString::fromStdString(TexteEtatsAnalyse(a)));
+  }
   // An XML document without the date it was saved at.
   static QByteArray sansDate(QByteArray t) {
     const qsizetype debut = t.indexOf("<Date>"), fin = t.indexOf("</Date>");
@@ -423,6 +437,63 @@ private slots:
       const QByteArray seconde = sansDate(contenu(chemin("re" + nom)));
       QVERIFY2(seconde == premiere, qPrintable(nom + " : " + premiereDifference(premiere, seconde)));
     }
+  }
+
+  // Every field of the document's table (docfiles/champsdocument.h) comes
+  // back as it was shown: for each, a generated document on which the
+  // generator drew it set, built through the windows, saved in both forms
+  // and opened in a fresh main window, and recovered from its auto-save
+  // after a kill; compared field by field, then whole.
+  void chaqueChampDuDocument_data() {
+    QTest::addColumn<int>("champ");
+    QTest::addColumn<unsigned>("graine");
+    const auto& table = ChampsDocument();
+    for (std::size_t c = 0; c < table.size(); ++c) {
+      unsigned trouvee = 0;
+      for (unsigned g = 1; g <= 500 && trouvee == 0; ++g)
+        if (generateur::DecritAnalyse(generateur::DecritDocument(g, formeAnalyses())).champs[c]) trouvee = g;
+      QTest::newRow(table[c].nom) << static_cast<int>(c) << trouvee;
+    }
+  }
+  void chaqueChampDuDocument() {
+    QFETCH(int, champ);
+    QFETCH(unsigned, graine);
+    QVERIFY2(graine > 0, "aucun document généré ne pose ce champ");
+    const TchampDocument& c = ChampsDocument()[static_cast<std::size_t>(champ)];
+    const QString g = QString::number(graine);
+    const auto d = ecritGenere(graine, "c" + g + ".kw3");
+    const auto a = generateur::DecritAnalyse(d);
+    demarre();
+    ouvre("c" + g + ".kw3");
+    construit(a);
+    QVERIFY(!QTest::currentTestFailed());
+    const TetatsAnalyse avant = EtatsAnalyseDocument();
+    QVERIFY2(c.pose(avant), qPrintable(QString::fromUtf8(c.nom) + " non posé : " + QString::fromStdString(c.texte(avant))));
+    // What a kill leaves: the auto-save as the program writes it.
+    QVERIFY(ModifFichier);
+    fenetre_->commandes().SauveEtatCourant();
+    const QString auto_ = chemin("cauto" + g + ".kw3");
+    QFile::remove(auto_);
+    QVERIFY(QFile::copy(QString::fromStdString(nomFichierAutoSauvegarde), auto_));
+    const QStringList noms{"c" + g + "a.kw3", "c" + g + "a.kxml"};
+    for (const QString& nom : noms) enregistre(nom);
+    for (const QString& nom : noms) {
+      arrete();
+      demarre();
+      ouvre(nom);
+      compareEtats(avant, EtatsAnalyseDocument(), nom);
+      QVERIFY(!QTest::currentTestFailed());
+    }
+    // "Récupération sauvegarde auto." in a fresh main window.
+    arrete();
+    demarre();
+    const QString cible = QString::fromStdString(nomFichierAutoSauvegarde);
+    QFile::remove(cible);
+    QVERIFY(QFile::copy(auto_, cible));
+    fenetre_->action("RecupItem")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(NbrePages, d.pages(), 60000);
+    calme();
+    compareEtats(avant, EtatsAnalyseDocument(), "récupération");
   }
 
   void fenetreEulerAPart_data() {
