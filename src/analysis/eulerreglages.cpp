@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr char CR = '\r';
-
 enum class TgenreSousSection { inconnue, x, y, fenetre, modele, pas, parametres };
 
 constexpr const char* motModele = "MODELE";
