@@ -144,8 +144,20 @@ struct TgrapheEuler::TetatDocument {
   TableauReal precision{}, chi2{};
   TableauBornes debut{}, fin{};
   std::array<TVecteur, MaxModeles + 1> theorique;
+  // Every page's parameters: the Euler text's compile may place its own
+  // parameters where the graph's were (their values swapped on every
+  // page); each page gets its own back, fitted or not yet computed again.
+  struct TparametresPage {
+    Tpage* page = nullptr;
+    TValeurParam valeurs;
+    TableauParam incert{}, incert95{};
+  };
+  std::vector<TparametresPage> parametresPages;
 
   TetatDocument() {
+    for (int p = 1; p <= NbrePages && p <= MaxPages; ++p)
+      if (Tpage* q = pages[static_cast<std::size_t>(p)])
+        parametresPages.push_back({q, q->ValeurParam, q->incertParam, q->incert95Param});
     nbreModele = NbreModele;
     nbreModeleSimulation = NbreModeleSimulation;
     nbreParametres = NbreParametres[ParamNormal];
@@ -179,6 +191,13 @@ struct TgrapheEuler::TetatDocument {
         g->nom = noms[static_cast<std::size_t>(k)];
         g->valeurCourante = valeurs[static_cast<std::size_t>(k)];
       }
+    for (const TparametresPage& s : parametresPages)
+      for (int p = 1; p <= NbrePages && p <= MaxPages; ++p)
+        if (pages[static_cast<std::size_t>(p)] == s.page) {
+          s.page->ValeurParam = s.valeurs;
+          s.page->incertParam = s.incert;
+          s.page->incert95Param = s.incert95;
+        }
     if (!page || PageCouranteOuRien() != page) return;
     page->ValeurParam = valeurParam;
     page->incertParam = incert;
@@ -1178,6 +1197,8 @@ void TgrapheEuler::appliqueReglages(const TreglagesEuler& r, bool xml) {
 }
 
 void TgrapheEuler::EcritConfig(TecrivainKw3& f) { EcritReglagesEuler(f, reglages()); }
+
+void TgrapheEuler::PrendEtats(TetatsAnalyse& e) { e.euler = reglages(); }
 
 void TgrapheEuler::LitConfig(TlecteurKw3& f) {
   TreglagesEuler r = reglages();

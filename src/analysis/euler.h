@@ -233,6 +233,7 @@ public:
   void EcritConfigXML(pugi::xml_node element) override;
   void LitConfigXML(pugi::xml_node element) override;
   void VideConfig() override;
+  void PrendEtats(TetatsAnalyse& e) override;
 
   // Step Δ of the current page for n steps (NaN without two points).
   static double Pas(int n);

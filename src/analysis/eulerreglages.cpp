@@ -14,10 +14,9 @@
 
 namespace {
 
-constexpr char CR = '\r';
-
 enum class TgenreSousSection { inconnue, x, y, fenetre, modele, pas, parametres };
 
+constexpr const char* motModele = "MODELE";
 constexpr const char* motPas = "PAS";
 constexpr const char* motParametres = "PARAMETRES";
 
@@ -49,28 +48,13 @@ void EcritReglagesEuler(TecrivainKw3& f, const TreglagesEuler& r) {
   f.sousSection(1, "Y");
   f.ecritTexte(r.ordonnees[1].nomY);
   if (r.avecPlacement) EcritDispositionFenetre(f, {r.etatFenetre, r.haut, r.gauche, r.largeur, r.hauteur});
-  if (r.avecModele) {
-    f.sousSection(static_cast<int>(r.modele.size()), "MODELE");
-    for (const auto& l : r.modele) f.ecritTexte(l);
-  }
-  if (r.nbrePas > 0) {
-    f.sousSection(1, motPas);
-    f.ecritEntier(r.nbrePas);
-  }
-  if (!r.parametres.empty()) {
-    f.sousSection(2 * static_cast<int>(r.parametres.size()), motParametres);
-    for (const auto& [nom, valeur] : r.parametres) {
-      f.ecritTexte(nom);
-      f.ecritReel(valeur);
-    }
-  }
+  TetatsAnalyse e;
+  e.euler = r;
+  Champ(Tchamp::modeleEuler).ecritKw3(f, e);
 }
 
 void LitReglagesEuler(TlecteurKw3& f, TreglagesEuler& r) {
-  r.modele.clear();
-  r.avecModele = false;
-  r.nbrePas = 0;
-  r.parametres.clear();
+  TetatsAnalyse lus;
   while (!f.ligneLue.empty() && f.ligneLue.front() == '&') {
     const TgenreSousSection genre = genreSousSection(f.ligneLue);
     switch (genre) {
@@ -102,36 +86,18 @@ void LitReglagesEuler(TlecteurKw3& f, TreglagesEuler& r) {
         }
         break;
       }
-      case TgenreSousSection::modele: {
-        const int n = f.NbreSection(MaxLignesModeleEuler);
-        for (int i = 0; i < n; ++i) r.modele.push_back(f.LitDonneeTexte());
-        r.avecModele = true;
+      case TgenreSousSection::modele:
+      case TgenreSousSection::pas:
+      case TgenreSousSection::parametres:
+        Champ(Tchamp::modeleEuler)
+            .litKw3(f, genre == TgenreSousSection::modele ? motModele : genre == TgenreSousSection::pas ? motPas : motParametres,
+                    lus);
         break;
-      }
-      case TgenreSousSection::pas: {
-        const int n = f.NbreSection(1 << 30);
-        if (n >= 1) {
-          const int pas = f.LitEntier();
-          if (pas >= 1) r.nbrePas = pas;
-        }
-        f.PasseLignes(n - 1);
-        break;
-      }
-      case TgenreSousSection::parametres: {
-        const int n = f.NbreSection(1 << 20);
-        for (int i = 0; i + 1 < n; i += 2) {
-          std::string nom = f.LitDonneeTexte();
-          const double valeur = f.LitReel();
-          if (!nom.empty() && std::isfinite(valeur) && static_cast<int>(r.parametres.size()) < MaxParametres)
-            r.parametres.emplace_back(std::move(nom), valeur);
-        }
-        f.PasseLignes(n % 2);
-        break;
-      }
       case TgenreSousSection::inconnue: f.PasseLignes(f.NbreSection(1 << 30)); break;
     }
     f.LitLigne();
   }
+  static_cast<TmodeleEuler&>(r) = lus.euler;
 }
 
 // ---- XML document -------------------------------------------------------------------
@@ -141,27 +107,21 @@ void EcritReglagesEulerXML(pugi::xml_node element, const TreglagesEuler& r) {
   EcritNoeudBool(o, "Ellipse", r.traceIncertitude);
   EcritNoeudBool(o, "CouleurVitesseImposee", r.vitesseImposee);
   EcritNoeudInt(o, "ReperePage", r.reperePage);
-  if (r.avecModele)
-    EcritNoeudStr(element, "MODELE", TexteXmlValide(TexteDelimite(r.modele, CR)));
-  if (r.nbrePas > 0) EcritNoeudInt(element, "NbrePas", r.nbrePas);
-  if (!r.parametres.empty()) {
-    pugi::xml_node p = element.append_child(motParametres);
-    for (const auto& [nom, valeur] : r.parametres) {
-      pugi::xml_node e = EcritNoeudFloat(p, "PARAM", valeur);
-      e.append_attribute("Nom").set_value(TexteXmlValide(nom).c_str());
-    }
-  }
+  TetatsAnalyse e;
+  e.euler = r;
+  Champ(Tchamp::modeleEuler).ecritXml(element, e, 0);
 }
 
 namespace {
 
 // One element of the EULER element (slot: the current COORD index).
-void litNoeud(pugi::xml_node n, TreglagesEuler& r, int& slot, int profondeur) {
+// lus: the document's fields read.
+void litNoeud(pugi::xml_node n, TreglagesEuler& r, TetatsAnalyse& lus, int& slot, int profondeur) {
   const std::string_view nom = n.name();
   auto enfants = [&] {
     if (profondeur >= 2) return;  // COORD and OPTIONS hold values only
     for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-      if (c.type() == pugi::node_element) litNoeud(c, r, slot, profondeur + 1);
+      if (c.type() == pugi::node_element) litNoeud(c, r, lus, slot, profondeur + 1);
   };
   if (nom == "COORD") {
     slot = n.attribute("Index").as_int(0);
@@ -171,20 +131,8 @@ void litNoeud(pugi::xml_node n, TreglagesEuler& r, int& slot, int profondeur) {
     enfants();
   } else if (LitSectionCoordXML(n, r, r, slot, formeCoordEuler)) {
     // A slot's element or an option, read into the section.
-  } else if (nom == "NbrePas") {
-    const int pas = LitNoeudInt(n);
-    if (pas >= 1 && pas <= (1 << 20)) r.nbrePas = pas;
-  } else if (nom == motParametres) {
-    for (pugi::xml_node c = n.child("PARAM"); c && static_cast<int>(r.parametres.size()) < MaxParametres;
-         c = c.next_sibling("PARAM")) {
-      std::string p = c.attribute("Nom").as_string();
-      const double valeur = LitNoeudFloat(c);
-      if (!p.empty() && std::isfinite(valeur)) r.parametres.emplace_back(std::move(p), valeur);
-    }
-  } else if (nom == "MODELE") {
-    r.modele = DecoupeDelimite(n.text().get(), CR);
-    if (static_cast<int>(r.modele.size()) > MaxLignesModeleEuler) r.modele.resize(MaxLignesModeleEuler);
-    r.avecModele = true;
+  } else if (const TchampDocument* c = ChampXml(TsectionChamp::euler, nom)) {
+    c->litXml(n, 0, lus);
   }
   // Any other element is passed over (INVERSE is not read back).
 }
@@ -192,10 +140,7 @@ void litNoeud(pugi::xml_node n, TreglagesEuler& r, int& slot, int profondeur) {
 }  // namespace
 
 void LitReglagesEulerXML(pugi::xml_node element, TreglagesEuler& r) {
-  r.modele.clear();
-  r.avecModele = false;
-  r.nbrePas = 0;
-  r.parametres.clear();
+  TetatsAnalyse lus;
   for (auto& s : r.ordonnees) {
     s.nomX.clear();
     s.nomY.clear();
@@ -204,7 +149,8 @@ void LitReglagesEulerXML(pugi::xml_node element, TreglagesEuler& r) {
   }
   int slot = 0;
   for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element) litNoeud(c, r, slot, 1);
+    if (c.type() == pugi::node_element) litNoeud(c, r, lus, slot, 1);
+  static_cast<TmodeleEuler&>(r) = lus.euler;
   // The text trace is not taken from a file.
   for (auto& s : r.ordonnees) s.Trace.reset(trTexte);
 }

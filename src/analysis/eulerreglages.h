@@ -13,6 +13,7 @@
 
 #include <pugixml.hpp>
 
+#include "docfiles/champsdocument.h"
 #include "docfiles/configfenetres.h"
 #include "graph/coordonneesxml.h"
 #include "numeric/enumerations.h"
@@ -24,26 +25,19 @@ inline constexpr int NbreMondesEuler = 4;  // worlds 0..3
 // The window's COORD section: INVERSE that of the slot's rank, not read back.
 inline constexpr TformeCoord formeCoordEuler{NbreMondesEuler - 1, false};
 
-// The graph's slots, worlds and options (the COORD section), then what the
-// window keeps besides.
-struct TreglagesEuler : TsectionCoord {
+// The graph's slots, worlds and options (the COORD section), the window's
+// own model (its text, written when the memo holds one and read back
+// whenever present; the steps and parameters the user set: a field of the
+// document, docfiles/champsdocument.h), and its placement.
+struct TreglagesEuler : TsectionCoord, TmodeleEuler {
   // Placement: written when each window keeps its own (arrangement 4).
   bool avecPlacement = false;
   int etatFenetre = 0;  // 0 normal, 1 minimised, 2 maximised
   int haut = 0, gauche = 0, largeur = 0, hauteur = 0;
-  // Model text: written when the memo holds one; read back whenever present.
-  bool avecModele = false;
-  std::vector<std::string> modele;
-  // What the user set: the number of steps (0: not stored) and the values
-  // of the parameters and initial values, by name.
-  int nbrePas = 0;
-  std::vector<std::pair<std::string, double>> parametres;
 
   bool operator==(const TreglagesEuler&) const = default;
 };
 
-// Longest model text read back (lines).
-inline constexpr int MaxLignesModeleEuler = 10000;
 
 // Text document: the sub-sections "X" and "Y" (slot 1's names), "FENETRE"
 // (with a placement), "MODELE" (with a model), "PAS" (the number of steps)

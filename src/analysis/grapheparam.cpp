@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "docfiles/champsdocument.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/litkw3.h"
 #include "document/grandeur.h"
@@ -809,17 +810,9 @@ void TgrapheParam::EcritConfig(TecrivainKw3& f) {
     }
   // The fit shown: how it was made, its deviations and the parameters'
   // uncertainties (older readers pass over the sub-section).
-  const TmodelisationGlb::TajustementLu e = modelisation.EtatAjustement();
-  if (e.etat != 0) {
-    const auto m = static_cast<int>(e.ecarts.size()), p = static_cast<int>(e.incert.size());
-    f.sousSection(3 + m + 2 * p, "AJUSTEMENT");
-    f.ecritEntier(e.etat);
-    f.ecritEntier(m);
-    for (double x : e.ecarts) f.ecritReel(x);
-    f.ecritEntier(p);
-    for (double x : e.incert) f.ecritReel(x);
-    for (double x : e.incert95) f.ecritReel(x);
-  }
+  TetatsAnalyse e;
+  PrendEtats(e);
+  Champ(Tchamp::ajustementGlb).ecritKw3(f, e);
   placement.Ecrit(f);
 }
 
@@ -865,27 +858,11 @@ bool TgrapheParam::litSousSectionReglages(TlecteurKw3& f, const std::string& mot
     LitEchelleImposee(f, GrapheP, n);
   } else if (mot == "DESSIN") {
     AjouteDessin(GrapheP)->Load(f, n);
-  } else if (mot == "AJUSTEMENT") {
-    TmodelisationGlb::TajustementLu e;
-    int lus = 0;
-    auto entier = [&](int maxi) {
-      ++lus;
-      return lus <= n ? EntierOu(f.LitDonnee(), 0, 0, maxi) : 0;
-    };
-    auto reels = [&](int k, std::vector<double>& v) {
-      for (int i = 0; i < k && lus < n; ++i, ++lus) {
-        const double x = StrToReel(f.LitDonnee());
-        v.push_back(x);
-      }
-    };
-    e.etat = entier(2);
-    const int m = entier(MaxModeles);
-    reels(m, e.ecarts);
-    const int p = entier(MaxParametres);
-    reels(p, e.incert);
-    reels(p, e.incert95);
-    f.PasseLignes(n - lus);
-    if (static_cast<int>(e.ecarts.size()) == m && static_cast<int>(e.incert95.size()) == p) modelisation.lu = e;
+  } else if (const TchampDocument* c = ChampKw3(TsectionChamp::grapheParam, mot)) {
+    TetatsAnalyse e;
+    e.glb = modelisation.lu;
+    c->litKw3(f, mot, e);
+    DonneEtats(e);
   } else {
     return false;
   }
@@ -977,19 +954,14 @@ void TgrapheParam::EcritConfigXML(pugi::xml_node element) {
     EcritNoeudStr(m, "Modelisation", TexteDelimite(modelisation.lignesModele, '\r'));
     EcritNoeudInt(m, "OptModele", static_cast<long long>(GrapheP.OptionModele.to_ulong()));
   }
-  const TmodelisationGlb::TajustementLu e = modelisation.EtatAjustement();
-  if (e.etat != 0) {
-    pugi::xml_node a = element.append_child("AJUSTEMENT");
-    a.append_attribute("Etat").set_value(e.etat);
-    auto liste = [&a](const char* nom, const std::vector<double>& v) {
-      for (std::size_t k = 0; k < v.size(); ++k)
-        EcritNoeudFloat(a, nom, v[k]).append_attribute("Index").set_value(static_cast<int>(k) + 1);
-    };
-    liste("Ecart", e.ecarts);
-    liste("Incertitude", e.incert);
-    liste("Incertitude95", e.incert95);
-  }
+  TetatsAnalyse e;
+  PrendEtats(e);
+  Champ(Tchamp::ajustementGlb).ecritXml(element, e, 0);
 }
+
+void TgrapheParam::PrendEtats(TetatsAnalyse& e) { e.glb = modelisation.EtatAjustement(); }
+
+void TgrapheParam::DonneEtats(const TetatsAnalyse& e) { modelisation.lu = e.glb; }
 
 void TgrapheParam::litNoeudXML(pugi::xml_node n, int& slot, int profondeur) {
   if (profondeur > 8) return;
@@ -1028,17 +1000,11 @@ void TgrapheParam::litNoeudXML(pugi::xml_node n, int& slot, int profondeur) {
     modelisation.lignesModele = DecoupeDelimite(n.text().get(), '\r');
   } else if (nom == "TEXTE" || nom == "SHAPE") {
     AjouteDessin(GrapheP)->LoadXML(n);
-  } else if (nom == "AJUSTEMENT") {
-    TmodelisationGlb::TajustementLu e;
-    e.etat = std::clamp(n.attribute("Etat").as_int(0), 0, 2);
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-      const std::string_view t = c.name();
-      std::vector<double>* v = t == "Ecart" ? &e.ecarts : t == "Incertitude" ? &e.incert : t == "Incertitude95" ? &e.incert95 : nullptr;
-      const int k = c.attribute("Index").as_int(0);
-      // In order, each list within its table.
-      if (v && k == static_cast<int>(v->size()) + 1 && k <= std::max(MaxModeles, MaxParametres)) v->push_back(LitNoeudFloat(c));
-    }
-    if (e.incert.size() == e.incert95.size()) modelisation.lu = e;
+  } else if (const TchampDocument* ch = ChampXml(TsectionChamp::grapheParam, nom)) {
+    TetatsAnalyse e;
+    e.glb = modelisation.lu;
+    ch->litXml(n, 0, e);
+    DonneEtats(e);
   }
 }
 

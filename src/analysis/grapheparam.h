@@ -153,6 +153,8 @@ public:
   void EcritConfig(TecrivainKw3& f) override;
   void LitConfig(TlecteurKw3& f) override;
   void VideConfig() override;
+  void PrendEtats(TetatsAnalyse& e) override;
+  void DonneEtats(const TetatsAnalyse& e) override;
   void EcritConfigXML(pugi::xml_node element) override;
   void LitConfigXML(pugi::xml_node element) override;
   std::vector<std::string> MemoModele() const override { return modelisation.lignesModele; }

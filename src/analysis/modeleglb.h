@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "docfiles/champsdocument.h"
 #include "document/tables.h"
 #include "modelling/modelisation.h"
 
@@ -81,12 +82,9 @@ public:
   int iterations = 0;
 
   // ---- The fit a document read ----
-  // How it was shown (etat 0: not computed, 1: fitted, 2: parameters set
-  // by hand), the deviations it gave and the parameters' uncertainties.
-  struct TajustementLu {
-    int etat = 0;
-    std::vector<double> ecarts, incert, incert95;
-  };
+  // How it was shown, the deviations it gave and the parameters'
+  // uncertainties (a field of docfiles/champsdocument.h).
+  using TajustementLu = TajustementParamGlb;
   // The current fit as a document keeps it.
   TajustementLu EtatAjustement() const;
   // Set when a document is read; shown again by RetablitLu as long as the

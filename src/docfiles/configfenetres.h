@@ -25,6 +25,7 @@
 class TlecteurKw3;
 class Tindicateur;
 class TecrivainKw3;
+struct TetatsAnalyse;
 
 // ---- Graph settings --------------------------------------------------------------
 
@@ -148,6 +149,11 @@ public:
   // The document is emptied for a read: the window forgets the settings the
   // previous document gave it (the reader then gives it the new ones).
   virtual void VideConfig() {}
+  // The document's fields this window holds (docfiles/champsdocument.h):
+  // taken into e as the writers write them, and given back from what a
+  // reader read.
+  virtual void PrendEtats(TetatsAnalyse& e) { (void)e; }
+  virtual void DonneEtats(const TetatsAnalyse& e) { (void)e; }
 };
 
 // A window without its own layout: keeps the raw lines of its sub-sections

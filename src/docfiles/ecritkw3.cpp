@@ -1,4 +1,5 @@
 #include "docfiles/ecritkw3.h"
+#include "docfiles/champsdocument.h"
 #include "docfiles/etatfichier.h"
 #include "docfiles/xmldoc.h"
 
@@ -423,10 +424,7 @@ void ecritEnTete(TecrivainKw3& f, bool memoApplique) {
   if (ng > 0) {
     f.section(ng, "NOM GLB");
     for (int k = 1; k <= ng; ++k) f.ecritTexte(parametreGlb(k)->nom);
-    // Their units, which the formulas that read them take (older readers
-    // pass over the section).
-    f.section(ng, "UNITE GLB");
-    for (int k = 1; k <= ng; ++k) f.ecritTexte(parametreGlb(k)->nomUnite());
+    Champ(Tchamp::unitesGlb).ecritKw3(f, EtatsAnalyseDocument());
     f.section(ng, "VALEUR PARAM GLB");
     for (int k = 1; k <= ng; ++k) f.ecritReel(parametreGlb(k)->valeurCourante);
   }

@@ -1,4 +1,5 @@
 #include "docfiles/litkw3.h"
+#include "docfiles/champsdocument.h"
 
 #include <algorithm>
 #include <charconv>
@@ -476,8 +477,10 @@ void litEntete(Tlecture& L, const std::string& ligne) {
       verifieNombre(n, MaxParametres);
       for (int k = 1; k <= n; ++k) parametre(ParamNormal, k)->setNomUnite(f.LitDonneeTexte());
     } else if (a(l, "GLB")) {
-      verifieNombre(n, MaxParametres);
-      for (int k = 1; k <= n; ++k) parametre(ParamGlb, k)->setNomUnite(f.LitDonneeTexte());
+      TetatsAnalyse e;
+      Champ(Tchamp::unitesGlb).litKw3(f, "UNITE GLB", e);
+      for (int k = 1; k <= static_cast<int>(e.unitesGlb.size()); ++k)
+        parametre(ParamGlb, k)->setNomUnite(e.unitesGlb[static_cast<std::size_t>(k - 1)]);
     } else if (a(l, "GRAPHE")) {
       parQuantite(L, n, L.variables, [&](Tgrandeur& g) {
         g.UniteGraphe = f.LitDonneeTexte();

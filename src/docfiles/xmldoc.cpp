@@ -1,4 +1,5 @@
 #include "docfiles/xmldoc.h"
+#include "docfiles/champsdocument.h"
 
 #include <chrono>
 #include <cmath>
@@ -162,13 +163,14 @@ void ecritParametres(pugi::xml_node racine) {
       ajouteAttribut(EcritNoeudFloat(e, "ValIncert", pages[j]->incertParam[k]), "Page", j);
   }
   const int nGlb = std::min(NbreParametres[ParamGlb], MaxParametres);
+  const TetatsAnalyse etats = EtatsAnalyseDocument();
   for (int k = 1; k <= nGlb; ++k) {
     Tgrandeur* g = parametres[rangParam(ParamGlb)][k];
     if (!g) continue;
     pugi::xml_node e = racine.append_child("PARAMGLB");
     ajouteAttribut(e, "Index", k);
     e.append_attribute("Nom").set_value(TexteXmlValide(g->nom).c_str());
-    EcritNoeudStr(e, "Unité", TexteXmlValide(g->nomUnite()));
+    Champ(Tchamp::unitesGlb).ecritXml(e, etats, k);
     ajouteAttribut(EcritNoeudFloat(e, "Valeur", g->valeurCourante), "Page", 1);
     ajouteAttribut(EcritNoeudFloat(e, "ValIncert", g->IncertCourante), "Page", 1);
   }
@@ -615,7 +617,17 @@ void TlecteurXML::parcourt(pugi::xml_node n, int profondeur) {
   } else if (nom == "SOURCE") {
     enfants(n, profondeur);
   } else if (nom == "Unite" || nom == "Unité") {
-    if (Tgrandeur* g = grandeurCourante()) g->setNomUnite(n.text().get());
+    if (Tgrandeur* g = grandeurCourante()) {
+      if (g->genreG == ParamGlb) {
+        // A field of the document's table.
+        TetatsAnalyse e;
+        Champ(Tchamp::unitesGlb).litXml(n, parametre_, e);
+        if (parametre_ >= 1 && static_cast<int>(e.unitesGlb.size()) >= parametre_)
+          g->setNomUnite(e.unitesGlb[static_cast<std::size_t>(parametre_ - 1)]);
+      } else {
+        g->setNomUnite(n.text().get());
+      }
+    }
   } else if (nom == "UniteGraphe") {
     if (Tgrandeur* g = grandeurCourante()) {
       g->UniteGraphe = n.text().get();

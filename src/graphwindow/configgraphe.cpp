@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "datawindow/fenetrevaleurs.h"
+#include "docfiles/champsdocument.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
 #include "docfiles/litkw3.h"
@@ -402,13 +403,45 @@ bool etatAjustementEcrit(const Tmodelisation& m) {
   return std::any_of(m.lignesModele.begin(), m.lignesModele.end(), [](const std::string& l) { return !LigneBlanche(l); });
 }
 
-// Page p's deviation of model k as its fit gave it (NaN: not computed).
-double ecartEcrit(int p, int k) {
-  const Tpage* page = PageNumero(p);
-  return page && page->ModeleCalcule ? page->PrecisionModele[static_cast<std::size_t>(k)] : NaN;
+}  // namespace
+
+void TgrapheVariab::prendEtatsPages(TetatsAnalyse& e) const {
+  TajustementsPages& a = e.pages;
+  a.ecrit = etatAjustementEcrit(modelisation);
+  a.nbreModeles = std::clamp(NbreModele, 0, MaxModeles);
+  a.pages.assign(static_cast<std::size_t>(std::clamp(NbrePages, 0, MaxPages)), {});
+  for (int p = 1; p <= static_cast<int>(a.pages.size()); ++p) {
+    TajustementPageFichier& s = a.pages[static_cast<std::size_t>(p - 1)];
+    const Tpage* page = PageNumero(p);
+    s.calcule = page && page->ModeleCalcule;
+    s.etat = static_cast<int>(modelisation.EtatAjustement(p));
+    // Each model's deviation as the fit gave it (NaN: not computed).
+    for (int k = 1; k <= a.nbreModeles; ++k)
+      s.ecarts.push_back(s.calcule ? page->PrecisionModele[static_cast<std::size_t>(k)] : NaN);
+  }
 }
 
-}  // namespace
+void TgrapheVariab::PrendEtats(TetatsAnalyse& e) {
+  avecReglagesGardes([&] { prendEtatsPages(e); });
+}
+
+void TgrapheVariab::DonneEtats(const TetatsAnalyse& e) {
+  const TajustementsPages& a = e.pages;
+  modelisation.OublieEtatsLus();
+  modelisation.EtatCalcLu = a.ecrit;
+  for (int p = 1; p <= std::min(static_cast<int>(a.pages.size()), MaxPages); ++p) {
+    const TajustementPageFichier& s = a.pages[static_cast<std::size_t>(p - 1)];
+    if (!s.lu) continue;
+    const auto P = static_cast<std::size_t>(p);
+    modelisation.ModeleCalc[P] = s.calcule;
+    modelisation.EtatCalc[P] = static_cast<TajustementPage>(s.etat);
+    if (s.ecarts.empty()) continue;
+    modelisation.EcartLu[P] = true;
+    for (int k = 1; k <= MaxModeles; ++k)
+      modelisation.EcartCalc[P][static_cast<std::size_t>(k)] =
+          k <= static_cast<int>(s.ecarts.size()) ? s.ecarts[static_cast<std::size_t>(k - 1)] : NaN;
+  }
+}
 
 // ---- Text document ----------------------------------------------------------------------
 
@@ -436,22 +469,9 @@ void TgrapheVariab::EcritConfig(TecrivainKw3& f) {
       for (int k = 1; k <= 13; ++k)
         if (const auto& bloc = transfertPages[static_cast<std::size_t>(k)]) bloc->Ecrit(f, k);
     // The pages' fits, whether the model panel is shown or folded.
-    if (etatAjustementEcrit(modelisation)) {
-      f.sousSection(NbrePages, "MODELECALC");
-      for (int p = 1; p <= NbrePages; ++p) {
-        const Tpage* page = pages[static_cast<std::size_t>(p)];
-        f.ecritBooleen(page && page->ModeleCalcule);
-      }
-      // How each was computed, and its deviations, what the reader checks
-      // the fit against (readers that do not know them pass over them).
-      f.sousSection(NbrePages, "ETAT MODELE");
-      for (int p = 1; p <= NbrePages; ++p) f.ecritEntier(static_cast<int>(modelisation.EtatAjustement(p)));
-      const int m = std::clamp(NbreModele, 0, MaxModeles);
-      f.sousSection(1 + NbrePages * m, "ECART MODELE");
-      f.ecritEntier(m);
-      for (int p = 1; p <= NbrePages; ++p)
-        for (int k = 1; k <= m; ++k) f.ecritReel(ecartEcrit(p, k));
-    }
+    TetatsAnalyse etats;
+    prendEtatsPages(etats);
+    Champ(Tchamp::ajustementsPages).ecritKw3(f, etats);
     if (Curseur == curReticuleData) {
       ecritCurseurs(f, g1, "");
       if (!residusItem && nbreGraphe == DeuxGrVert) ecritCurseurs(f, G(2), "Bis");
@@ -495,6 +515,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
   modelisation.OublieEtatsLus();
   nbreGraphe = UnGr;
   WidthEcran = 1;
+  TetatsAnalyse lus;
 
   while (!f.ligneLue.empty() && f.ligneLue.front() == '&') {
     configCharge = true;
@@ -649,29 +670,8 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
       auto d = std::make_unique<Tdessin>(g);
       d->Load(f, L);
       g->Dessins.push_back(std::move(d));
-    } else if (mot == "MODELECALC") {
-      modelisation.EtatCalcLu = true;
-      for (int p = 1; p <= L; ++p) {
-        const bool b = f.LitBooleen();
-        if (p <= MaxPages) modelisation.ModeleCalc[static_cast<std::size_t>(p)] = b;
-      }
-    } else if (mot == "ECART MODELE") {
-      const int m = L >= 1 ? f.LitEntierBorne(0, MaxModeles) : 0;
-      int lus = L >= 1 ? 1 : 0;
-      for (int p = 1; m > 0 && lus + m <= L; ++p) {
-        for (int k = 1; k <= m; ++k) {
-          const double x = reelDefaut(f);
-          if (p <= MaxPages) modelisation.EcartCalc[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)] = x;
-        }
-        if (p <= MaxPages) modelisation.EcartLu[static_cast<std::size_t>(p)] = true;
-        lus += m;
-      }
-      f.PasseLignes(L - lus);
-    } else if (mot == "ETAT MODELE") {
-      for (int p = 1; p <= L; ++p) {
-        const int e = f.LitEntierBorne(0, static_cast<int>(TajustementPage::refaire));
-        if (p <= MaxPages) modelisation.EtatCalc[static_cast<std::size_t>(p)] = static_cast<TajustementPage>(e);
-      }
+    } else if (const TchampDocument* c = ChampKw3(TsectionChamp::grapheVariab, mot)) {
+      c->litKw3(f, mot, lus);
     } else if (mot == "CURSEUR" || mot == "RetModele") {
       const bool deux = mot == "CURSEUR";
       int lus = 0;
@@ -776,6 +776,7 @@ void TgrapheVariab::LitConfig(TlecteurKw3& f) {
   for (int i = 1; i <= 3; ++i) lieAxes(G(i));
   for (const auto& d : G(1).Dessins)
     if (d && d->Identification == identAnimation) etat.titreAnim = true;
+  DonneEtats(lus);
 }
 
 void TgrapheVariab::litAnimationParam(TlecteurKw3& f, int L, bool manuelle) {
@@ -862,7 +863,8 @@ void litCurseurXML(pugi::xml_node n, TgrapheKor& g) {
 
 // The children of one graph: its slots, options, imposed scale (graph 1
 // only, as in the text document), annotations and constructions.
-void ecritGrapheXML(pugi::xml_node element, TgrapheKor& g, bool principal, const Tmodelisation& modelisation) {
+// etats: the pages' fit states, written with graph 1 (principal).
+void ecritGrapheXML(pugi::xml_node element, TgrapheKor& g, bool principal, const TetatsAnalyse& etats) {
   const TsectionCoord section = SectionCoordDe(g);
   pugi::xml_node o = EcritSectionCoordXML(element, section, slotsEcrits(g), formeCoordGraphe);
   EcritNoeudBool(o, "SuperPage", section.superposePage);
@@ -913,14 +915,7 @@ void ecritGrapheXML(pugi::xml_node element, TgrapheKor& g, bool principal, const
       t.append_attribute("Page").set_value(p);
       StoreXMLEquivalence(t, e);
     }
-    if (!principal) continue;
-    const Tpage* page = pages[static_cast<std::size_t>(p)];
-    pugi::xml_node m = EcritNoeudBool(element, "MODELECALC", page && page->ModeleCalcule);
-    m.append_attribute("Page").set_value(p);
-    m.append_attribute("Etat").set_value(static_cast<int>(modelisation.EtatAjustement(p)));
-    // The deviations the fit gave, checked when the document is read.
-    for (int k = 1; k <= std::clamp(NbreModele, 0, MaxModeles); ++k)
-      m.append_attribute(("Ecart" + std::to_string(k)).c_str()).set_value(TexteReelExact(ecartEcrit(p, k)).c_str());
+    if (principal) Champ(Tchamp::ajustementsPages).ecritXml(element, etats, p);
   }
 }
 
@@ -929,13 +924,15 @@ void ecritGrapheXML(pugi::xml_node element, TgrapheKor& g, bool principal, const
 void TgrapheVariab::EcritConfigXML(pugi::xml_node element) {
   if (rappels.remplitEtat) rappels.remplitEtat();
   avecReglagesGardes([&] {
-    ecritGrapheXML(element, G(1), true, modelisation);
+    TetatsAnalyse etats;
+    prendEtatsPages(etats);
+    ecritGrapheXML(element, G(1), true, etats);
     if (Curseur == curReticuleData) ecritCurseursXML(element, G(1));
     // The second graph shown, beside or below the first.
     for (int i = 2; i <= 3; ++i) {
       if (residusItem || nbreGraphe != (i == 2 ? DeuxGrVert : DeuxGrHoriz)) continue;
       pugi::xml_node bis = element.append_child(i == 2 ? "GrapheBis" : "GrapheTer");
-      ecritGrapheXML(bis, G(i), false, modelisation);
+      ecritGrapheXML(bis, G(i), false, etats);
       if (Curseur == curReticuleData) ecritCurseursXML(bis, G(i));
     }
     const int nAnim = std::clamp(etat.NbreParamAnim, 0, NbreParamAnimes);
@@ -971,6 +968,7 @@ void TgrapheVariab::EcritConfigXML(pugi::xml_node element) {
 struct TgrapheVariab::TsectionsLues {
   std::array<TsectionCoord, 4> graphes;
   TaffichageCoord affichage;
+  TetatsAnalyse etats;  // the document's fields the element holds
 };
 
 namespace {
@@ -1095,20 +1093,8 @@ void TgrapheVariab::litConfigXMLNoeud(pugi::xml_node n, TsectionsLues& lues, int
     LoadXMLEquivalence(n, e);
     g.Equivalences[static_cast<std::size_t>(p)].push_back(e);
     g.modif.set(gmEquivalence);
-  } else if (nom == "MODELECALC") {
-    const int p = attribut(n, "Page");
-    if (p < 1 || p > MaxPages) return;
-    modelisation.EtatCalcLu = true;
-    modelisation.ModeleCalc[static_cast<std::size_t>(p)] = LitNoeudBool(n);
-    for (int k = 1; k <= MaxModeles; ++k) {
-      const pugi::xml_attribute a = n.attribute(("Ecart" + std::to_string(k)).c_str());
-      if (!a) break;
-      modelisation.EcartCalc[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)] = StrToReel(a.value());
-      modelisation.EcartLu[static_cast<std::size_t>(p)] = true;
-    }
-    const int e = n.attribute("Etat").as_int(0);
-    modelisation.EtatCalc[static_cast<std::size_t>(p)] =
-        e >= 0 && e <= static_cast<int>(TajustementPage::refaire) ? static_cast<TajustementPage>(e) : TajustementPage::aucun;
+  } else if (const TchampDocument* c = ChampXml(TsectionChamp::grapheVariab, nom)) {
+    c->litXml(n, 0, lues.etats);
   } else if (nom == "AnimationTemporelle" || nom == "AnimationManuelle") {
     const TanimationEtat mode = nom == "AnimationTemporelle" ? animTemporelle : animManuelle;
     if (LitNoeudBool(n)) etat.animation = mode;
@@ -1188,4 +1174,5 @@ void TgrapheVariab::LitConfigXML(pugi::xml_node element) {
     g.AutoTick = true;
     etat.InitManuelleAfaire = true;
   }
+  DonneEtats(lues.etats);
 }

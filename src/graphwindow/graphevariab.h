@@ -120,6 +120,8 @@ public:
   // The document is emptied for a read: what the previous document gave
   // the window goes, and the window waits for the end of the read.
   void VideConfig() override;
+  void PrendEtats(TetatsAnalyse& e) override;
+  void DonneEtats(const TetatsAnalyse& e) override;
 
   // ---- Graphs ----
   TgrapheKor& G(int i) { return *Graphes[static_cast<std::size_t>(i < 1 || i > 3 ? 1 : i)]; }
@@ -411,6 +413,9 @@ private:
   // Runs ecrit with the settings of the document kept aside in place: they
   // are the ones written while their replacement is read.
   void avecReglagesGardes(const std::function<void()>& ecrit);
+  // The pages' fit states as the document keeps them (inside
+  // avecReglagesGardes).
+  void prendEtatsPages(TetatsAnalyse& e) const;
   void oublieGarde();
   // The graphs' COORD sections while an XML element is read (configgraphe.cpp).
   struct TsectionsLues;

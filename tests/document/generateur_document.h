@@ -26,10 +26,12 @@
 #include <vector>
 
 #include "computation/feuille.h"
+#include "docfiles/champsdocument.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
+#include "editing/lignes.h"
 #include "editing/operationspages.h"
 #include "numeric/dossiers.h"
 #include "numeric/enumerations.h"
@@ -95,6 +97,9 @@ struct TdocumentGenere {
   // caller's to apply: FixeAvecChi2, FixeTraceIncertitude).
   bool degres = false, chi2 = false, extrapole = false, periodique = true, ellipses = false;
   int nbreDerivee = 5, degreDerivee = 2, ordreFiltrage = 4;
+  // The rows kept in their order, the rows' sort quantity ("" : none).
+  bool ordreGarde = false;
+  std::string tri;
   int pages() const { return static_cast<int>(lignes.size()); }
 };
 
@@ -141,6 +146,9 @@ inline std::string texteAttendu(const TdocumentGenere&, std::size_t g, int j, in
          std::to_string(r);
 }
 
+inline std::string commentaireAttendu(const TdocumentGenere& d, int j) {
+  return "page " + std::to_string(j) + " de " + std::to_string(d.graine);
+}
 inline double constanteAttendue(std::size_t g, int j) { return 1.5 * static_cast<double>(g) - 0.25 * j; }
 inline std::string texteConstanteAttendu(std::size_t g, int j) {
   return std::string(textesEssai[(g * 3 + static_cast<std::size_t>(j)) % 10]) + " p" + std::to_string(j);
@@ -217,6 +225,12 @@ inline TdocumentGenere DecritDocument(unsigned graine, const Tforme& forme = {})
   d.ordreFiltrage = h.entre(1, 8);
   d.periodique = h.une_fois_sur(2);
   d.ellipses = h.une_fois_sur(2);
+  d.ordreGarde = h.une_fois_sur(2);
+  // Another measured quantity as the sort quantity (t, the first, is the
+  // default one).
+  if (h.une_fois_sur(2))
+    for (std::size_t g = 1; g < d.grandeurs.size() && d.tri.empty(); ++g)
+      if (d.grandeurs[g].sorte == Tsorte::mesuree) d.tri = d.grandeurs[g].nom;
   return d;
 }
 
@@ -253,7 +267,7 @@ inline TdocumentGenere GenereDocument(unsigned graine, const Tforme& forme,
     Tpage& p = *pages[static_cast<std::size_t>(NbrePages)];
     const int n = d.lignes[static_cast<std::size_t>(j - 1)];
     p.setNmes(n);
-    p.CommentaireP = "page " + std::to_string(j) + " de " + std::to_string(graine);
+    p.CommentaireP = commentaireAttendu(d, j);
     for (std::size_t g = 0; g < d.grandeurs.size(); ++g) {
       const TgrandeurGeneree& q = d.grandeurs[g];
       const int i = index[g];
@@ -284,6 +298,8 @@ inline TdocumentGenere GenereDocument(unsigned graine, const Tforme& forme,
   ExtrapoleDerivee = d.extrapole;
   OrdreFiltrage = d.ordreFiltrage;
   Periodique = d.periodique;
+  DataTrieDoc = d.ordreGarde;
+  nomVarTri = d.tri;
   std::vector<std::string> feuille = d.feuille;
   if (fixeFeuille) fixeFeuille(feuille);
   pageCourante = 1;
@@ -322,6 +338,9 @@ inline std::vector<std::string> EcartsDocument(const TdocumentGenere& d) {
     e.push_back(graine + std::to_string(NbrePages) + " pages au lieu de " + std::to_string(d.pages()));
     return e;
   }
+  for (int j = 1; j <= d.pages(); ++j)
+    if (pages[static_cast<std::size_t>(j)]->CommentaireP != commentaireAttendu(d, j))
+      e.push_back(graine + "page " + std::to_string(j) + ": commentaire '" + pages[static_cast<std::size_t>(j)]->CommentaireP + "'");
   for (std::size_t g = 0; g < d.grandeurs.size(); ++g) {
     const TgrandeurGeneree& q = d.grandeurs[g];
     const std::string ici = graine + q.nom + ": ";
@@ -406,21 +425,29 @@ inline std::vector<std::string> EcartsDocument(const TdocumentGenere& d) {
     e.push_back(graine + "réglages de la dérivée");
   if (OrdreFiltrage != d.ordreFiltrage) e.push_back(graine + "ordre du filtrage");
   if (Periodique != d.periodique) e.push_back(graine + "Fourier périodique");
+  if (DataTrieDoc != d.ordreGarde) e.push_back(graine + "ordre des lignes gardé");
+  if (nomVarTri != d.tri) e.push_back(graine + "tri selon '" + nomVarTri + "'");
   return e;
 }
 
 // What a lesson builds over a generated document, drawn from its seed (the
 // document's own draws are left as they were): the variables graph's model
 // on a measured quantity against t and the pages fitted with it, the model
-// panel left folded or shown, and over three pages or more a line fitted in
+// panel left folded or shown, over three pages or more a line fitted in
 // the parameters graph through the model's first parameter against a page
-// constant.
+// constant, and the Euler window's own recurrence on the model's quantity
+// with its parameter set by hand.
 struct TanalyseGeneree {
   std::string modele;          // "" : no model
   std::string ordonnee;        // the quantity the model gives
   std::vector<bool> ajustees;  // index 0: page 1
   bool panneauReplie = false;
   std::string modeleParam;     // the parameters graph's model, "" : none
+  std::string modeleEuler;     // the Euler window's text, "" : none
+  double parametreEuler = 0;   // its parameter k
+  // Each field of the document's table (ChampsDocument's order): built set
+  // by this analysis.
+  std::vector<bool> champs;
 };
 
 inline TanalyseGeneree DecritAnalyse(const TdocumentGenere& d) {
@@ -444,6 +471,31 @@ inline TanalyseGeneree DecritAnalyse(const TdocumentGenere& d) {
     a.modeleParam = "a(" + constante + ")=r*" + constante + "+s";
     // Every page is a point of the line.
     a.ajustees.assign(a.ajustees.size(), true);
+  }
+  if (!h.une_fois_sur(3)) {
+    a.modeleEuler = a.ordonnee + "[i]=" + a.ordonnee + "[i-1]+k*\u0394t";
+    a.parametreEuler = 0.25 * h.entre(1, 12);
+  }
+  // Which field of the document's table the lesson builds. The switch names
+  // every field: a field added to the table has its case here, drawn above,
+  // or the build says it is not.
+  auto unite = [&d](const std::string& nom) {
+    for (const auto& q : d.grandeurs)
+      if (q.nom == nom) return q.unite;
+    return std::string();
+  };
+  for (const TchampDocument& c : ChampsDocument()) {
+    bool construit = false;
+    switch (c.champ) {
+      case Tchamp::ajustementsPages: construit = true; break;  // one page at least is fitted
+      case Tchamp::ajustementGlb: construit = !a.modeleParam.empty(); break;
+      case Tchamp::unitesGlb:
+        // The line's parameters have units when the constant or a has one.
+        construit = !a.modeleParam.empty() && (!unite(constante).empty() || unite(a.ordonnee) != unite("t"));
+        break;
+      case Tchamp::modeleEuler: construit = !a.modeleEuler.empty(); break;
+    }
+    a.champs.push_back(construit);
   }
   return a;
 }

@@ -142,8 +142,21 @@ TEST_F(CommandesPagesGenerees, ReechantillonnageGardeToutesLesGrandeurs) {
           EXPECT_NEAR(apres.valeurs.at(nom).back(), v.back(), 1e-9 * (1 + std::fabs(v.back()))) << ici(quoi) << nom;
         }
       }
+      // Each text row is the text of the old row nearest it along t (the
+      // quantity the rows are spread on); at an even tie, either.
+      const std::vector<double>& t0 = avant[static_cast<std::size_t>(j - 1)].valeurs.at("t");
+      const std::vector<double>& t1 = apres.valeurs.at("t");
       for (const auto& [nom, t] : avant[static_cast<std::size_t>(j - 1)].textes)
-        EXPECT_EQ(apres.textes.at(nom).front(), t.front()) << ici(quoi) << nom;
+        for (std::size_t m = 0; m < t1.size(); ++m) {
+          double ecart = INFINITY;
+          for (double x : t0) ecart = std::min(ecart, std::fabs(x - t1[m]));
+          std::vector<std::size_t> proches;
+          for (std::size_t r = 0; r < t0.size(); ++r)
+            if (std::fabs(t0[r] - t1[m]) <= ecart + 1e-9) proches.push_back(r);
+          const std::string& lu = apres.textes.at(nom)[m];
+          EXPECT_TRUE(std::any_of(proches.begin(), proches.end(), [&](std::size_t r) { return t[r] == lu; }))
+              << ici(quoi) << nom << " ligne " << m << " : '" << lu << "' au lieu de '" << t[proches.front()] << "'";
+        }
       for (int k = 1; k <= NbrePages; ++k)
         if (k != j) memePage(avant[static_cast<std::size_t>(k - 1)], lit(k), ici(quoi) + " autre page");
     }

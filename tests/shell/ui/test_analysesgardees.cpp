@@ -34,6 +34,7 @@
 #include "analysis/ui/eulerfenetre.h"
 #include "analysis/ui/fenetregrapheparam.h"
 #include "datawindow/ui/fvaleurs.h"
+#include "docfiles/champsdocument.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
@@ -119,14 +120,19 @@ class TestAnalysesGardees : public QObject {
     QCOMPARE(pageCourante, p);
   }
 
-  // Seed graine's document written by the program without windows as nom.
-  generateur::TdocumentGenere ecritGenere(unsigned graine, const QString& nom) {
-    DemarreCoeurDeTest(dossier_.path());
+  // The shape of the generated lessons.
+  static generateur::Tforme formeAnalyses() {
     generateur::Tforme forme;
     forme.lignesMax = 25;
     forme.pagesMax = 6;
+    return forme;
+  }
+
+  // Seed graine's document written by the program without windows as nom.
+  generateur::TdocumentGenere ecritGenere(unsigned graine, const QString& nom) {
+    DemarreCoeurDeTest(dossier_.path());
     const auto d = generateur::GenereDocument(
-        graine, forme, [](const std::vector<std::string>& l) { fenetresDocument.valeurs->setMemo(l); });
+        graine, formeAnalyses(), [](const std::vector<std::string>& l) { fenetresDocument.valeurs->setMemo(l); });
     FixeAvecChi2(false);
     std::string erreur;
     [&] { QVERIFY2(EcritDocumentKw3(chemin(nom).toStdString(), erreur), erreur.c_str()); }();
@@ -182,12 +188,38 @@ class TestAnalysesGardees : public QObject {
       calme();
       QVERIFY(IndexNom("cx") != GrandeurInconnue);
     }
+    if (!a.modeleEuler.empty()) {
+      construitEuler(QString::fromStdString(a.modeleEuler), "k", a.parametreEuler);
+      QVERIFY(!QTest::currentTestFailed());
+    }
     if (a.panneauReplie) {
       QAction* modele = graphe()->findChild<QAction*>("ModeleBtn");
       QVERIFY(modele);
       modele->trigger();
       QVERIFY(!graphe()->panneauVisible());
     }
+    calme();
+  }
+
+  // The Euler window: the recurrence texte, its update, parameter nom typed
+  // and tuned by hand.
+  void construitEuler(const QString& texte, const QString& nom, double valeur) {
+    fenetre_->action("GrapheEulerBtn")->trigger();
+    calme();
+    auto* e = EnfantMdi<TFgrapheEuler>(*fenetre_);
+    QVERIFY(e);
+    e->memoModele()->setPlainText(texte);
+    QTest::mouseClick(e->majBtn(), Qt::LeftButton);
+    e->traiteMessages();
+    int panneau = 0;
+    for (int n = 1; n <= PanneauxInitiaux + PanneauxParametres; ++n)
+      if (!e->panneau(n)->isHidden() && e->panneau(n)->title() == nom) panneau = n;
+    QVERIFY2(panneau > 0, qPrintable(texte));
+    e->edit(panneau)->setText(QString::number(valeur));
+    QTest::keyClick(e->edit(panneau), Qt::Key_Return);
+    e->traiteMessages();
+    QTest::mouseClick(e->bouton(panneau, 3), Qt::LeftButton);
+    e->traiteMessages();
     calme();
   }
 
@@ -260,6 +292,29 @@ class TestAnalysesGardees : public QObject {
   static QByteArray contenu(const QString& nom) {
     QFile f(nom);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  // Each field of the table as two documents hold it, then the whole.
+  static void compareEtats(const TetatsAnalyse& a, const TetatsAnalyse& b, const QString& quand) {
+    for (const TchampDocument& c : ChampsDocument())
+      QVERIFY2(c.texte(a) == c.texte(b), qPrintable(quand + ", " + QString::fromUtf8(c.nom) + " :\n" +
+                                                    QString::fromStdString(c.texte(a)) + "\ndevenu :\n" +
+                                                    QString::fromStdString(c.texte(b))));
+    QCOMPARE(QString::fromStdString(TexteEtatsAnalyse(b)), QString::fromStdString(TexteEtatsAnalyse(a)));
+  }
+  // An XML document without the date it was saved at.
+  static QByteArray sansDate(QByteArray t) {
+    const qsizetype debut = t.indexOf("<Date>"), fin = t.indexOf("</Date>");
+    if (debut >= 0 && fin > debut) t.remove(debut, fin - debut);
+    return t;
+  }
+  // The first line where two files differ, as each has it.
+  static QString premiereDifference(const QByteArray& a, const QByteArray& b) {
+    const QList<QByteArray> la = a.split('\n'), lb = b.split('\n');
+    for (qsizetype i = 0; i < std::max(la.size(), lb.size()); ++i) {
+      const QByteArray x = i < la.size() ? la[i] : QByteArray(), y = i < lb.size() ? lb[i] : QByteArray();
+      if (x != y) return QString("ligne %1 : '%2' devenue '%3'").arg(i + 1).arg(QString::fromLatin1(x), QString::fromLatin1(y));
+    }
+    return {};
   }
   static void ecrit(const QString& nom, const QByteArray& t) {
     QFile f(nom);
@@ -346,6 +401,101 @@ private slots:
     compareParam(avantParam, releveParam(), "récupération");
   }
 
+  // The saved form of a lesson is what its reading gives back: a document
+  // saved, opened in a fresh main window and saved again is the same bytes,
+  // in both forms (but for the date an XML document is saved at), whatever
+  // windows the lesson used. KORVANEL_DOSSIER_FORMES names a folder that
+  // keeps the first saves (to compare the files two builds write).
+  void formeEnregistreeStable_data() {
+    QTest::addColumn<unsigned>("graine");
+    for (unsigned g : generateur::GrainesDocuments({2, 9, 14})) QTest::newRow(qPrintable(QString::number(g))) << g;
+  }
+  void formeEnregistreeStable() {
+    QFETCH(unsigned, graine);
+    const QString g = QString::number(graine);
+    const auto d = ecritGenere(graine, "source" + g + ".kw3");
+    const auto a = generateur::DecritAnalyse(d);
+    if (a.modele.empty()) QSKIP("document sans grandeur mesurée");
+    demarre();
+    ouvre("source" + g + ".kw3");
+    construit(a);
+    QVERIFY(!QTest::currentTestFailed());
+    const QStringList noms{"f" + g + ".kw3", "f" + g + ".kxml"};
+    for (const QString& nom : noms) enregistre(nom);
+    const QString garde = qEnvironmentVariable("KORVANEL_DOSSIER_FORMES");
+    for (const QString& nom : noms) {
+      const QByteArray premiere = sansDate(contenu(chemin(nom)));
+      QVERIFY(!premiere.isEmpty());
+      if (!garde.isEmpty()) {
+        QFile::remove(garde + "/" + nom);
+        QFile::copy(chemin(nom), garde + "/" + nom);
+      }
+      arrete();
+      demarre();
+      ouvre(nom);
+      enregistre("re" + nom);
+      const QByteArray seconde = sansDate(contenu(chemin("re" + nom)));
+      QVERIFY2(seconde == premiere, qPrintable(nom + " : " + premiereDifference(premiere, seconde)));
+    }
+  }
+
+  // Every field of the document's table (docfiles/champsdocument.h) comes
+  // back as it was shown: for each, a generated document on which the
+  // generator drew it set, built through the windows, saved in both forms
+  // and opened in a fresh main window, and recovered from its auto-save
+  // after a kill; compared field by field, then whole.
+  void chaqueChampDuDocument_data() {
+    QTest::addColumn<int>("champ");
+    QTest::addColumn<unsigned>("graine");
+    const auto& table = ChampsDocument();
+    for (std::size_t c = 0; c < table.size(); ++c) {
+      unsigned trouvee = 0;
+      for (unsigned g = 1; g <= 500 && trouvee == 0; ++g)
+        if (generateur::DecritAnalyse(generateur::DecritDocument(g, formeAnalyses())).champs[c]) trouvee = g;
+      QTest::newRow(table[c].nom) << static_cast<int>(c) << trouvee;
+    }
+  }
+  void chaqueChampDuDocument() {
+    QFETCH(int, champ);
+    QFETCH(unsigned, graine);
+    QVERIFY2(graine > 0, "aucun document généré ne pose ce champ");
+    const TchampDocument& c = ChampsDocument()[static_cast<std::size_t>(champ)];
+    const QString g = QString::number(graine);
+    const auto d = ecritGenere(graine, "c" + g + ".kw3");
+    const auto a = generateur::DecritAnalyse(d);
+    demarre();
+    ouvre("c" + g + ".kw3");
+    construit(a);
+    QVERIFY(!QTest::currentTestFailed());
+    const TetatsAnalyse avant = EtatsAnalyseDocument();
+    QVERIFY2(c.pose(avant), qPrintable(QString::fromUtf8(c.nom) + " non posé : " + QString::fromStdString(c.texte(avant))));
+    // What a kill leaves: the auto-save as the program writes it.
+    QVERIFY(ModifFichier);
+    fenetre_->commandes().SauveEtatCourant();
+    const QString auto_ = chemin("cauto" + g + ".kw3");
+    QFile::remove(auto_);
+    QVERIFY(QFile::copy(QString::fromStdString(nomFichierAutoSauvegarde), auto_));
+    const QStringList noms{"c" + g + "a.kw3", "c" + g + "a.kxml"};
+    for (const QString& nom : noms) enregistre(nom);
+    for (const QString& nom : noms) {
+      arrete();
+      demarre();
+      ouvre(nom);
+      compareEtats(avant, EtatsAnalyseDocument(), nom);
+      QVERIFY(!QTest::currentTestFailed());
+    }
+    // "Récupération sauvegarde auto." in a fresh main window.
+    arrete();
+    demarre();
+    const QString cible = QString::fromStdString(nomFichierAutoSauvegarde);
+    QFile::remove(cible);
+    QVERIFY(QFile::copy(auto_, cible));
+    fenetre_->action("RecupItem")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(NbrePages, d.pages(), 60000);
+    calme();
+    compareEtats(avant, EtatsAnalyseDocument(), "récupération");
+  }
+
   void fenetreEulerAPart_data() {
     QTest::addColumn<QString>("forme");
     QTest::newRow("kw3") << "kw3";
@@ -371,23 +521,8 @@ private slots:
     QVERIFY(!QTest::currentTestFailed());
     QCOMPARE(avant[1].parametres.size(), std::size_t{2});
     // The Euler window: a recurrence, its update, k tuned by hand.
-    fenetre_->action("GrapheEulerBtn")->trigger();
-    calme();
-    auto* e = EnfantMdi<TFgrapheEuler>(*fenetre_);
-    QVERIFY(e);
-    e->memoModele()->setPlainText(QString::fromUtf8("N[i]=N[i-1]-k*N[i-1]*\u0394n"));
-    QTest::mouseClick(e->majBtn(), Qt::LeftButton);
-    e->traiteMessages();
-    int panneauK = 0;
-    for (int n = 1; n <= PanneauxInitiaux + PanneauxParametres; ++n)
-      if (!e->panneau(n)->isHidden() && e->panneau(n)->title() == "k") panneauK = n;
-    QVERIFY(panneauK > 0);
-    e->edit(panneauK)->setText("0.19");
-    QTest::keyClick(e->edit(panneauK), Qt::Key_Return);
-    e->traiteMessages();
-    QTest::mouseClick(e->bouton(panneauK, 3), Qt::LeftButton);
-    e->traiteMessages();
-    calme();
+    construitEuler(QString::fromUtf8("N[i]=N[i-1]-k*N[i-1]*\u0394n"), "k", 0.19);
+    QVERIFY(!QTest::currentTestFailed());
     const TvueEuler euler = releveEuler();
     QVERIFY2(euler.panneaux.size() >= 2, qPrintable(euler.panneaux.join(", ")));
     QVERIFY(euler.courbe);

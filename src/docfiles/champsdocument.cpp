@@ -1,0 +1,409 @@
+#include "docfiles/champsdocument.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "docfiles/configfenetres.h"
+#include "docfiles/ecritkw3.h"
+#include "docfiles/litkw3.h"
+#include "docfiles/xmldoc.h"
+#include "document/grandeur.h"
+#include "document/tables.h"
+#include "numeric/caracteres.h"
+#include "numeric/litnombre.h"
+#include "numeric/reels.h"
+#include "numeric/xmlnoeud.h"
+
+namespace {
+
+// Pages' states: a count as large as a page's rows may be.
+constexpr int compteMaximalPages = MaxPoints * 16;
+// The highest TajustementPage.
+constexpr int etatPageMaximal = 4;
+constexpr int etatGlbMaximal = 2;
+
+// A real of a text document, NaN for an unreadable one or the old
+// "not computed" mark.
+double reelOuNaN(TlecteurKw3& f) {
+  double x = NaN;
+  if (!TexteReelKw3(RogneBlancs(f.LitDonnee()), x)) return NaN;
+  if (x == 1e-26) return NaN;
+  return x;
+}
+
+// A value to compare: 12 significant digits (a fit computed again on
+// opening may differ in its last bits).
+std::string nombre(double x) {
+  char t[32];
+  std::snprintf(t, sizeof t, "%.12g", x);
+  return t;
+}
+
+std::string nombres(const std::vector<double>& v) {
+  std::string r;
+  for (double x : v) r += ' ' + nombre(x);
+  return r;
+}
+
+TajustementPageFichier& pageLue(TetatsAnalyse& e, int p) {
+  auto& v = e.pages.pages;
+  if (static_cast<int>(v.size()) < p) v.resize(static_cast<std::size_t>(p));
+  TajustementPageFichier& r = v[static_cast<std::size_t>(p - 1)];
+  r.lu = true;
+  return r;
+}
+
+// ---- The variables graph's pages ---------------------------------------------------------
+
+void ecritPagesKw3(TecrivainKw3& f, const TetatsAnalyse& e) {
+  const TajustementsPages& a = e.pages;
+  if (!a.ecrit) return;
+  const int n = static_cast<int>(a.pages.size());
+  f.sousSection(n, "MODELECALC");
+  for (const auto& p : a.pages) f.ecritBooleen(p.calcule);
+  // How each was computed, and its deviations, what the reader checks the
+  // fit against (readers that do not know them pass over them).
+  f.sousSection(n, "ETAT MODELE");
+  for (const auto& p : a.pages) f.ecritEntier(p.etat);
+  const int m = a.nbreModeles;
+  f.sousSection(1 + n * m, "ECART MODELE");
+  f.ecritEntier(m);
+  for (const auto& p : a.pages)
+    for (int k = 0; k < m; ++k) f.ecritReel(k < static_cast<int>(p.ecarts.size()) ? p.ecarts[static_cast<std::size_t>(k)] : NaN);
+}
+
+void litPagesKw3(TlecteurKw3& f, std::string_view mot, TetatsAnalyse& e) {
+  const int L = f.NbreSection(compteMaximalPages);
+  if (mot == "MODELECALC") {
+    e.pages.ecrit = true;
+    for (int p = 1; p <= L; ++p) {
+      const bool b = f.LitBooleen();
+      if (p <= MaxPages) pageLue(e, p).calcule = b;
+    }
+  } else if (mot == "ETAT MODELE") {
+    for (int p = 1; p <= L; ++p) {
+      const int x = f.LitEntierBorne(0, etatPageMaximal);
+      if (p <= MaxPages) pageLue(e, p).etat = x;
+    }
+  } else {
+    const int m = L >= 1 ? f.LitEntierBorne(0, MaxModeles) : 0;
+    int lus = L >= 1 ? 1 : 0;
+    for (int p = 1; m > 0 && lus + m <= L; ++p) {
+      std::vector<double> ecarts;
+      for (int k = 1; k <= m; ++k) ecarts.push_back(reelOuNaN(f));
+      if (p <= MaxPages) pageLue(e, p).ecarts = std::move(ecarts);
+      lus += m;
+    }
+    f.PasseLignes(L - lus);
+  }
+}
+
+void ecritPageXml(pugi::xml_node parent, const TetatsAnalyse& e, int p) {
+  const TajustementsPages& a = e.pages;
+  if (p < 1 || p > static_cast<int>(a.pages.size())) return;
+  const TajustementPageFichier& page = a.pages[static_cast<std::size_t>(p - 1)];
+  pugi::xml_node m = EcritNoeudBool(parent, "MODELECALC", page.calcule);
+  m.append_attribute("Page").set_value(p);
+  m.append_attribute("Etat").set_value(page.etat);
+  // The deviations the fit gave, checked when the document is read.
+  for (int k = 1; k <= a.nbreModeles; ++k) {
+    const double x = k <= static_cast<int>(page.ecarts.size()) ? page.ecarts[static_cast<std::size_t>(k - 1)] : NaN;
+    m.append_attribute(("Ecart" + std::to_string(k)).c_str()).set_value(TexteReelExact(x).c_str());
+  }
+}
+
+void litPageXml(pugi::xml_node n, int, TetatsAnalyse& e) {
+  const int p = n.attribute("Page").as_int(0);
+  if (p < 1 || p > MaxPages) return;
+  e.pages.ecrit = true;
+  TajustementPageFichier& page = pageLue(e, p);
+  page.calcule = LitNoeudBool(n);
+  page.ecarts.clear();
+  for (int k = 1; k <= MaxModeles; ++k) {
+    const pugi::xml_attribute a = n.attribute(("Ecart" + std::to_string(k)).c_str());
+    if (!a) break;
+    page.ecarts.push_back(StrToReel(a.value()));
+  }
+  const int x = n.attribute("Etat").as_int(0);
+  page.etat = x >= 0 && x <= etatPageMaximal ? x : 0;
+}
+
+std::string textePages(const TetatsAnalyse& e) {
+  const TajustementsPages& a = e.pages;
+  if (!a.ecrit) return {};
+  std::string r = std::to_string(a.nbreModeles) + " modèles";
+  for (std::size_t p = 0; p < a.pages.size(); ++p) {
+    const auto& page = a.pages[p];
+    r += "\npage " + std::to_string(p + 1) + (page.calcule ? " calculée" : " non calculée") + ", état " +
+         std::to_string(page.etat) + ", écarts" + nombres(page.ecarts);
+  }
+  return r;
+}
+
+bool posePages(const TetatsAnalyse& e) {
+  return std::any_of(e.pages.pages.begin(), e.pages.pages.end(), [](const auto& p) { return p.calcule; });
+}
+
+// ---- The parameters graph's fit --------------------------------------------------------
+
+void ecritGlbKw3(TecrivainKw3& f, const TetatsAnalyse& e) {
+  const TajustementParamGlb& a = e.glb;
+  if (a.etat == 0) return;
+  const auto m = static_cast<int>(a.ecarts.size()), p = static_cast<int>(a.incert.size());
+  f.sousSection(3 + m + 2 * p, "AJUSTEMENT");
+  f.ecritEntier(a.etat);
+  f.ecritEntier(m);
+  for (double x : a.ecarts) f.ecritReel(x);
+  f.ecritEntier(p);
+  for (double x : a.incert) f.ecritReel(x);
+  for (double x : a.incert95) f.ecritReel(x);
+}
+
+void litGlbKw3(TlecteurKw3& f, std::string_view, TetatsAnalyse& e) {
+  const int n = f.NbreSection(1000000);
+  TajustementParamGlb a;
+  int lus = 0;
+  auto entier = [&](int maxi) {
+    ++lus;
+    return lus <= n ? EntierOu(f.LitDonnee(), 0, 0, maxi) : 0;
+  };
+  auto reels = [&](int k, std::vector<double>& v) {
+    for (int i = 0; i < k && lus < n; ++i, ++lus) v.push_back(StrToReel(f.LitDonnee()));
+  };
+  a.etat = entier(etatGlbMaximal);
+  const int m = entier(MaxModeles);
+  reels(m, a.ecarts);
+  const int p = entier(MaxParametres);
+  reels(p, a.incert);
+  reels(p, a.incert95);
+  f.PasseLignes(n - lus);
+  if (static_cast<int>(a.ecarts.size()) == m && static_cast<int>(a.incert95.size()) == p) e.glb = a;
+}
+
+void ecritGlbXml(pugi::xml_node parent, const TetatsAnalyse& e, int) {
+  const TajustementParamGlb& a = e.glb;
+  if (a.etat == 0) return;
+  pugi::xml_node n = parent.append_child("AJUSTEMENT");
+  n.append_attribute("Etat").set_value(a.etat);
+  auto liste = [&n](const char* nom, const std::vector<double>& v) {
+    for (std::size_t k = 0; k < v.size(); ++k)
+      EcritNoeudFloat(n, nom, v[k]).append_attribute("Index").set_value(static_cast<int>(k) + 1);
+  };
+  liste("Ecart", a.ecarts);
+  liste("Incertitude", a.incert);
+  liste("Incertitude95", a.incert95);
+}
+
+void litGlbXml(pugi::xml_node n, int, TetatsAnalyse& e) {
+  TajustementParamGlb a;
+  a.etat = std::clamp(n.attribute("Etat").as_int(0), 0, etatGlbMaximal);
+  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+    const std::string_view t = c.name();
+    std::vector<double>* v = t == "Ecart" ? &a.ecarts : t == "Incertitude" ? &a.incert : t == "Incertitude95" ? &a.incert95 : nullptr;
+    const int k = c.attribute("Index").as_int(0);
+    // In order, each list within its table.
+    if (v && k == static_cast<int>(v->size()) + 1 && k <= std::max(MaxModeles, MaxParametres)) v->push_back(LitNoeudFloat(c));
+  }
+  if (a.incert.size() == a.incert95.size()) e.glb = a;
+}
+
+std::string texteGlb(const TetatsAnalyse& e) {
+  const TajustementParamGlb& a = e.glb;
+  if (a.etat == 0) return {};
+  return "état " + std::to_string(a.etat) + ", écarts" + nombres(a.ecarts) + ", incertitudes" + nombres(a.incert) +
+         ", à 95 %" + nombres(a.incert95);
+}
+
+bool poseGlb(const TetatsAnalyse& e) { return e.glb.etat != 0; }
+
+// ---- The global parameters' units --------------------------------------------------------
+
+void ecritUnitesKw3(TecrivainKw3& f, const TetatsAnalyse& e) {
+  if (e.unitesGlb.empty()) return;
+  // The formulas that read them take them (older readers pass over the
+  // section).
+  f.section(static_cast<int>(e.unitesGlb.size()), "UNITE GLB");
+  for (const auto& u : e.unitesGlb) f.ecritTexte(u);
+}
+
+void litUnitesKw3(TlecteurKw3& f, std::string_view, TetatsAnalyse& e) {
+  const int n = f.NbreSection(MaxParametres);
+  e.unitesGlb.clear();
+  for (int k = 1; k <= n; ++k) e.unitesGlb.push_back(f.LitDonneeTexte());
+}
+
+void ecritUniteXml(pugi::xml_node parent, const TetatsAnalyse& e, int k) {
+  if (k < 1 || k > static_cast<int>(e.unitesGlb.size())) return;
+  EcritNoeudStr(parent, "Unité", TexteXmlValide(e.unitesGlb[static_cast<std::size_t>(k - 1)]));
+}
+
+void litUniteXml(pugi::xml_node n, int k, TetatsAnalyse& e) {
+  if (k < 1 || k > MaxParametres) return;
+  if (static_cast<int>(e.unitesGlb.size()) < k) e.unitesGlb.resize(static_cast<std::size_t>(k));
+  e.unitesGlb[static_cast<std::size_t>(k - 1)] = n.text().get();
+}
+
+std::string texteUnites(const TetatsAnalyse& e) {
+  std::string r;
+  for (const auto& u : e.unitesGlb) r += "'" + u + "' ";
+  return r;
+}
+
+bool poseUnites(const TetatsAnalyse& e) {
+  return std::any_of(e.unitesGlb.begin(), e.unitesGlb.end(), [](const std::string& u) { return !u.empty(); });
+}
+
+// ---- The Euler window's model ------------------------------------------------------------
+
+constexpr const char* motPas = "PAS";
+constexpr const char* motParametres = "PARAMETRES";
+constexpr char CR = '\r';
+
+void ecritEulerKw3(TecrivainKw3& f, const TetatsAnalyse& e) {
+  const TmodeleEuler& r = e.euler;
+  // Model lines go through the document's code page, which keeps Greek
+  // letters (Δt, θ) that the plain code page would turn into '?'.
+  if (r.avecModele) {
+    f.sousSection(static_cast<int>(r.modele.size()), "MODELE");
+    for (const auto& l : r.modele) f.ecritTexte(l);
+  }
+  if (r.nbrePas > 0) {
+    f.sousSection(1, motPas);
+    f.ecritEntier(r.nbrePas);
+  }
+  if (!r.parametres.empty()) {
+    f.sousSection(2 * static_cast<int>(r.parametres.size()), motParametres);
+    for (const auto& [nom, valeur] : r.parametres) {
+      f.ecritTexte(nom);
+      f.ecritReel(valeur);
+    }
+  }
+}
+
+void litEulerKw3(TlecteurKw3& f, std::string_view mot, TetatsAnalyse& e) {
+  TmodeleEuler& r = e.euler;
+  if (mot == motPas) {
+    const int n = f.NbreSection(1 << 30);
+    if (n >= 1) {
+      const int pas = f.LitEntier();
+      if (pas >= 1) r.nbrePas = pas;
+    }
+    f.PasseLignes(n - 1);
+  } else if (mot == motParametres) {
+    const int n = f.NbreSection(1 << 20);
+    for (int i = 0; i + 1 < n; i += 2) {
+      std::string nom = f.LitDonneeTexte();
+      const double valeur = f.LitReel();
+      if (!nom.empty() && std::isfinite(valeur) && static_cast<int>(r.parametres.size()) < MaxParametres)
+        r.parametres.emplace_back(std::move(nom), valeur);
+    }
+    f.PasseLignes(n % 2);
+  } else {
+    const int n = f.NbreSection(MaxLignesModeleEuler);
+    for (int i = 0; i < n; ++i) r.modele.push_back(f.LitDonneeTexte());
+    r.avecModele = true;
+  }
+}
+
+void ecritEulerXml(pugi::xml_node parent, const TetatsAnalyse& e, int) {
+  const TmodeleEuler& r = e.euler;
+  if (r.avecModele) EcritNoeudStr(parent, "MODELE", TexteXmlValide(TexteDelimite(r.modele, CR)));
+  if (r.nbrePas > 0) EcritNoeudInt(parent, "NbrePas", r.nbrePas);
+  if (!r.parametres.empty()) {
+    pugi::xml_node p = parent.append_child(motParametres);
+    for (const auto& [nom, valeur] : r.parametres) {
+      pugi::xml_node n = EcritNoeudFloat(p, "PARAM", valeur);
+      n.append_attribute("Nom").set_value(TexteXmlValide(nom).c_str());
+    }
+  }
+}
+
+void litEulerXml(pugi::xml_node n, int, TetatsAnalyse& e) {
+  TmodeleEuler& r = e.euler;
+  const std::string_view nom = n.name();
+  if (nom == "NbrePas") {
+    const int pas = LitNoeudInt(n);
+    if (pas >= 1 && pas <= (1 << 20)) r.nbrePas = pas;
+  } else if (nom == motParametres) {
+    for (pugi::xml_node c = n.child("PARAM"); c && static_cast<int>(r.parametres.size()) < MaxParametres;
+         c = c.next_sibling("PARAM")) {
+      std::string p = c.attribute("Nom").as_string();
+      const double valeur = LitNoeudFloat(c);
+      if (!p.empty() && std::isfinite(valeur)) r.parametres.emplace_back(std::move(p), valeur);
+    }
+  } else {
+    r.modele = DecoupeDelimite(n.text().get(), CR);
+    if (static_cast<int>(r.modele.size()) > MaxLignesModeleEuler) r.modele.resize(MaxLignesModeleEuler);
+    r.avecModele = true;
+  }
+}
+
+std::string texteEuler(const TetatsAnalyse& e) {
+  const TmodeleEuler& r = e.euler;
+  std::string t;
+  if (r.avecModele)
+    for (const auto& l : r.modele) t += l + "\n";
+  if (r.nbrePas > 0) t += std::to_string(r.nbrePas) + " pas\n";
+  for (const auto& [nom, valeur] : r.parametres) t += nom + " = " + nombre(valeur) + "\n";
+  return t;
+}
+
+bool poseEuler(const TetatsAnalyse& e) { return e.euler.avecModele && !e.euler.parametres.empty(); }
+
+}  // namespace
+
+const std::vector<TchampDocument>& ChampsDocument() {
+  static const std::vector<TchampDocument> table = {
+      {Tchamp::ajustementsPages, "ajustements des pages", TsectionChamp::grapheVariab,
+       {"MODELECALC", "ETAT MODELE", "ECART MODELE"}, {"MODELECALC"}, "Page, Etat, Ecart1..n ; texte : calculée",
+       ecritPagesKw3, litPagesKw3, ecritPageXml, litPageXml, textePages, posePages},
+      {Tchamp::ajustementGlb, "ajustement du graphe des paramètres", TsectionChamp::grapheParam, {"AJUSTEMENT"},
+       {"AJUSTEMENT"}, "Etat ; enfants Ecart, Incertitude, Incertitude95 (Index)", ecritGlbKw3, litGlbKw3, ecritGlbXml,
+       litGlbXml, texteGlb, poseGlb},
+      {Tchamp::unitesGlb, "unités des paramètres globaux", TsectionChamp::enTete, {"UNITE GLB"}, {"Unité"},
+       "enfant de PARAMGLB", ecritUnitesKw3, litUnitesKw3, ecritUniteXml, litUniteXml, texteUnites, poseUnites},
+      {Tchamp::modeleEuler, "modèle de la fenêtre d'Euler", TsectionChamp::euler, {"MODELE", motPas, motParametres},
+       {"MODELE", "NbrePas", motParametres}, "texte ; NbrePas ; PARAMETRES/PARAM (Nom)", ecritEulerKw3, litEulerKw3, ecritEulerXml, litEulerXml,
+       texteEuler, poseEuler},
+  };
+  return table;
+}
+
+const TchampDocument& Champ(Tchamp c) {
+  for (const auto& d : ChampsDocument())
+    if (d.champ == c) return d;
+  return ChampsDocument().front();
+}
+
+const TchampDocument* ChampKw3(TsectionChamp section, std::string_view mot) {
+  for (const auto& d : ChampsDocument())
+    if (d.section == section && std::find(d.motsKw3.begin(), d.motsKw3.end(), mot) != d.motsKw3.end()) return &d;
+  return nullptr;
+}
+
+const TchampDocument* ChampXml(TsectionChamp section, std::string_view element) {
+  for (const auto& d : ChampsDocument())
+    if (d.section == section && std::find(d.elementsXml.begin(), d.elementsXml.end(), element) != d.elementsXml.end())
+      return &d;
+  return nullptr;
+}
+
+TetatsAnalyse EtatsAnalyseDocument() {
+  TetatsAnalyse e;
+  const int ng = std::clamp(NbreParametres[ParamGlb], 0, MaxParametres);
+  for (int k = 1; k <= ng; ++k)
+    if (const Tgrandeur* g = parametres[static_cast<std::size_t>(rangParam(ParamGlb))][static_cast<std::size_t>(k)])
+      e.unitesGlb.push_back(g->nomUnite());
+  const auto& w = fenetresDocument;
+  for (TconfigFenetre* f : {static_cast<TconfigFenetre*>(w.grapheVariab), static_cast<TconfigFenetre*>(w.grapheParam), w.euler})
+    if (f) f->PrendEtats(e);
+  return e;
+}
+
+std::string TexteEtatsAnalyse(const TetatsAnalyse& e) {
+  std::string r;
+  for (const auto& d : ChampsDocument()) r += std::string(d.nom) + " :\n" + d.texte(e) + "\n";
+  return r;
+}

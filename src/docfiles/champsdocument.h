@@ -1,0 +1,121 @@
+// What a document keeps of its analysis, whichever window holds it: every
+// graph's fit and what goes with it, in one plain form (numbers and texts),
+// and the one table of those fields.
+//
+// Each field of the table names where it goes in a text document (the
+// section of the window that holds it and its sub-section keywords) and in
+// an XML document (its element and attributes), and holds the one routine
+// that writes it and the one that reads it in each form. The windows take
+// their fields from the document into TetatsAnalyse (PrendEtats), write and
+// read them only through the table, and give what was read back to the
+// document (DonneEtats, docfiles/configfenetres.h): a field is never written
+// by one form and left out by the other, nor taken from another window.
+//
+// A field's routines keep the files as they were: a document written through
+// the table is the same bytes as before, and older files read the same.
+#pragma once
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <pugixml.hpp>
+
+class TecrivainKw3;
+class TlecteurKw3;
+
+// ---- The fields' values ------------------------------------------------------------
+
+// One page's fit: computed or not, how (TajustementPage as a number) and the
+// deviation of each model it gave (NaN: not computed). A document read
+// without deviations gives none.
+struct TajustementPageFichier {
+  bool lu = false;  // reading: the file holds this page's state
+  bool calcule = false;
+  int etat = 0;
+  std::vector<double> ecarts;
+};
+
+// The variables graph's pages (index 0: page 1). Written while the
+// document has a model (ecrit); nbreModeles deviations per page.
+struct TajustementsPages {
+  bool ecrit = false;
+  int nbreModeles = 0;
+  std::vector<TajustementPageFichier> pages;
+};
+
+// The parameters graph's fit: how it was shown (0: not computed, 1: fitted,
+// 2: parameters set by hand), the deviations it gave and the parameters'
+// uncertainties. Written when etat is not 0.
+struct TajustementParamGlb {
+  int etat = 0;
+  std::vector<double> ecarts, incert, incert95;
+};
+
+// The Euler window's own model: its text (when the window holds one), the
+// number of steps (0: not kept) and its parameters' and initial values by
+// name. None of it is the variables graph's model.
+inline constexpr int MaxLignesModeleEuler = 10000;  // longest text read back
+struct TmodeleEuler {
+  bool avecModele = false;
+  std::vector<std::string> modele;
+  int nbrePas = 0;
+  std::vector<std::pair<std::string, double>> parametres;
+  bool operator==(const TmodeleEuler&) const = default;
+};
+
+struct TetatsAnalyse {
+  TajustementsPages pages;
+  TajustementParamGlb glb;
+  std::vector<std::string> unitesGlb;  // the global parameters' units
+  TmodeleEuler euler;
+};
+
+// ---- The table ------------------------------------------------------------------------
+
+// Which part of a document holds a field: the text document's header, or a
+// window's section ("GRAPHE VAR", "GRAPHE CONST", "EULER"; in an XML
+// document the window's element).
+enum class TsectionChamp { enTete, grapheVariab, grapheParam, euler };
+
+enum class Tchamp { ajustementsPages, ajustementGlb, unitesGlb, modeleEuler };
+
+struct TchampDocument {
+  Tchamp champ;
+  const char* nom;  // as a message names it
+  TsectionChamp section;
+  // Its sub-section (section, in the header) keywords, in the order written.
+  std::vector<std::string> motsKw3;
+  // Its elements (the first holds the others' place when they go
+  // together), and what they hold.
+  std::vector<std::string> elementsXml;
+  const char* attributsXml;
+  // Text document: writes the field's sub-sections (nothing when the field
+  // is not kept); reads one of them, entered with its keyword line in
+  // f.ligneLue and returning on its last data line.
+  void (*ecritKw3)(TecrivainKw3& f, const TetatsAnalyse& e);
+  void (*litKw3)(TlecteurKw3& f, std::string_view mot, TetatsAnalyse& e);
+  // XML document: writes the field's elements under parent (index: the page
+  // or the parameter an element of that one belongs to, 0 for a whole
+  // field); reads one of its elements (index as written).
+  void (*ecritXml)(pugi::xml_node parent, const TetatsAnalyse& e, int index);
+  void (*litXml)(pugi::xml_node n, int index, TetatsAnalyse& e);
+  // The field as one text, to compare two documents; and whether it holds
+  // more than its empty value.
+  std::string (*texte)(const TetatsAnalyse& e);
+  bool (*pose)(const TetatsAnalyse& e);
+};
+
+// Every field, in a fixed order.
+const std::vector<TchampDocument>& ChampsDocument();
+const TchampDocument& Champ(Tchamp c);
+// The field of section whose text keyword (an element's name, for the XML
+// form) is mot; nullptr when none.
+const TchampDocument* ChampKw3(TsectionChamp section, std::string_view mot);
+const TchampDocument* ChampXml(TsectionChamp section, std::string_view element);
+
+// The fields of the open document as its windows hold them now (a field
+// of a window that does not exist is empty); the header's from the document.
+TetatsAnalyse EtatsAnalyseDocument();
+// The whole as one text, field by field.
+std::string TexteEtatsAnalyse(const TetatsAnalyse& e);
