@@ -432,6 +432,7 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       {"t (s);x (cm)\r\n0;1,5\r\n1;2,5\r\n2;nan\r\nMoyenne;2\r\n", {{0, 1, 2}, {1.5, 2.5, nan}}},
       {"t (s);x (cm)\r\n0;1,5\r\n1;2,5\r\n\r\nmesures du 17/12\r\n", {{0, 1}, {1.5, 2.5}}},
       {"t (s);x (cm)\r\n0;1.5\r\n1,2.5\r\n2;3.5\r\n", {{0, 1, 2}, {1.5, 2.5, 3.5}}},
+      {"A\r\n\r\n\r\n-155\r\nMoyenne;3,4\r\n", {{-155}}},
   };
   for (const auto& c : cas)
     for (const Tentree e : toutes) {
