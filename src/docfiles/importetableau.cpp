@@ -796,7 +796,7 @@ bool TFormDDE::CreeDocumentDonnees() {
   if (LitEntete(i)) {
     // Cells of the first row beyond the names: columns of their own.
     if (i < static_cast<int>(donnees.size()) && avecTab != sBlanc) {
-      const int colonnes = std::min(ColonnesDeLigne(donnees[static_cast<std::size_t>(i)]), TailleCarteColonnes);
+      const int colonnes = std::min(ColonnesDesLignes(i), TailleCarteColonnes);
       for (int c = colonnesNommees_; c < colonnes; ++c) {
         const TcodeGrandeur q = AjouteExperimentale("var" + std::to_string(c + 1), Variable);
         if (IndexGrandeurValide(q)) DecodeVariab[static_cast<std::size_t>(c)] = q;
@@ -894,7 +894,7 @@ void TFormDDE::LitDonnees(int& i, int nombre) {
   illisibles_ = 0;
   premiereIllisible_.clear();
   colonnesTableau_ = 0;
-  if (i >= 0 && i < static_cast<int>(donnees.size())) colonnesTableau_ = ColonnesDeLigne(donnees[static_cast<std::size_t>(i)]);
+  if (i >= 0 && i < static_cast<int>(donnees.size())) colonnesTableau_ = ColonnesDesLignes(i);
   // The page's columns grown once for the lines that remain.
   if (PageCouranteOuRien()) {
     Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
@@ -981,6 +981,21 @@ int TFormDDE::ColonnesDeLigne(std::string_view l) const {
   return colonnes;
 }
 
+int TFormDDE::ColonnesDesLignes(int i) const {
+  int colonnes = 0;
+  const int n = static_cast<int>(donnees.size());
+  for (int k = std::max(i, 0), vues = 0; k < n && vues < 64; ++k) {
+    const std::string_view l = donnees[static_cast<std::size_t>(k)];
+    if (!LigneDeValeurs(l)) {
+      if (vues > 0) break;
+      continue;
+    }
+    ++vues;
+    colonnes = std::max(colonnes, ColonnesDeLigne(l));
+  }
+  return colonnes;
+}
+
 bool TFormDDE::SansEntete(int& i) {
   const int n = static_cast<int>(donnees.size());
   // Comma pairs under a title: the title passed (it is the page's comment).
@@ -1005,7 +1020,7 @@ bool TFormDDE::SansEntete(int& i) {
     separateurCSV = ' ';
   }
   if (!LigneDeValeurs(l)) return false;
-  const int colonnes = std::min(ColonnesDeLigne(l), MaxGrandeurs);
+  const int colonnes = std::min(ColonnesDesLignes(i), MaxGrandeurs);
   for (int c = 0; c < colonnes; ++c) AjouteExperimentale("var" + std::to_string(c + 1), Variable);
   for (int c = 0; c < TailleCarteColonnes; ++c)
     DecodeVariab[static_cast<std::size_t>(c)] = indexVariabExp[static_cast<std::size_t>(c)];

@@ -533,6 +533,24 @@ bool nouveauDocument(TlecteurCSV& L) {
   return ok;
 }
 
+// The most cells the rows from the line at hand hold, over its first
+// rows (a row whose last cells are empty writes fewer of them); the file
+// left where it was.
+int cellulesDesLignes(TlecteurCSV& L) {
+  int n = L.nbreCellules;
+  const std::size_t octet = L.fichier.decalage(), ligne = L.fichier.position();
+  std::vector<std::string> c;
+  std::string_view brute;
+  for (int k = 0; k < 63 && L.fichier.lit(brute); ++k) {
+    if (LigneVide(brute)) break;
+    L.decoupe(L.fichier.sansMarque(brute), c);
+    while (!c.empty() && RogneBlancs(c.back()).empty()) c.pop_back();
+    n = std::max(n, static_cast<int>(c.size()));
+  }
+  L.fichier.repositionne(octet, ligne);
+  return n;
+}
+
 bool ajoutPage(TlecteurCSV& L) {
   for (int i = 0; i <= MaxColonnesCSV; ++i) L.colonne[static_cast<std::size_t>(i)] = GrandeurInconnue;
   L.colonnesIncertitude.reset();
@@ -566,9 +584,11 @@ bool ajoutPage(TlecteurCSV& L) {
         for (int k = 0; k < L.nbreCellules; ++k)
           unitesLigne.emplace_back(RogneBlancs(L.cellules[static_cast<std::size_t>(k)]));
     }
-  // Cells beyond the names: columns without a name, kept all the same.
-  if (L.avecEnTete && L.ligneDonnees)
-    while (noms.size() < static_cast<std::size_t>(std::min(L.nbreCellules, MaxColonnesCSV))) {
+  // Cells beyond the names (or of a table without names): columns without
+  // a name, kept all the same.
+  if (L.ligneDonnees)
+    for (const int cellules = std::min(cellulesDesLignes(L), MaxColonnesCSV);
+         noms.size() < static_cast<std::size_t>(cellules);) {
       noms.emplace_back();
       titres.emplace_back();
     }
