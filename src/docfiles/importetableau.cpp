@@ -990,6 +990,12 @@ int TFormDDE::ColonnesDesLignes(int i) const {
       if (vues > 0) break;
       continue;
     }
+    // A label first (a summary under the rows) ends the table.
+    const std::size_t d = l.find_first_not_of(" \t\"");
+    if (d != std::string_view::npos && (static_cast<unsigned char>(l[d]) >= 0x80 || std::isalpha(static_cast<unsigned char>(l[d])))) {
+      const std::string_view mot = l.substr(d, l.find_first_of(" \t;,\"", d) - d);
+      if (double v; LitCelluleTableau(mot, v) == TgenreValeur::texte) break;
+    }
     ++vues;
     colonnes = std::max(colonnes, ColonnesDeLigne(l));
   }

@@ -544,6 +544,8 @@ int cellulesDesLignes(TlecteurCSV& L) {
   for (int k = 0; k < 63 && L.fichier.lit(brute); ++k) {
     if (LigneVide(brute)) break;
     L.decoupe(L.fichier.sansMarque(brute), c);
+    // A label first (a summary under the rows) ends the table.
+    if (double v; !c.empty() && LitCelluleTableau(RogneBlancs(c[0]), v) == TgenreValeur::texte) break;
     while (!c.empty() && RogneBlancs(c.back()).empty()) c.pop_back();
     n = std::max(n, static_cast<int>(c.size()));
   }
