@@ -958,6 +958,16 @@ bool TFormDDE::LitEntete(int& i) {
 }
 
 bool TFormDDE::ligneTitre(int i, std::string_view l) const {
+  // One name (with its unit or not) right over rows of several cells names
+  // their first column: the heading of a table whose last columns have no
+  // name, not a title.
+  if (!uneColonne_ && !virgulesEnColonnes_ && NomDUneColonne(l) && !LigneDeValeurs(l)) {
+    int k = i + 1;
+    while (k < static_cast<int>(donnees.size()) && LigneVide(donnees[static_cast<std::size_t>(k)])) ++k;
+    if (k < static_cast<int>(donnees.size()) && LigneDeValeurs(donnees[static_cast<std::size_t>(k)]) &&
+        ColonnesDeLigne(donnees[static_cast<std::size_t>(k)]) >= 2)
+      return false;
+  }
   return (avecTab == sTab && l.find('\t') == std::string_view::npos) ||
          (virgulesEnColonnes_ && l.find(',') == std::string_view::npos && !LigneDeValeurs(l)) ||
          (separateurDonnees_ && !l.empty() && l.find(separateurDonnees_) == std::string_view::npos && !LigneDeValeurs(l)) ||

@@ -456,7 +456,7 @@ void litLigneSousEntete(TlecteurCSV& L) {
 }
 
 bool commeEnTete(const TlecteurCSV& L) {
-  if (L.nbreCellules < (L.uneColonne ? 1 : 2)) return false;
+  if (L.nbreCellules < (L.uneColonne || L.enteteUnNom ? 1 : 2)) return false;
   bool nonVide = false;
   for (int i = 0; i < L.nbreCellules; ++i)
     if (!L.cellules[static_cast<std::size_t>(i)].empty()) nonVide = true;
@@ -624,6 +624,22 @@ bool ajoutPage(TlecteurCSV& L) {
   return p && p->nmes() > 0;
 }
 
+// The next line that is not blank holds a separator and a value (the file
+// left where it was): a name alone over it names the first of its columns.
+bool nomSurLignes(TlecteurCSV& L) {
+  const std::size_t octet = L.fichier.decalage(), ligne = L.fichier.position();
+  std::string suivante;
+  bool r = false;
+  while (L.litLigneBrute(suivante))
+    if (!LigneVide(suivante)) {
+      r = SeparateurHorsGuillemets(suivante) && LigneDeValeurs(suivante);
+      if (r) L.choisitDelimiteur(suivante);
+      break;
+    }
+  L.fichier.repositionne(octet, ligne);
+  return r;
+}
+
 enum class Tdisposition { generique, multiSeries, recordLength, cameraIR, memoryLength, description,
                           conductimetre, spectro };
 
@@ -672,12 +688,14 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   saut = 0;
   // Title lines above the heading hold no separator and no value.
   while (virgules != TvirgulesTableau::decimales && !SeparateurHorsGuillemets(ligne) && !LigneDeValeurs(ligne) &&
-         !L.fichier.fin()) {
+         !L.fichier.fin() && !(NomDUneColonne(ligne) && nomSurLignes(L))) {
     ++saut;
     L.litLigneBrute(ligne);
     L.choisitDelimiteur(ligne);
   }
-  if (virgules == TvirgulesTableau::decimales || !SeparateurHorsGuillemets(ligne)) {
+  L.enteteUnNom = virgules != TvirgulesTableau::decimales && !SeparateurHorsGuillemets(ligne) &&
+                  !LigneDeValeurs(ligne) && NomDUneColonne(ligne) && nomSurLignes(L);
+  if (virgules == TvirgulesTableau::decimales || (!SeparateurHorsGuillemets(ligne) && !L.enteteUnNom)) {
     // No line holds a separator, or its commas are decimal ones: a table
     // of one column, read from its heading (the lines above a heading
     // "name (unit)" are its title).
