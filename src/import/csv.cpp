@@ -624,7 +624,8 @@ bool ajoutPage(TlecteurCSV& L) {
   return p && p->nmes() > 0;
 }
 
-// The next line that is not blank holds a separator and a value (the file
+// The next line that is not blank holds a separator other than a comma and
+// a value (the file
 // left where it was): a name alone over it names the first of its columns.
 bool nomSurLignes(TlecteurCSV& L) {
   const std::size_t octet = L.fichier.decalage(), ligne = L.fichier.position();
@@ -632,7 +633,10 @@ bool nomSurLignes(TlecteurCSV& L) {
   bool r = false;
   while (L.litLigneBrute(suivante))
     if (!LigneVide(suivante)) {
-      r = SeparateurHorsGuillemets(suivante) && LigneDeValeurs(suivante);
+      // Commas between whole numbers may be decimal ones: their reading is
+      // the comma table's own.
+      const char sep = SeparateurHorsGuillemets(suivante);
+      r = sep && sep != ',' && LigneDeValeurs(suivante);
       if (r) L.choisitDelimiteur(suivante);
       break;
     }
