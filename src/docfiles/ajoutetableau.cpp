@@ -419,7 +419,7 @@ int TFormDDE::ajoutePagesDonnees() {
     // kept all the same.
     for (int j = i + 1; j < taille && j < i + 5; ++j)
       if (LigneDeValeurs(donnees[static_cast<std::size_t>(j)])) {
-        const int colonnes = std::min(ColonnesDeLigne(donnees[static_cast<std::size_t>(j)]), TailleCarteColonnes);
+        const int colonnes = std::min(ColonnesDesLignes(j), TailleCarteColonnes);
         if (avecTab != sBlanc)
           while (static_cast<int>(noms_.size()) < colonnes) {
             noms_.emplace_back();
@@ -498,7 +498,7 @@ int TFormDDE::ajoutePagesDonnees() {
   if (!entete && !colonnesParNom) {
     // Columns without names go by their place; those beyond the
     // document's variables get their own, none is left out.
-    noms_.assign(static_cast<std::size_t>(std::clamp(ColonnesDeLigne(donnees[static_cast<std::size_t>(i)]), 0, TailleCarteColonnes)), std::string());
+    noms_.assign(static_cast<std::size_t>(std::clamp(ColonnesDesLignes(i), 0, TailleCarteColonnes)), std::string());
     unites_.assign(noms_.size(), std::string());
     placees_.clear();
     colonneCreee_.fill(false);

@@ -373,6 +373,9 @@ private:
   bool SansEntete(int& i);
   // The columns of a data line, counted as they will be read.
   int ColonnesDeLigne(std::string_view ligne) const;
+  // The columns of a table's rows from line i: the most cells the first
+  // rows hold (a row whose last cells are empty writes fewer of them).
+  int ColonnesDesLignes(int i) const;
   bool LitEnteteVellman();
   void LitDonneesVellman();
   bool EstFormatMinMax() const;

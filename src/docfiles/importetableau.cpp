@@ -796,7 +796,7 @@ bool TFormDDE::CreeDocumentDonnees() {
   if (LitEntete(i)) {
     // Cells of the first row beyond the names: columns of their own.
     if (i < static_cast<int>(donnees.size()) && avecTab != sBlanc) {
-      const int colonnes = std::min(ColonnesDeLigne(donnees[static_cast<std::size_t>(i)]), TailleCarteColonnes);
+      const int colonnes = std::min(ColonnesDesLignes(i), TailleCarteColonnes);
       for (int c = colonnesNommees_; c < colonnes; ++c) {
         const TcodeGrandeur q = AjouteExperimentale("var" + std::to_string(c + 1), Variable);
         if (IndexGrandeurValide(q)) DecodeVariab[static_cast<std::size_t>(c)] = q;
@@ -894,7 +894,7 @@ void TFormDDE::LitDonnees(int& i, int nombre) {
   illisibles_ = 0;
   premiereIllisible_.clear();
   colonnesTableau_ = 0;
-  if (i >= 0 && i < static_cast<int>(donnees.size())) colonnesTableau_ = ColonnesDeLigne(donnees[static_cast<std::size_t>(i)]);
+  if (i >= 0 && i < static_cast<int>(donnees.size())) colonnesTableau_ = ColonnesDesLignes(i);
   // The page's columns grown once for the lines that remain.
   if (PageCouranteOuRien()) {
     Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
@@ -958,6 +958,16 @@ bool TFormDDE::LitEntete(int& i) {
 }
 
 bool TFormDDE::ligneTitre(int i, std::string_view l) const {
+  // One name (with its unit or not) right over rows of several cells names
+  // their first column: the heading of a table whose last columns have no
+  // name, not a title.
+  if (!uneColonne_ && !virgulesEnColonnes_ && NomDUneColonne(l) && !LigneDeValeurs(l)) {
+    int k = i + 1;
+    while (k < static_cast<int>(donnees.size()) && LigneVide(donnees[static_cast<std::size_t>(k)])) ++k;
+    if (k < static_cast<int>(donnees.size()) && LigneDeValeurs(donnees[static_cast<std::size_t>(k)]) &&
+        ColonnesDeLigne(donnees[static_cast<std::size_t>(k)]) >= 2)
+      return false;
+  }
   return (avecTab == sTab && l.find('\t') == std::string_view::npos) ||
          (virgulesEnColonnes_ && l.find(',') == std::string_view::npos && !LigneDeValeurs(l)) ||
          (separateurDonnees_ && !l.empty() && l.find(separateurDonnees_) == std::string_view::npos && !LigneDeValeurs(l)) ||
@@ -977,6 +987,27 @@ int TFormDDE::ColonnesDeLigne(std::string_view l) const {
                         (dansNombre && isCaracPrefixe(static_cast<unsigned char>(c)));
     if (nombre && !dansNombre) ++colonnes;
     dansNombre = nombre;
+  }
+  return colonnes;
+}
+
+int TFormDDE::ColonnesDesLignes(int i) const {
+  int colonnes = 0;
+  const int n = static_cast<int>(donnees.size());
+  for (int k = std::max(i, 0), vues = 0; k < n && vues < 64; ++k) {
+    const std::string_view l = donnees[static_cast<std::size_t>(k)];
+    if (!LigneDeValeurs(l)) {
+      if (vues > 0) break;
+      continue;
+    }
+    // A label first (a summary under the rows) ends the table.
+    const std::size_t d = l.find_first_not_of(" \t\"");
+    if (d != std::string_view::npos && (static_cast<unsigned char>(l[d]) >= 0x80 || std::isalpha(static_cast<unsigned char>(l[d])))) {
+      const std::string_view mot = l.substr(d, l.find_first_of(" \t;,\"", d) - d);
+      if (double v; LitCelluleTableau(mot, v) == TgenreValeur::texte) break;
+    }
+    ++vues;
+    colonnes = std::max(colonnes, ColonnesDeLigne(l));
   }
   return colonnes;
 }
@@ -1005,7 +1036,7 @@ bool TFormDDE::SansEntete(int& i) {
     separateurCSV = ' ';
   }
   if (!LigneDeValeurs(l)) return false;
-  const int colonnes = std::min(ColonnesDeLigne(l), MaxGrandeurs);
+  const int colonnes = std::min(ColonnesDesLignes(i), MaxGrandeurs);
   for (int c = 0; c < colonnes; ++c) AjouteExperimentale("var" + std::to_string(c + 1), Variable);
   for (int c = 0; c < TailleCarteColonnes; ++c)
     DecodeVariab[static_cast<std::size_t>(c)] = indexVariabExp[static_cast<std::size_t>(c)];

@@ -638,6 +638,18 @@ bool TFormDDE::LitLigneValeurs(bool constantes, std::string_view ligne, int nomb
     }();
     const auto genre = [&](std::size_t i) { return genres[static_cast<unsigned char>(ligne[i])]; };
     const char* const texte = ligne.data();
+    if (!constantes) {
+      // A line that starts with a word (a summary "Moyenne;3,4", a note)
+      // is not a row: the table ends there, the numbers in it unread.
+      std::size_t d = 0;
+      while (d < n && (ligne[d] == ' ' || ligne[d] == '\t')) ++d;
+      const auto c = d < n ? static_cast<unsigned char>(ligne[d]) : 0;
+      if (c >= 0x80 || std::isalpha(c)) {
+        const std::size_t f = std::min(ligne.find_first_of(" \t;", d), n);
+        double v;
+        if (LitCelluleTableau(ligne.substr(d, f - d), v) == TgenreValeur::texte) return false;
+      }
+    }
     while (pos < n && k < nombre) {
       while (pos + 1 < n && !genre(pos)) ++pos;
       const std::size_t debut = pos;

@@ -456,7 +456,7 @@ void litLigneSousEntete(TlecteurCSV& L) {
 }
 
 bool commeEnTete(const TlecteurCSV& L) {
-  if (L.nbreCellules < (L.uneColonne ? 1 : 2)) return false;
+  if (L.nbreCellules < (L.uneColonne || L.enteteUnNom ? 1 : 2)) return false;
   bool nonVide = false;
   for (int i = 0; i < L.nbreCellules; ++i)
     if (!L.cellules[static_cast<std::size_t>(i)].empty()) nonVide = true;
@@ -533,6 +533,26 @@ bool nouveauDocument(TlecteurCSV& L) {
   return ok;
 }
 
+// The most cells the rows from the line at hand hold, over its first
+// rows (a row whose last cells are empty writes fewer of them); the file
+// left where it was.
+int cellulesDesLignes(TlecteurCSV& L) {
+  int n = L.nbreCellules;
+  const std::size_t octet = L.fichier.decalage(), ligne = L.fichier.position();
+  std::vector<std::string> c;
+  std::string_view brute;
+  for (int k = 0; k < 63 && L.fichier.lit(brute); ++k) {
+    if (LigneVide(brute)) break;
+    L.decoupe(L.fichier.sansMarque(brute), c);
+    // A label first (a summary under the rows) ends the table.
+    if (double v; !c.empty() && LitCelluleTableau(RogneBlancs(c[0]), v) == TgenreValeur::texte) break;
+    while (!c.empty() && RogneBlancs(c.back()).empty()) c.pop_back();
+    n = std::max(n, static_cast<int>(c.size()));
+  }
+  L.fichier.repositionne(octet, ligne);
+  return n;
+}
+
 bool ajoutPage(TlecteurCSV& L) {
   for (int i = 0; i <= MaxColonnesCSV; ++i) L.colonne[static_cast<std::size_t>(i)] = GrandeurInconnue;
   L.colonnesIncertitude.reset();
@@ -566,9 +586,11 @@ bool ajoutPage(TlecteurCSV& L) {
         for (int k = 0; k < L.nbreCellules; ++k)
           unitesLigne.emplace_back(RogneBlancs(L.cellules[static_cast<std::size_t>(k)]));
     }
-  // Cells beyond the names: columns without a name, kept all the same.
-  if (L.avecEnTete && L.ligneDonnees)
-    while (noms.size() < static_cast<std::size_t>(std::min(L.nbreCellules, MaxColonnesCSV))) {
+  // Cells beyond the names (or of a table without names): columns without
+  // a name, kept all the same.
+  if (L.ligneDonnees)
+    for (const int cellules = std::min(cellulesDesLignes(L), MaxColonnesCSV);
+         noms.size() < static_cast<std::size_t>(cellules);) {
       noms.emplace_back();
       titres.emplace_back();
     }
@@ -600,6 +622,26 @@ bool ajoutPage(TlecteurCSV& L) {
   if (p && NbrePages == 1) TempsDeLHorloge();
   else if (p) TempsDeLHorlogeFusion(*p);
   return p && p->nmes() > 0;
+}
+
+// The next line that is not blank holds a separator other than a comma and
+// a value (the file
+// left where it was): a name alone over it names the first of its columns.
+bool nomSurLignes(TlecteurCSV& L) {
+  const std::size_t octet = L.fichier.decalage(), ligne = L.fichier.position();
+  std::string suivante;
+  bool r = false;
+  while (L.litLigneBrute(suivante))
+    if (!LigneVide(suivante)) {
+      // Commas between whole numbers may be decimal ones: their reading is
+      // the comma table's own.
+      const char sep = SeparateurHorsGuillemets(suivante);
+      r = sep && sep != ',' && LigneDeValeurs(suivante);
+      if (r) L.choisitDelimiteur(suivante);
+      break;
+    }
+  L.fichier.repositionne(octet, ligne);
+  return r;
 }
 
 enum class Tdisposition { generique, multiSeries, recordLength, cameraIR, memoryLength, description,
@@ -650,12 +692,14 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   saut = 0;
   // Title lines above the heading hold no separator and no value.
   while (virgules != TvirgulesTableau::decimales && !SeparateurHorsGuillemets(ligne) && !LigneDeValeurs(ligne) &&
-         !L.fichier.fin()) {
+         !L.fichier.fin() && !(NomDUneColonne(ligne) && nomSurLignes(L))) {
     ++saut;
     L.litLigneBrute(ligne);
     L.choisitDelimiteur(ligne);
   }
-  if (virgules == TvirgulesTableau::decimales || !SeparateurHorsGuillemets(ligne)) {
+  L.enteteUnNom = virgules != TvirgulesTableau::decimales && !SeparateurHorsGuillemets(ligne) &&
+                  !LigneDeValeurs(ligne) && NomDUneColonne(ligne) && nomSurLignes(L);
+  if (virgules == TvirgulesTableau::decimales || (!SeparateurHorsGuillemets(ligne) && !L.enteteUnNom)) {
     // No line holds a separator, or its commas are decimal ones: a table
     // of one column, read from its heading (the lines above a heading
     // "name (unit)" are its title).

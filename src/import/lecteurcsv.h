@@ -44,6 +44,7 @@ struct TlecteurCSV {
   std::string commentaire;
   bool avecEnTete = false;
   bool uneColonne = false;  // no line holds a separator: one column
+  bool enteteUnNom = false;  // the heading names the first column alone
   bool nouveau = true;
   bool resultat = false;
 

@@ -159,6 +159,16 @@ std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vect
     }
     return true;
   };
+  // An unnamed column with no value, after the last column holding one,
+  // reads as the separators a spreadsheet leaves at the ends of its rows:
+  // left out, nothing is lost (no name, no value).
+  const auto sansValeur = [&t](std::size_t k) {
+    const Tcolonne& x = t.colonnes[k];
+    return (t.entete == generateur::Tentete::aucune || x.nom.empty()) &&
+           std::all_of(x.valeurs.begin(), x.valeurs.end(), [](double v) { return std::isnan(v); });
+  };
+  bool finSansValeur = true;
+  for (std::size_t k = c; k < t.colonnes.size(); ++k) finSansValeur = finSansValeur && sansValeur(k);
   if (!nomme && t.entete != generateur::Tentete::aucune) {
     // A column the heading does not name: under a quantity of its own
     // (named by the program or the user), with its values.
@@ -168,6 +178,10 @@ std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vect
         recue = grandeurs[q]->nom;
         return {};
       }
+    }
+    if (finSansValeur) {
+      recue = "(colonne " + std::to_string(c + 1) + " sans valeur)";
+      return {};
     }
     return "colonne sans nom perdue";
   }
@@ -198,7 +212,13 @@ std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vect
     }
   } else {
     // Without a heading, by place.
-    if (static_cast<int>(c) >= NbreVariabExp) return "colonne " + std::to_string(c + 1) + " perdue";
+    if (static_cast<int>(c) >= NbreVariabExp) {
+      if (finSansValeur) {
+        recue = "(colonne " + std::to_string(c + 1) + " sans valeur)";
+        return {};
+      }
+      return "colonne " + std::to_string(c + 1) + " perdue";
+    }
     q = indexVariabExp[c];
   }
   recue = grandeurs[q]->nom;
@@ -432,6 +452,7 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       {"t (s);x (cm)\r\n0;1,5\r\n1;2,5\r\n2;nan\r\nMoyenne;2\r\n", {{0, 1, 2}, {1.5, 2.5, nan}}},
       {"t (s);x (cm)\r\n0;1,5\r\n1;2,5\r\n\r\nmesures du 17/12\r\n", {{0, 1}, {1.5, 2.5}}},
       {"t (s);x (cm)\r\n0;1.5\r\n1,2.5\r\n2;3.5\r\n", {{0, 1, 2}, {1.5, 2.5, 3.5}}},
+      {"A\r\n\r\n\r\n-155\r\nMoyenne;3,4\r\n", {{-155}}},
   };
   for (const auto& c : cas)
     for (const Tentree e : toutes) {
