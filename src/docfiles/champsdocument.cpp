@@ -259,7 +259,7 @@ bool poseUnites(const TetatsAnalyse& e) {
 
 constexpr const char* motPas = "PAS";
 constexpr const char* motParametres = "PARAMETRES";
-constexpr char CR = '\r';
+constexpr char finLigneEuler = '\r';
 
 void ecritEulerKw3(TecrivainKw3& f, const TetatsAnalyse& e) {
   const TmodeleEuler& r = e.euler;
@@ -309,7 +309,7 @@ void litEulerKw3(TlecteurKw3& f, std::string_view mot, TetatsAnalyse& e) {
 
 void ecritEulerXml(pugi::xml_node parent, const TetatsAnalyse& e, int) {
   const TmodeleEuler& r = e.euler;
-  if (r.avecModele) EcritNoeudStr(parent, "MODELE", TexteXmlValide(TexteDelimite(r.modele, CR)));
+  if (r.avecModele) EcritNoeudStr(parent, "MODELE", TexteXmlValide(TexteDelimite(r.modele, finLigneEuler)));
   if (r.nbrePas > 0) EcritNoeudInt(parent, "NbrePas", r.nbrePas);
   if (!r.parametres.empty()) {
     pugi::xml_node p = parent.append_child(motParametres);
@@ -334,7 +334,7 @@ void litEulerXml(pugi::xml_node n, int, TetatsAnalyse& e) {
       if (!p.empty() && std::isfinite(valeur)) r.parametres.emplace_back(std::move(p), valeur);
     }
   } else {
-    r.modele = DecoupeDelimite(n.text().get(), CR);
+    r.modele = DecoupeDelimite(n.text().get(), finLigneEuler);
     if (static_cast<int>(r.modele.size()) > MaxLignesModeleEuler) r.modele.resize(MaxLignesModeleEuler);
     r.avecModele = true;
   }

@@ -702,11 +702,14 @@ void TFValeurs::WMKorCalcul(int code) {
 
 // ---- Sheet ----------------------------------------------------------------------------------------
 
-std::vector<std::string> TFValeurs::Memo() const {
+std::vector<std::string> TFValeurs::Memo() const { return memoLu(separateurDecimal); }
+
+// The sheet's lines in the document's form, read as shown with the separator sep.
+std::vector<std::string> TFValeurs::memoLu(char sep) const {
   const QString t = memo_->toPlainText();
   if (t.isEmpty()) return {};
   std::vector<std::string> l;
-  for (const QString& s : t.split('\n')) l.push_back(FormuleSaisie(s.toStdString(), separateurDecimal));
+  for (const QString& s : t.split('\n')) l.push_back(FormuleSaisie(s.toStdString(), sep));
   return l;
 }
 
@@ -729,14 +732,7 @@ void TFValeurs::montreMemo(const std::vector<std::string>& lignes) {
 }
 
 void TFValeurs::ChangeSeparateur(char ancien) {
-  const std::vector<std::string> lignes = [this, ancien] {
-    const char nouveau = separateurDecimal;
-    separateurDecimal = ancien;
-    std::vector<std::string> l = Memo();
-    separateurDecimal = nouveau;
-    return l;
-  }();
-  montreMemo(lignes);
+  montreMemo(memoLu(ancien));
   coeur_.tableau.MajGridVariab = true;
 }
 

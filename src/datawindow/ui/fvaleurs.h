@@ -133,6 +133,7 @@ protected:
 private:
   // The sheet's lines (kept with the point) shown in the separator's form.
   void montreMemo(const std::vector<std::string>& lignes);
+  std::vector<std::string> memoLu(char sep) const;
   void creeTableau(QWidget* page);
   void menuGrille(QTableView* vue, const QPoint& position);
   void menuFeuille(const QPoint& position);
