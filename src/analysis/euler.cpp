@@ -125,6 +125,10 @@ void TgrapheEuler::poste(int message) {
 
 void TgrapheEuler::TraiteMessages() {
   if (traitement_ || messages_.empty()) return;
+  // The variables graph fits with the shared models (its fit lets the
+  // events run): the messages wait for the end of its work, which
+  // notifies this window.
+  if (fenetresDocument.grapheVariab && fenetresDocument.grapheVariab->ModelesOccupes()) return;
   traitement_ = true;
   struct Tfin {
     bool& t;
@@ -1096,6 +1100,8 @@ void TgrapheEuler::Maj(int code, std::intptr_t argument) {
   }
   if (queue) NommePas();
   if (rappels.redessine) rappels.redessine();
+  // Messages left while the variables graph was fitting.
+  if (!messages_.empty() && rappels.reveil) rappels.reveil();
 }
 
 // ---- Document settings ---------------------------------------------------------------------

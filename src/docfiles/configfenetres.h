@@ -256,6 +256,9 @@ public:
   // models and gave the document's values back: the window compiles its
   // model again, every page keeping its fit.
   virtual void ModelesCompilesAilleurs() {}
+  // A fit or a Monte-Carlo run of the window is computing with the shared
+  // models: no other window compiles into them until it ends.
+  virtual bool ModelesOccupes() const { return false; }
 };
 
 class TgrapheVariabSansFenetre : public TinterfaceGrapheVariab {

@@ -103,6 +103,9 @@ public:
   bool TexteModeleCourant(std::vector<std::string>& lignes) const override;
   void ReprendTexteModele() override;
   void ModelesCompilesAilleurs() override;
+  bool ModelesOccupes() const override {
+    return modelisation.AjustementEnCours() || modelisation.MonteCarloActif;
+  }
 
   // ---- Settings in the documents (configgraphe.cpp) ----
   // What the window shows, written after its section line of a text

@@ -450,7 +450,9 @@ struct TanalyseGeneree {
   std::vector<bool> champs;
 };
 
-inline TanalyseGeneree DecritAnalyse(const TdocumentGenere& d) {
+// toutes: the parameters graph (where the document allows it) and the
+// Euler window are built whatever the draw, the rest drawn as without it.
+inline TanalyseGeneree DecritAnalyse(const TdocumentGenere& d, bool toutes = false) {
   Thasard h(d.graine * 7919u + 17u);
   TanalyseGeneree a;
   std::string constante;
@@ -467,12 +469,12 @@ inline TanalyseGeneree DecritAnalyse(const TdocumentGenere& d) {
   for (auto&& p : a.ajustees) une = (p = !h.une_fois_sur(3)) || une;
   if (!une) a.ajustees.back() = true;
   a.panneauReplie = h.une_fois_sur(2);
-  if (!constante.empty() && d.pages() >= 3 && !h.une_fois_sur(3)) {
+  if (!constante.empty() && d.pages() >= 3 && (!h.une_fois_sur(3) || toutes)) {
     a.modeleParam = "a(" + constante + ")=r*" + constante + "+s";
     // Every page is a point of the line.
     a.ajustees.assign(a.ajustees.size(), true);
   }
-  if (!h.une_fois_sur(3)) {
+  if (!h.une_fois_sur(3) || toutes) {
     a.modeleEuler = a.ordonnee + "[i]=" + a.ordonnee + "[i-1]+k*\u0394t";
     a.parametreEuler = 0.25 * h.entre(1, 12);
   }

@@ -401,6 +401,87 @@ private slots:
     compareParam(avantParam, releveParam(), "récupération");
   }
 
+  // Every graph fitted with the Euler window open beside them: the Euler
+  // window compiles its own model while the fits run, each graph fitted
+  // again in either order (pages then parameters graph, parameters graph
+  // then pages) finds the values it found first, without a crash.
+  void ajustementsAvecEuler_data() {
+    QTest::addColumn<unsigned>("graine");
+    QTest::addColumn<bool>("paramDAbord");
+    for (unsigned g : generateur::GrainesDocuments({2, 5, 7, 9, 14})) {
+      QTest::newRow(qPrintable(QString::number(g) + " pages d'abord")) << g << false;
+      QTest::newRow(qPrintable(QString::number(g) + " graphe param. d'abord")) << g << true;
+    }
+  }
+  void ajustementsAvecEuler() {
+    QFETCH(unsigned, graine);
+    QFETCH(bool, paramDAbord);
+    const QString g = QString::number(graine);
+    const auto d = ecritGenere(graine, "source" + g + ".kw3");
+    const auto a = generateur::DecritAnalyse(d, true);
+    if (a.modele.empty()) QSKIP("document sans grandeur mesurée");
+    demarre();
+    ouvre("source" + g + ".kw3");
+    construit(a);
+    QVERIFY(!QTest::currentTestFailed());
+    // Every page shown: the fitted pages are computed again while the
+    // Euler window works for each page shown.
+    const auto reference = releve();
+    QVERIFY(!QTest::currentTestFailed());
+    const auto referenceParam = releveParam();
+    auto* e = EnfantMdi<TFgrapheEuler>(*fenetre_);
+    QVERIFY(e);
+    // The Euler window's update clicked as a fit starts: its compile is
+    // pending while the fit runs.
+    auto compileEuler = [&] { QTest::mouseClick(e->majBtn(), Qt::LeftButton); };
+    auto ajustePages = [&] {
+      for (std::size_t k = 0; k < a.ajustees.size(); ++k) {
+        if (!a.ajustees[k]) continue;
+        const int p = static_cast<int>(k) + 1;
+        vaPage(p);
+        graphe()->AjusteBtnClick();
+        compileEuler();
+        QTRY_VERIFY(pages[p]->ModeleCalcule || pages[p]->ModeleErrone);
+        QVERIFY2(pages[p]->ModeleCalcule, qPrintable(QString("page %1").arg(p)));
+        calme();
+      }
+    };
+    auto ajusteParam = [&] {
+      if (a.modeleParam.empty()) return;
+      auto* gp = EnfantMdi<TfgrapheParam>(*fenetre_);
+      QVERIFY(gp);
+      compileEuler();
+      QTest::mouseClick(gp->AjusteBtn, Qt::LeftButton);
+      calme();
+      QVERIFY(ParamAjustesGlb);
+    };
+    for (int tour = 0; tour < 2; ++tour) {
+      if (paramDAbord) ajusteParam();
+      QVERIFY(!QTest::currentTestFailed());
+      ajustePages();
+      QVERIFY(!QTest::currentTestFailed());
+      if (!paramDAbord) ajusteParam();
+      QVERIFY(!QTest::currentTestFailed());
+    }
+    const auto apres = releve();
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(apres.size(), reference.size());
+    for (std::size_t p = 1; p < reference.size(); ++p) {
+      QCOMPARE(apres[p].calcule, reference[p].calcule);
+      QCOMPARE(apres[p].parametres.size(), reference[p].parametres.size());
+      for (std::size_t k = 0; k < reference[p].parametres.size(); ++k)
+        QVERIFY2(proches(apres[p].parametres[k], reference[p].parametres[k], 1e-6),
+                 qPrintable(QString("page %1 paramètre %2 : %3 au lieu de %4").arg(p).arg(k + 1)
+                                .arg(apres[p].parametres[k], 0, 'g', 17).arg(reference[p].parametres[k], 0, 'g', 17)));
+    }
+    const auto apresParam = releveParam();
+    QCOMPARE(apresParam.valeurs.size(), referenceParam.valeurs.size());
+    for (std::size_t k = 0; k < referenceParam.valeurs.size(); ++k)
+      QVERIFY2(proches(apresParam.valeurs[k], referenceParam.valeurs[k], 1e-6),
+               qPrintable(QString("graphe param. %1 : %2 au lieu de %3").arg(k + 1)
+                              .arg(apresParam.valeurs[k], 0, 'g', 17).arg(referenceParam.valeurs[k], 0, 'g', 17)));
+  }
+
   // The saved form of a lesson is what its reading gives back: a document
   // saved, opened in a fresh main window and saved again is the same bytes,
   // in both forms (but for the date an XML document is saved at), whatever
