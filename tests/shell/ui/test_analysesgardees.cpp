@@ -150,6 +150,13 @@ class TestAnalysesGardees : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(nomFichierDocument), chemin(nom), 60000);
     calme();
   }
+  // What a kill leaves: the auto-save as the program writes it, copied to nom.
+  void gardeAutoSauvegarde(const QString& nom) {
+    QVERIFY(ModifFichier);
+    fenetre_->commandes().SauveEtatCourant();
+    QFile::remove(chemin(nom));
+    QVERIFY(QFile::copy(QString::fromStdString(nomFichierAutoSauvegarde), chemin(nom)));
+  }
 
   // The lesson a applied through the windows.
   void construit(const generateur::TanalyseGeneree& a) {
@@ -364,12 +371,9 @@ private slots:
     const auto avant = releve();
     QVERIFY(!QTest::currentTestFailed());
     const auto avantParam = releveParam();
-    // What a kill leaves: the auto-save as the program writes it.
-    QVERIFY(ModifFichier);
-    fenetre_->commandes().SauveEtatCourant();
+    gardeAutoSauvegarde("auto" + g + ".kw3");
+    QVERIFY(!QTest::currentTestFailed());
     const QString auto_ = chemin("auto" + g + ".kw3");
-    QFile::remove(auto_);
-    QVERIFY(QFile::copy(QString::fromStdString(nomFichierAutoSauvegarde), auto_));
     const QStringList noms{"a" + g + ".kw3", "a" + g + ".kxml"};
     for (const QString& nom : noms) enregistre(nom);
     for (const QString& nom : noms) {
@@ -550,12 +554,9 @@ private slots:
     QVERIFY(!QTest::currentTestFailed());
     const TetatsAnalyse avant = EtatsAnalyseDocument();
     QVERIFY2(c.pose(avant), qPrintable(QString::fromUtf8(c.nom) + " non posé : " + QString::fromStdString(c.texte(avant))));
-    // What a kill leaves: the auto-save as the program writes it.
-    QVERIFY(ModifFichier);
-    fenetre_->commandes().SauveEtatCourant();
+    gardeAutoSauvegarde("cauto" + g + ".kw3");
+    QVERIFY(!QTest::currentTestFailed());
     const QString auto_ = chemin("cauto" + g + ".kw3");
-    QFile::remove(auto_);
-    QVERIFY(QFile::copy(QString::fromStdString(nomFichierAutoSauvegarde), auto_));
     const QStringList noms{"c" + g + "a.kw3", "c" + g + "a.kxml"};
     for (const QString& nom : noms) enregistre(nom);
     for (const QString& nom : noms) {
@@ -614,10 +615,8 @@ private slots:
     if (forme == "auto") {
       // The auto-save as the program writes it, the program killed, then
       // "Récupération sauvegarde auto." in a fresh main window.
-      QVERIFY(ModifFichier);
-      fenetre_->commandes().SauveEtatCourant();
-      QFile::remove(chemin(nom));
-      QVERIFY(QFile::copy(QString::fromStdString(nomFichierAutoSauvegarde), chemin(nom)));
+      gardeAutoSauvegarde(nom);
+      QVERIFY(!QTest::currentTestFailed());
       arrete();
       demarre();
       const QString cible = QString::fromStdString(nomFichierAutoSauvegarde);
