@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <mutex>
 
 #include "docfiles/configfenetres.h"
 #include "document/compilateur.h"
@@ -100,6 +101,67 @@ void TecrivainKw3::ecritOctets(std::string_view octets) {
   memoire_->blocs_.back().octets += octets;
 }
 
+namespace {
+// The columns of the copies already written, kept for the next copy: a
+// large document's copy then fills memory the program already holds, where
+// fresh memory costs a page fault every few kilobytes on the event loop
+// (most of the copy's time). Bounded: beyond it, columns go back to the
+// system. Shared by the event loop (copies) and the writer (which drops
+// its copy when done).
+class TreserveColonnesCopiees {
+public:
+  static constexpr std::size_t plafond = std::size_t{512} << 20;
+
+  // An empty column able to hold n values, from the reserve when one fits.
+  std::vector<double> prend(std::size_t n) {
+    {
+      std::lock_guard<std::mutex> verrou(garde_);
+      std::size_t meilleure = libres_.size();
+      for (std::size_t k = 0; k < libres_.size(); ++k)
+        if (libres_[k].capacity() >= n &&
+            (meilleure == libres_.size() || libres_[k].capacity() < libres_[meilleure].capacity()))
+          meilleure = k;
+      if (meilleure < libres_.size()) {
+        std::vector<double> c = std::move(libres_[meilleure]);
+        libres_.erase(libres_.begin() + static_cast<std::ptrdiff_t>(meilleure));
+        octets_ -= c.capacity() * sizeof(double);
+        c.clear();
+        return c;
+      }
+    }
+    std::vector<double> c;
+    c.reserve(n);
+    return c;
+  }
+
+  void rend(std::vector<double>&& c) {
+    const std::size_t octets = c.capacity() * sizeof(double);
+    // Small columns cost little to make again.
+    if (octets < (std::size_t{64} << 10)) return;
+    std::lock_guard<std::mutex> verrou(garde_);
+    if (octets_ + octets > plafond) return;
+    octets_ += octets;
+    libres_.push_back(std::move(c));
+  }
+
+private:
+  std::mutex garde_;
+  std::vector<std::vector<double>> libres_;
+  std::size_t octets_ = 0;
+};
+
+// Never destroyed: a copy may be dropped by a writer as the program ends.
+TreserveColonnesCopiees& reserveColonnesCopiees() {
+  static auto* reserve = new TreserveColonnesCopiees;
+  return *reserve;
+}
+}  // namespace
+
+TinstantaneKw3::~TinstantaneKw3() {
+  for (Tbloc& b : blocs_)
+    for (std::vector<double>& c : b.colonnes) reserveColonnesCopiees().rend(std::move(c));
+}
+
 void TecrivainKw3::ecritLignesReels(const std::vector<const std::vector<double>*>& colonnes, int n) {
   if (n <= 0) return;
   if (memoire_) {
@@ -108,8 +170,11 @@ void TecrivainKw3::ecritLignesReels(const std::vector<const std::vector<double>*
     TinstantaneKw3::Tbloc& b = memoire_->blocs_.back();
     b.lignes = n;
     b.colonnes.reserve(colonnes.size());
-    for (const std::vector<double>* c : colonnes)
-      b.colonnes.emplace_back(c->begin(), c->begin() + std::min<std::ptrdiff_t>(n, static_cast<std::ptrdiff_t>(c->size())));
+    for (const std::vector<double>* c : colonnes) {
+      const auto fin = c->begin() + std::min<std::ptrdiff_t>(n, static_cast<std::ptrdiff_t>(c->size()));
+      b.colonnes.push_back(reserveColonnesCopiees().prend(static_cast<std::size_t>(fin - c->begin())));
+      b.colonnes.back().assign(c->begin(), fin);
+    }
     return;
   }
   std::string ligne;

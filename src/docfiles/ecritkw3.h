@@ -65,6 +65,13 @@ inline constexpr char sautLigneTexte = '\x0B';
 // temporary folder is taken with the copy).
 class TinstantaneKw3 {
 public:
+  TinstantaneKw3() = default;
+  TinstantaneKw3(TinstantaneKw3&&) = default;
+  TinstantaneKw3& operator=(TinstantaneKw3&&) = default;
+  TinstantaneKw3(const TinstantaneKw3&) = delete;
+  TinstantaneKw3& operator=(const TinstantaneKw3&) = delete;
+  // Its columns go to a reserve the next copy takes from.
+  ~TinstantaneKw3();
   // Writes the document to nom (atomic save); false with the system's error
   // number in raison (0 when unknown) when it could not.
   bool ecrit(const std::string& nom, int& raison) const;

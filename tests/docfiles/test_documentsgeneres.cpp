@@ -135,4 +135,38 @@ TEST_F(DocumentsGeneres, CopieEcriteCommeLeDocumentAuMomentDeLaCopie) {
   }
 }
 
+// Copies one after the other on long pages, each taken from the columns the
+// one before left behind (the rows shortened, then lengthened, the values
+// changed between them): each writes the document as it stood when it was
+// taken, never a value or a row of an earlier copy.
+TEST_F(DocumentsGeneres, CopiesSuccessivesDesColonnesRendues) {
+  generateur::Tforme forme;
+  forme.pagesMax = 3;
+  forme.partLongue = 1;
+  forme.lignesLongues = 20000;
+  for (unsigned graine : {1u, 2u}) {
+    SCOPED_TRACE("graine " + std::to_string(graine));
+    genere(graine, forme);
+    for (int fois = 0; fois < 4; ++fois) {
+      SCOPED_TRACE("copie " + std::to_string(fois));
+      const std::string direct = chemin("direct.kw3"), differe = chemin("differe.kw3");
+      std::string erreur;
+      ASSERT_TRUE(EcritDocumentKw3(direct, erreur, true)) << erreur;
+      {
+        const TinstantaneKw3 copie = InstantaneDocumentKw3();
+        int raison = -1;
+        ASSERT_TRUE(copie.ecrit(differe, raison));
+      }
+      EXPECT_EQ(premiereDifference(contenu(direct), contenu(differe)), "");
+      for (int p = 1; p <= NbrePages; ++p) {
+        Tpage& page = *pages[static_cast<std::size_t>(p)];
+        if (fois == 0) page.setNmes(page.nmes() / 3);
+        if (fois == 1) page.setNmes(page.nmes() * 2);
+        for (auto& colonne : page.ValeurVar)
+          for (std::size_t i = 0; i < colonne.size(); ++i) colonne[i] = fois + 0.5 * static_cast<double>(i % 97);
+      }
+    }
+  }
+}
+
 }  // namespace
