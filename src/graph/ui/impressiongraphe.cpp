@@ -17,7 +17,13 @@ bool VersImprimante(TgrapheKor& g, QPrinter& printer, QPainter& p, double hauteu
     ImpressionMonochrome = false;
     ImpressionEnCours = false;
     facteurImpression = 1;
-    if (p.isActive()) p.setClipping(false);
+    // The graph's frame is removed from the painter, not only switched
+    // off: a preview copies the state into each new page, where a frame
+    // kept would hide every line written above it.
+    if (p.isActive()) {
+      p.setClipRect(QRect(), Qt::NoClip);
+      p.setClipping(false);
+    }
     g.resetEchelle();
     g.canvas = ancien;
   };

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +23,10 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -29,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <cstdlib>
@@ -166,6 +172,25 @@ class TestDocumentAnalyse : public QObject {
       return {};
     QFile f(txt);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+
+  // Dark pixels inside the white paper of a preview (its shadow left out):
+  // the largest run of white rows and columns bounds the paper.
+  static int encreDansLaPage(const QImage& i) {
+    auto blanc = [&](int x, int y) { return i.pixel(x, y) == qRgb(255, 255, 255); };
+    int x0 = i.width(), x1 = -1, y0 = i.height(), y1 = -1;
+    for (int y = 0; y < i.height(); ++y)
+      for (int x = 0; x < i.width(); ++x)
+        if (blanc(x, y)) {
+          x0 = std::min(x0, x);
+          x1 = std::max(x1, x);
+          y0 = std::min(y0, y);
+          y1 = std::max(y1, y);
+        }
+    int n = 0;
+    for (int y = y0 + 2; y < y1 - 2; ++y)
+      for (int x = x0 + 2; x < x1 - 2; ++x) n += qGray(i.pixel(x, y)) < 128;
+    return n;
   }
 
   static int erreurs() { return static_cast<int>(journalHooks().compte(TJournalHooks::Genre::erreur)); }
@@ -929,6 +954,52 @@ private slots:
     const QString lu = texteImprime(coche);
     for (const char* motif : {"Etendue : mini", "Moyenne", "Ecart-type", "Hz"})
       QVERIFY2(lu.contains(QString::fromUtf8(motif)), qPrintable(lu));
+  }
+
+  // Aperçu shows every page of the printout as it prints: a page begun
+  // after the statistics graph holds the rest of its tables, never a blank
+  // page. Each page of the preview is drawn and inked inside its paper.
+  void apercuSansPageBlanche() {
+    for (const char* a : {"StatistiqueItem", "FourierItem"}) fenetre_->action(a)->trigger();
+    enregistreSous("apercu.kw3");
+    rouvre("apercu.kw3");
+    QList<int> encre;
+    int pages = 0;
+    plusTard([&](QWidget* w) {
+      auto* d = qobject_cast<TPrintDlg*>(w);
+      if (!d) {
+        w->close();
+        return;
+      }
+      for (QGroupBox* g : d->findChildren<QGroupBox*>())
+        for (QCheckBox* c : g->findChildren<QCheckBox*>())
+          if (g->title() == "Statistique" || g->title() == "Fourier") c->setChecked(true);
+      plusTard([&](QWidget* a) {
+        // Each page of the preview drawn alone, top to bottom.
+        if (auto* vue = a->findChild<QGraphicsView*>(); vue && vue->scene()) {
+          QList<QRectF> feuilles;
+          for (QGraphicsItem* it : vue->scene()->items())
+            if (!it->parentItem()) feuilles << it->sceneBoundingRect();
+          std::sort(feuilles.begin(), feuilles.end(), [](const QRectF& g, const QRectF& d) { return g.top() < d.top(); });
+          pages = static_cast<int>(feuilles.size());
+          for (const QRectF& r : feuilles) {
+            QImage image(r.size().toSize() / 4, QImage::Format_RGB32);
+            image.fill(Qt::gray);
+            QPainter peintre(&image);
+            vue->scene()->render(&peintre, QRectF(image.rect()), r);
+            peintre.end();
+            encre << encreDansLaPage(image);
+          }
+        }
+        a->close();
+      });
+      d->findChild<QPushButton*>("ApercuBtn")->click();
+      d->reject();
+    });
+    fenetre_->action("FilePrintItem")->trigger();
+    QVERIFY(pages >= 2);
+    for (int n = 0; n < encre.size(); ++n)
+      QVERIFY2(encre[n] > 0, qPrintable(QString("page %1 sur %2 blanche").arg(n + 1).arg(pages)));
   }
 
   // The Fourier options' "Pages" opens the page choice; "OK pour toutes"
