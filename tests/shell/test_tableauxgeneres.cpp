@@ -405,6 +405,19 @@ TEST_F(FormesDesDefauts, UnitesEntreCrochetsOuApresEn) {
   }
 }
 
+// Empty cells of one row (a column with no value at all), named or not, by
+// every entry: each column keeps its name and its place.
+TEST_F(FormesDesDefauts, ColonneSansValeurGardee) {
+  for (const int entete : {0, 1, 2}) {
+    generateur::Tforme f;
+    f.lignes = 1;
+    f.colonnes = 7;
+    f.vides = 1;
+    f.entete = entete;
+    verifieForme(f, false);
+  }
+}
+
 // A table past a page's limit, by every entry into an empty program: the
 // page holds its first MaxPoints rows, and the user is told the rest was
 // left (a few seeds: the suite stays fast).
