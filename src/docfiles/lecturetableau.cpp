@@ -169,6 +169,14 @@ std::string_view sansGuillemets(std::string_view l) {
   return l;
 }
 
+// The quantity name of a title, as every reader of tables names it
+// (NomAlphaNum); the prefix of an uncertainty column ("sigma_x") kept.
+std::string nomDuTitre(std::string_view nom) {
+  constexpr std::string_view sigma = "sigma_";
+  if (nom.substr(0, sigma.size()) == sigma) return std::string(sigma) + NomAlphaNum(nom.substr(sigma.size()));
+  return NomAlphaNum(nom);
+}
+
 }  // namespace
 
 bool EnteteNomUnite(std::string_view l) {
@@ -391,7 +399,7 @@ void TFormDDE::DecodeEntete(std::string_view ligne, std::vector<std::string>& no
       }
     const std::string_view l = std::string_view(titre).substr(0, titre.find_first_of(" \t"));
     if (!l.empty()) {
-      noms.emplace_back(utf8::sousChaine(l, 0, 32));
+      noms.emplace_back(utf8::sousChaine(nomDuTitre(l), 0, 32));
       unites.emplace_back(unite);
     }
     return;
@@ -440,7 +448,7 @@ void TFormDDE::DecodeEntete(std::string_view ligne, std::vector<std::string>& no
   for (std::size_t c = 0; c < champs.size(); ++c) {
     std::string nom, unite;
     LitTitreColonne(champs[c], nom, unite);
-    SupprimeBlancs(nom);
+    nom = nomDuTitre(nom);
     SupprimeBlancs(unite);
     if (avecTab == sTab && nom == "Magnum") nom = "x";
     if (nom.empty() && nomsParDefaut) nom = "x" + std::to_string(c);
