@@ -416,6 +416,7 @@ TEST_F(FormesDesDefauts, ColonneSansValeurGardee) {
     f.vides = 1;
     f.entete = entete;
     verifieForme(f, false);
+    verifieForme(f, true);
   }
 }
 
