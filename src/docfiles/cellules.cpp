@@ -231,11 +231,7 @@ TgenreValeur LitCelluleTableau(std::string_view cellule, double& v, bool enDegre
   return TgenreValeur::texte;
 }
 
-namespace {
-
-// The letter of an accented Latin letter without its accent; 0 for any
-// other character.
-char sansAccent(char32_t c) {
+char LettreSansAccent(char32_t c) {
   static constexpr struct {
     std::u32string_view lettres;
     char sans;
@@ -247,8 +243,6 @@ char sansAccent(char32_t c) {
   return 0;
 }
 
-}  // namespace
-
 std::string NomAlphaNum(std::string_view s) {
   std::string r;
   std::size_t i = 0;
@@ -256,7 +250,7 @@ std::string NomAlphaNum(std::string_view s) {
     const char32_t c = utf8::lit(s, i);
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
       r += static_cast<char>(c);
-    else if (const char sans = sansAccent(c)) r += sans;
+    else if (const char sans = LettreSansAccent(c)) r += sans;
     else if (isLettre(c)) r += utf8::encode(c);  // σ, θ: names as the text tables keep them
   }
   return r;

@@ -60,6 +60,9 @@ void SignaleLignesNonLues(long long lignes, std::string_view premiere);
 // are no letters of a name; every other character dropped. "Température"
 // names the quantity Temperature whichever way the table came in.
 std::string NomAlphaNum(std::string_view s);
+// The letter of an accented Latin letter without its accent (é: e, Ç: C);
+// 0 for any other character.
+char LettreSansAccent(char32_t c);
 
 // The field of a line that starts at debut, up to the separator sep (its
 // position is returned, or the line's size): a field in double quotes may

@@ -410,12 +410,16 @@ void TFormDDE::DecodeEntete(std::string_view ligne, std::vector<std::string>& no
     std::erase(u, U'"');
     const std::size_t n = u.size();
     std::size_t pos = 0;
+    // An accented letter belongs to its name ("Température"), which every
+    // reader then names without the accent.
+    const auto lettre = [](char32_t c) { return isLettre(c) || LettreSansAccent(c) != 0; };
+    const auto carNom = [](char32_t c) { return isCarNom(c) || LettreSansAccent(c) != 0; };
     // Read once at least: a heading of one letter ("m") names one column.
     for (bool premier = true; n > 0 && (premier || pos < n - 1) && noms.size() < MaxColonnesEntete;
          premier = false) {
-      while (pos < n - 1 && !isLettre(u[pos])) ++pos;
+      while (pos < n - 1 && !lettre(u[pos])) ++pos;
       const std::size_t debut = pos;
-      while (pos < n && isCarNom(u[pos])) ++pos;
+      while (pos < n && carNom(u[pos])) ++pos;
       if (pos == debut) break;
       std::u32string nom = u.substr(debut, std::min<std::size_t>(pos - debut, 32));
       std::u32string reste = u.substr(pos);
@@ -436,7 +440,7 @@ void TFormDDE::DecodeEntete(std::string_view ligne, std::vector<std::string>& no
         if (ferme && p2 + 1 == reste.size()) lus = reste.size() - 1;  // the added ')'
         pos = std::min(n, pos + lus);
       }
-      noms.push_back(utf8::encode(nom));
+      noms.push_back(nomDuTitre(utf8::encode(nom)));
       unites.push_back(utf8::encode(unite));
     }
     return;
