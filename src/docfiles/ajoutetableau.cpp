@@ -196,9 +196,9 @@ bool ConfirmeColonnesPlacees(const std::vector<TcolonnePlacee>& colonnes) {
 
 namespace {
 
-// The quantity a column's name names as another reader wrote it: the .csv
-// reader cleans a title ("Température" gives "Temperature"), the .txt
-// reader and the clipboard keep it; GrandeurInconnue when none.
+// The quantity a column's name names once both are cleaned as every reader
+// cleans a title ("Température" gives "Temperature"): a document may hold
+// a name written otherwise; GrandeurInconnue when none.
 template <class Libre>
 int homonymeLu(const std::string& nom, const Libre& libre) {
   const std::string lu = NomAlphaNum(nom);

@@ -231,6 +231,18 @@ TgenreValeur LitCelluleTableau(std::string_view cellule, double& v, bool enDegre
   return TgenreValeur::texte;
 }
 
+char LettreSansAccent(char32_t c) {
+  static constexpr struct {
+    std::u32string_view lettres;
+    char sans;
+  } familles[] = {{U"àâäáã", 'a'}, {U"ÀÂÄÁÃ", 'A'}, {U"éèêë", 'e'}, {U"ÉÈÊË", 'E'}, {U"îïíì", 'i'},
+                  {U"ÎÏÍÌ", 'I'},   {U"ôöóòõ", 'o'}, {U"ÔÖÓÒÕ", 'O'}, {U"ùûüú", 'u'}, {U"ÙÛÜÚ", 'U'},
+                  {U"ç", 'c'},      {U"Ç", 'C'},     {U"ñ", 'n'},     {U"Ñ", 'N'},     {U"ÿ", 'y'}};
+  for (const auto& f : familles)
+    if (f.lettres.find(c) != std::u32string_view::npos) return f.sans;
+  return 0;
+}
+
 std::string NomAlphaNum(std::string_view s) {
   std::string r;
   std::size_t i = 0;
@@ -238,11 +250,7 @@ std::string NomAlphaNum(std::string_view s) {
     const char32_t c = utf8::lit(s, i);
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
       r += static_cast<char>(c);
-    else if (c == U'é' || c == U'è' || c == U'ê' || c == U'ë') r += 'e';
-    else if (c == U'à' || c == U'â') r += 'a';
-    else if (c == U'ù' || c == U'ü') r += 'u';
-    else if (c == U'ï') r += 'i';
-    else if (c == U'ô') r += 'o';
+    else if (const char sans = LettreSansAccent(c)) r += sans;
     else if (isLettre(c)) r += utf8::encode(c);  // σ, θ: names as the text tables keep them
   }
   return r;

@@ -54,10 +54,15 @@ inline constexpr const char* messageLignesNonLues =
     "Fin du tableau avant la fin du texte : %d ligne(s) non lue(s), à partir de « %s »";
 void SignaleLignesNonLues(long long lignes, std::string_view premiere);
 
-// Column title cleanup: ASCII and Greek letters and digits kept; é è ê ë -> e, à â -> a,
-// ù ü -> u, ï -> i, ô -> o; every other character dropped. Two readers that
-// name a column "Température" and "Temperature" name one quantity.
+// The quantity name of a column's title, alike on every reader of tables:
+// ASCII and Greek letters and digits kept; the accented Latin letters
+// without their accents (é è ê ë -> e, À -> A, î -> i, ç -> c...), which
+// are no letters of a name; every other character dropped. "Température"
+// names the quantity Temperature whichever way the table came in.
 std::string NomAlphaNum(std::string_view s);
+// The letter of an accented Latin letter without its accent (é: e, Ç: C);
+// 0 for any other character.
+char LettreSansAccent(char32_t c);
 
 // The field of a line that starts at debut, up to the separator sep (its
 // position is returned, or the line's size): a field in double quotes may

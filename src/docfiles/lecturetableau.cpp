@@ -169,6 +169,14 @@ std::string_view sansGuillemets(std::string_view l) {
   return l;
 }
 
+// The quantity name of a title, as every reader of tables names it
+// (NomAlphaNum); the prefix of an uncertainty column ("sigma_x") kept.
+std::string nomDuTitre(std::string_view nom) {
+  constexpr std::string_view sigma = "sigma_";
+  if (nom.substr(0, sigma.size()) == sigma) return std::string(sigma) + NomAlphaNum(nom.substr(sigma.size()));
+  return NomAlphaNum(nom);
+}
+
 }  // namespace
 
 bool EnteteNomUnite(std::string_view l) {
@@ -391,7 +399,7 @@ void TFormDDE::DecodeEntete(std::string_view ligne, std::vector<std::string>& no
       }
     const std::string_view l = std::string_view(titre).substr(0, titre.find_first_of(" \t"));
     if (!l.empty()) {
-      noms.emplace_back(utf8::sousChaine(l, 0, 32));
+      noms.emplace_back(utf8::sousChaine(nomDuTitre(l), 0, 32));
       unites.emplace_back(unite);
     }
     return;
@@ -402,12 +410,16 @@ void TFormDDE::DecodeEntete(std::string_view ligne, std::vector<std::string>& no
     std::erase(u, U'"');
     const std::size_t n = u.size();
     std::size_t pos = 0;
+    // An accented letter belongs to its name ("Température"), which every
+    // reader then names without the accent.
+    const auto lettre = [](char32_t c) { return isLettre(c) || LettreSansAccent(c) != 0; };
+    const auto carNom = [](char32_t c) { return isCarNom(c) || LettreSansAccent(c) != 0; };
     // Read once at least: a heading of one letter ("m") names one column.
     for (bool premier = true; n > 0 && (premier || pos < n - 1) && noms.size() < MaxColonnesEntete;
          premier = false) {
-      while (pos < n - 1 && !isLettre(u[pos])) ++pos;
+      while (pos < n - 1 && !lettre(u[pos])) ++pos;
       const std::size_t debut = pos;
-      while (pos < n && isCarNom(u[pos])) ++pos;
+      while (pos < n && carNom(u[pos])) ++pos;
       if (pos == debut) break;
       std::u32string nom = u.substr(debut, std::min<std::size_t>(pos - debut, 32));
       std::u32string reste = u.substr(pos);
@@ -428,7 +440,7 @@ void TFormDDE::DecodeEntete(std::string_view ligne, std::vector<std::string>& no
         if (ferme && p2 + 1 == reste.size()) lus = reste.size() - 1;  // the added ')'
         pos = std::min(n, pos + lus);
       }
-      noms.push_back(utf8::encode(nom));
+      noms.push_back(nomDuTitre(utf8::encode(nom)));
       unites.push_back(utf8::encode(unite));
     }
     return;
@@ -440,7 +452,7 @@ void TFormDDE::DecodeEntete(std::string_view ligne, std::vector<std::string>& no
   for (std::size_t c = 0; c < champs.size(); ++c) {
     std::string nom, unite;
     LitTitreColonne(champs[c], nom, unite);
-    SupprimeBlancs(nom);
+    nom = nomDuTitre(nom);
     SupprimeBlancs(unite);
     if (avecTab == sTab && nom == "Magnum") nom = "x";
     if (nom.empty() && nomsParDefaut) nom = "x" + std::to_string(c);

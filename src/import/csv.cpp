@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -385,16 +386,27 @@ void lectureDonnees(TlecteurCSV& L) {
   if (!ConfirmeLignesIgnorees(p.nmes(), ignorees)) throw TlectureAbandonnee();
   if (!L.nouveau) return;
   ConstruitListes();
-  // A column with no value at all is dropped (every one of its cells empty).
-  for (int j = NbreVariab - 1; j >= 0; --j) {
-    const int q = indexVariab[static_cast<std::size_t>(j)];
-    if (grandeurs[static_cast<std::size_t>(q)]->fonct.genreC == g_texte) continue;
+  // A column with neither name nor value after the last one holding either
+  // is the separators a spreadsheet leaves at the ends of its rows: dropped.
+  // A named column is the user's, and an empty one before others keeps
+  // their places: both kept, empty.
+  const auto sansValeur = [&p](int q) {
+    if (grandeurs[static_cast<std::size_t>(q)]->fonct.genreC == g_texte) return false;
     const TVecteur& col = p.ValeurVar[static_cast<std::size_t>(q)];
-    bool touteNaN = true;
-    for (std::size_t n = 0; n < static_cast<std::size_t>(p.nmes()) && touteNaN; ++n)
-      if (n < col.size() && !std::isnan(col[n])) touteNaN = false;
-    if (touteNaN) SupprimeGrandeur(q);
+    for (std::size_t n = 0; n < static_cast<std::size_t>(p.nmes()) && n < col.size(); ++n)
+      if (!std::isnan(col[n])) return false;
+    return true;
+  };
+  std::vector<int> videes;
+  for (int i = MaxColonnesCSV; i >= 0; --i) {
+    const int q = L.colonne[static_cast<std::size_t>(i)];
+    if (!IndexGrandeurValide(q) || grandeurs[static_cast<std::size_t>(q)] == nullptr) continue;
+    if (L.colonnesTitrees.test(static_cast<std::size_t>(i)) || !sansValeur(q)) break;
+    videes.push_back(q);
   }
+  std::sort(videes.begin(), videes.end(), std::greater<>());
+  videes.erase(std::unique(videes.begin(), videes.end()), videes.end());
+  for (const int q : videes) SupprimeGrandeur(q);
 }
 
 void lectureVirguleDecimale(TlecteurCSV& L) {
@@ -470,6 +482,9 @@ bool nouveauDocument(TlecteurCSV& L) {
     L.litLigne();
     while (!L.finDonnees && !commeEnTete(L)) L.litLigne();
     if (L.finDonnees) return false;
+    L.colonnesTitrees.reset();
+    for (int i = 0; i < L.nbreCellules && i <= MaxColonnesCSV; ++i)
+      L.colonnesTitrees.set(static_cast<std::size_t>(i), !RogneBlancs(L.cellules[static_cast<std::size_t>(i)]).empty());
     static const char* nomsVides[7] = {"t", "V1", "V2", "Var3", "Var4", "Var5", "Var6"};
     for (int i = 0; i < L.nbreCellules && i < 7; ++i)
       if (L.cellules[static_cast<std::size_t>(i)].empty()) L.cellules[static_cast<std::size_t>(i)] = nomsVides[i];

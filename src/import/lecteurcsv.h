@@ -39,6 +39,8 @@ struct TlecteurCSV {
   std::bitset<256> colonnesIncertitude;
   // Columns of a merged table read under quantities made for them.
   std::bitset<256> colonnesNouvelles;
+  // Columns the heading names (a cell of the heading not blank).
+  std::bitset<MaxColonnesCSV + 1> colonnesTitrees;
   bool uniteTrouvee = false;
   TFormatSettings reglagesIso = FormatSettings;
   std::string commentaire;

@@ -374,7 +374,7 @@ TEST_F(EchangeTest, FichierUtf8OuWindows1252) {
   aide::ecrit(ansi, "T;\xE9tat\n\xB0" "C;\n1,5;2\n3;4\n");
   for (const auto& nom : {utf8, ansi}) {
     ASSERT_TRUE(LitFichier(nom, false)) << nom;
-    ASSERT_TRUE(Q("\u00E9tat")) << nom;
+    ASSERT_TRUE(Q("etat")) << nom;  // é is no letter of a name
     EXPECT_EQ(Q("T")->nomUnite(), "\u00B0C") << nom;
     EXPECT_EQ(ModeAcquisition, acqFichier);
     EXPECT_EQ(nomFichierDocument, nom);

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "import/aide_import.h"
 #include "import/contrat.h"
 #include "import/csv.h"
@@ -262,14 +264,23 @@ TEST_F(CsvTest, UneColonneAVirgulesDecimales) {
   for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(V("t", i), 10 * i);
 }
 
-// A column with no value at all goes; one whose values come late stays
-// with them.
-TEST_F(CsvTest, ColonneSansValeurSupprimee) {
+// A column the heading names is the user's: kept, even with no value; one
+// whose values come late stays with them. A column with neither name nor
+// value is dropped only after the last one holding either (the separators
+// a spreadsheet leaves at the ends of its rows); before it, it keeps the
+// place of the columns that follow.
+TEST_F(CsvTest, ColonneNommeeSansValeurGardee) {
   ASSERT_TRUE(OuvreFichierImport(ecrit("c.csv", "t;x;y\n0;1;\n1;2;\n2;3;\n3;4;\n4;5;\n")));
-  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x"}));
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x", "y"}));
+  EXPECT_TRUE(std::isnan(V("y", 4)));
   ASSERT_TRUE(OuvreFichierImport(ecrit("c.csv", "t;x;y\n0;1;\n1;2;\n2;3;\n3;4;\n4;5;6\n")));
   EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x", "y"}));
   EXPECT_DOUBLE_EQ(V("y", 4), 6);
+  ASSERT_TRUE(OuvreFichierImport(ecrit("c.csv", "t;x\n0;1;;\n1;2;;\n")));
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "x"}));
+  ASSERT_TRUE(OuvreFichierImport(ecrit("c.csv", "0\t\t3\t\n1\t\t4\t\n")));
+  EXPECT_EQ(noms(), (std::vector<std::string>{"t", "V2", "V3"}));
+  EXPECT_DOUBLE_EQ(V("V3", 1), 4);
 }
 
 TEST_F(CsvTest, TableauTranspose) {

@@ -578,9 +578,10 @@ TEST_F(Fichiers, TableTexteOuverteEtFusionnee) {
 
 // A text table is read as UTF-8 when the whole file is valid UTF-8 (with or
 // without its mark), else as Windows-1252, by every way in: File > Open of a
-// .csv (names made alphanumeric, the header cell kept as the quantity's
-// text) and Fusionner of it, File > Open of a .txt, and the clipboard
-// (Unicode text). The names, units and texts are those written in the file.
+// .csv (the header cell kept as the quantity's text) and Fusionner of it,
+// File > Open of a .txt, and the clipboard (Unicode text). The units and
+// texts are those written in the file; the names are the titles' made
+// alphanumeric by every way in (é is no letter of a name).
 TEST_F(Fichiers, TablesTexteSelonLeurCodage) {
   struct Cas {
     const char* codage;
@@ -592,7 +593,7 @@ TEST_F(Fichiers, TablesTexteSelonLeurCodage) {
   const Cas cas[] = {
       {"UTF-8", utf8, {"t", "k\u03C3", "a\u03B8"}, {"t", "k\u03C3", "a\u03B8"}, unites},
       {"UTF-8 avec marque", utf8, {"t", "k\u03C3", "a\u03B8"}, {"t", "k\u03C3", "a\u03B8"}, unites},
-      {"Windows-1252", "t (s);k\u00E9 (\u00B5S/cm);a (\u00B0)", {"t", "ke", "a"}, {"t", "k\u00E9", "a"}, unites},
+      {"Windows-1252", "t (s);k\u00E9 (\u00B5S/cm);a (\u00B0)", {"t", "ke", "a"}, {"t", "ke", "a"}, unites},
       {"ASCII", "t (s);x (m);y (V)", {"t", "x", "y"}, {"t", "x", "y"}, {"s", "m", "V"}},
   };
   const std::string corps = "\n0;1.5;2\n1;2.5;3\n2;3.5;4\n";

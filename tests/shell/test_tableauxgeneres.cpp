@@ -18,6 +18,7 @@
 #include "docfiles/generateur_tableau.h"
 #include "docfiles/macros.h"
 #include "document/grandeur.h"
+#include "document/lexeur.h"
 #include "document/page.h"
 #include "document/tables.h"
 #include "numeric/enumerations.h"
@@ -405,6 +406,20 @@ TEST_F(FormesDesDefauts, UnitesEntreCrochetsOuApresEn) {
   }
 }
 
+// Empty cells of one row (a column with no value at all), named or not, by
+// every entry: each column keeps its name and its place.
+TEST_F(FormesDesDefauts, ColonneSansValeurGardee) {
+  for (const int entete : {0, 1, 2}) {
+    generateur::Tforme f;
+    f.lignes = 1;
+    f.colonnes = 7;
+    f.vides = 1;
+    f.entete = entete;
+    verifieForme(f, false);
+    verifieForme(f, true);
+  }
+}
+
 // A table past a page's limit, by every entry into an empty program: the
 // page holds its first MaxPoints rows, and the user is told the rest was
 // left (a few seeds: the suite stays fast).
@@ -469,6 +484,42 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
           EXPECT_TRUE(egaux(pages[1]->ValeurVar[indexVariabExp[k]][i], c.colonnes[k][i]))
               << quoi << " colonne " << k << " ligne " << i << " : " << pages[1]->ValeurVar[indexVariabExp[k]][i];
       }
+    }
+}
+
+// Titles with accented letters name the same quantities by every entry,
+// each name one the quantities may bear (é is no letter of a name: its
+// letter without the accent).
+TEST_F(TableauxGeneresEssai, NomsAccentuesLusPareil) {
+  const struct {
+    const char* texte;
+    std::vector<std::string> noms;
+    bool blancs = false;
+  } cas[] = {
+      {"Temp\u00E9rature (\u00B0C);P\u00E9riode (s);D\u00E9bit (L/min)\r\n20,5;1,2;3\r\n21;1,3;4\r\n",
+       {"Temperature", "Periode", "Debit"}},
+      {"\u00C9longation [cm]\tMa\u00EEtre\tFa\u00E7ade en m\r\n1.5\t2\t3\r\n2.5\t3\t4\r\n",
+       {"Elongation", "Maitre", "Facade"}},
+      {"\"Dur\u00E9e (s)\",\"\u00C2ge\"\r\n1,2\r\n3,4\r\n", {"Duree", "Age"}},
+      {"P\u00E9riode\r\n1,2\r\n1,3\r\n", {"Periode"}},
+      // Columns between blanks: no .csv.
+      {"Temp\u00E9rature P\u00E9riode\r\n20.5 1.2\r\n21 1.3\r\n", {"Temperature", "Periode"}, true},
+  };
+  for (const auto& c : cas)
+    for (const Tentree e : toutes) {
+      if (c.blancs && (e == Tentree::ouvreCsv || e == Tentree::fusionneCsv || e == Tentree::macroCsv)) continue;
+      programmeVide();
+      Ttableau t;
+      t.texte = t.octets = c.texte;
+      const std::string quoi = std::string(nomEntree(e)) + " : " + c.texte;
+      ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+      std::vector<std::string> noms;
+      for (int k = 0; k < NbreVariabExp; ++k) {
+        const int q = indexVariabExp[k];
+        noms.push_back(grandeurs[q]->nom);
+        EXPECT_TRUE(NomCorrect(grandeurs[q]->nom, q)) << quoi << grandeurs[q]->nom << " : " << messageErreurCompile;
+      }
+      EXPECT_EQ(noms, c.noms) << quoi;
     }
 }
 
