@@ -21,6 +21,7 @@
 #include "numeric/formatregional.h"
 #include "numeric/litnombre.h"
 #include "numeric/reels.h"
+#include "numeric/utf8.h"
 
 namespace {
 
@@ -295,7 +296,7 @@ struct TlecteurXlsx {
       else if (m == "DEGRES" || m == "DEG") unite = "\u00B0";
       else if (m == "VOLT") unite = "V";
     }
-    noms[static_cast<std::size_t>(c)] = NomAlphaNum(nom).substr(0, 12);
+    noms[static_cast<std::size_t>(c)] = utf8::sousChaine(NomAlphaNum(nom), 0, 12);
     unites[static_cast<std::size_t>(c)] = unite;
   }
 

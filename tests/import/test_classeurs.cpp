@@ -373,6 +373,24 @@ TEST_F(ClasseurTest, NombreAuDelaDesReels) {
   EXPECT_EQ(V("x", 1), std::numeric_limits<double>::infinity());
 }
 
+// A heading is cut to twelve characters, never inside one: a Greek letter
+// at the cut stays whole.
+TEST_F(ClasseurTest, NomCoupeEntreDeuxCaracteres) {
+  auto texte = [](const char* r, const char* t) {
+    return std::string("<c r=\"") + r + "\" t=\"inlineStr\"><is><t>" + t + "</t></is></c>";
+  };
+  const std::string f = "<worksheet><sheetData><row r=\"1\">" + texte("A1", "abcdefghijk\u03b8\u03b8") +
+                        texte("B1", "\u03b1\u03b2\u03b3\u03b4\u03b5\u03b6\u03b7\u03b8\u03ba\u03bb\u03bc\u03bd\u03be") +
+                        "</row><row r=\"2\"><c r=\"A2\"><v>1</v></c><c r=\"B2\"><v>2</v></c></row>"
+                        "<row r=\"3\"><c r=\"A3\"><v>2</v></c><c r=\"B3\"><v>4</v></c></row></sheetData></worksheet>";
+  ASSERT_TRUE(OuvreFichierImport(classeur(dossier_ / "grecs.xlsx", {{"xl/workbook.xml", feuilles(1, "")},
+                                                                     {"xl/_rels/workbook.xml.rels", relations(1)},
+                                                                     {"xl/worksheets/f0.xml", f}})))
+      << erreurLecture;
+  EXPECT_EQ(noms(), (std::vector<std::string>{"abcdefghijk\u03b8",
+                                               "\u03b1\u03b2\u03b3\u03b4\u03b5\u03b6\u03b7\u03b8\u03ba\u03bb\u03bc\u03bd"}));
+}
+
 // A workbook's stored numbers are written with '.', whatever the decimal
 // separator of the program; numbers typed as text carry either mark. Both
 // read the same under ',' and '.', to the last digit, and a stored date with
