@@ -524,8 +524,10 @@ bool nouveauDocument(TlecteurCSV& L) {
     for (int k = 2; k <= L.nbreCellules; ++k) FixeUnite(AjouteExperimentale("V" + std::to_string(k), Variable), "V");
   }
   if (!AjoutePage()) return false;
-  // Each value cut in two at its decimal comma: twice the cells of the names.
-  if (L.delimiteur == ',' && L.nbreCellules == 2 * NbreVariabExp && virgulesDecimalesCoupees(L)) lectureVirguleDecimale(L);
+  // Each value cut in two at its decimal comma: twice the cells of the names
+  // (unless the comma table's reading made the commas separators).
+  if (!L.virgulesColonnes && L.delimiteur == ',' && L.nbreCellules == 2 * NbreVariabExp && virgulesDecimalesCoupees(L))
+    lectureVirguleDecimale(L);
   else lectureDonnees(L);
   Tpage* p = PageCourante();
   const bool ok = NbreGrandeurs > 0 && p && p->nmes() >= 1;
@@ -624,10 +626,10 @@ bool ajoutPage(TlecteurCSV& L) {
   return p && p->nmes() > 0;
 }
 
-// The next line that is not blank holds a separator other than a comma and
-// a value (the file
+// The next line that is not blank holds a separator and a value (the file
 // left where it was): a name alone over it names the first of its columns.
-bool nomSurLignes(TlecteurCSV& L) {
+// A comma counts only when the comma table's reading made it a separator.
+bool nomSurLignes(TlecteurCSV& L, bool virgulesColonnes) {
   const std::size_t octet = L.fichier.decalage(), ligne = L.fichier.position();
   std::string suivante;
   bool r = false;
@@ -636,7 +638,7 @@ bool nomSurLignes(TlecteurCSV& L) {
       // Commas between whole numbers may be decimal ones: their reading is
       // the comma table's own.
       const char sep = SeparateurHorsGuillemets(suivante);
-      r = sep && sep != ',' && LigneDeValeurs(suivante);
+      r = sep && (sep != ',' || virgulesColonnes) && LigneDeValeurs(suivante);
       if (r) L.choisitDelimiteur(suivante);
       break;
     }
@@ -685,6 +687,7 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
     }
     virgules = v.lecture();
     ligneNom = v.ligneNom();
+    L.virgulesColonnes = virgules == TvirgulesTableau::colonnes;
     L.fichier.rembobine();
     L.litLigneBrute(ligne);
     L.choisitDelimiteur(ligne);
@@ -692,13 +695,13 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   saut = 0;
   // Title lines above the heading hold no separator and no value.
   while (virgules != TvirgulesTableau::decimales && !SeparateurHorsGuillemets(ligne) && !LigneDeValeurs(ligne) &&
-         !L.fichier.fin() && !(NomDUneColonne(ligne) && nomSurLignes(L))) {
+         !L.fichier.fin() && !(NomDUneColonne(ligne) && nomSurLignes(L, virgules == TvirgulesTableau::colonnes))) {
     ++saut;
     L.litLigneBrute(ligne);
     L.choisitDelimiteur(ligne);
   }
   L.enteteUnNom = virgules != TvirgulesTableau::decimales && !SeparateurHorsGuillemets(ligne) &&
-                  !LigneDeValeurs(ligne) && NomDUneColonne(ligne) && nomSurLignes(L);
+                  !LigneDeValeurs(ligne) && NomDUneColonne(ligne) && nomSurLignes(L, virgules == TvirgulesTableau::colonnes);
   if (virgules == TvirgulesTableau::decimales || (!SeparateurHorsGuillemets(ligne) && !L.enteteUnNom)) {
     // No line holds a separator, or its commas are decimal ones: a table
     // of one column, read from its heading (the lines above a heading

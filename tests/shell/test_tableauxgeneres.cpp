@@ -368,6 +368,35 @@ TEST_F(FormesDesDefauts, TableauTitreDePairesDEntiersFusionne) {
   verifieForme(f, true);
 }
 
+// Whole numbers around a comma with no name over them: a row that no
+// decimal comma writes ("329,", "86,-341") says two columns; without one
+// the user is asked. By every entry, into an empty program and a document.
+TEST_F(FormesDesDefauts, PairesDEntiersSansNom) {
+  generateur::Tforme f;
+  f.colonnes = 2;
+  f.separateur = ',';
+  f.entete = static_cast<int>(generateur::Tentete::aucune);
+  f.entiers = true;
+  f.vides = 1;
+  f.lignes = 8;
+  verifieForme(f, false);
+  verifieForme(f, true);
+}
+
+// One name over a comma table of whole numbers whose second column has no
+// name ("F [N]" over "411,193"): one column of decimal commas; a row
+// written as two cells makes it read two ways, and the user is asked.
+TEST_F(FormesDesDefauts, UnNomSurDesPairesDEntiers) {
+  generateur::Tforme f;
+  f.colonnes = 2;
+  f.separateur = ',';
+  f.entete = 0;
+  f.nomsManquants = 1;
+  f.entiers = true;
+  verifieForme(f, false);
+  verifieForme(f, true);
+}
+
 // A tab table merged into a document that names only some of its columns:
 // each other column is told before it goes under another quantity, or gets
 // its own, by every merge.
@@ -447,6 +476,7 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       {"pH\r\n4,52\r\n5,10\r\n6,75\r\n7,02\r\n", {{4.52, 5.10, 6.75, 7.02}}},
       {"P\u00E9riode\r\n1,2\r\n1,3\r\n", {{1.2, 1.3}}},
       {"t/s\r\n1,2\r\n1,3\r\n", {{1.2, 1.3}}},
+      {"Temps en s\r\n1,2\r\n1,3\r\n", {{1.2, 1.3}}},
       {"P (W);t (s)\r\n12 000;1\r\n1 500;2\r\n2 250,5;3\r\n", {{12000, 1500, 2250.5}, {1, 2, 3}}},
       {"P (W);t (s)\r\n12\u00A0000;1\r\n1\u202F500,25;2\r\n", {{12000, 1500.25}, {1, 2}}},
       {"t (s);x (cm)\r\n0;1,5\r\n1;2,5\r\n2;nan\r\nMoyenne;2\r\n", {{0, 1, 2}, {1.5, 2.5, nan}}},
@@ -468,6 +498,28 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
         for (std::size_t i = 0; i < c.colonnes[k].size(); ++i)
           EXPECT_TRUE(egaux(pages[1]->ValeurVar[indexVariabExp[k]][i], c.colonnes[k][i]))
               << quoi << " colonne " << k << " ligne " << i << " : " << pages[1]->ValeurVar[indexVariabExp[k]][i];
+      }
+    }
+}
+
+// A pasted column of bare values with a comma ("1,2" / "1,3"): as much two
+// columns of whole numbers as one of decimals; every entry asks, and reads
+// as answered.
+TEST_F(TableauxGeneresEssai, ValeursNuesAVirgulesDemandees) {
+  for (const bool deux : {false, true})
+    for (const Tentree e : toutes) {
+      programmeVide();
+      deuxColonnes = deux;
+      Ttableau t;
+      t.texte = t.octets = "1,2\r\n1,3\r\n1,5\r\n";
+      const std::string quoi = std::string(nomEntree(e)) + (deux ? " oui" : " non");
+      ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+      EXPECT_EQ(questions, std::vector<std::string>{messageVirgulesColonnes}) << quoi;
+      ASSERT_EQ(NbreVariabExp, deux ? 2 : 1) << quoi;
+      ASSERT_EQ(pages[1]->nmes(), 3) << quoi;
+      EXPECT_TRUE(egaux(pages[1]->ValeurVar[indexVariabExp[0]][2], deux ? 1 : 1.5)) << quoi;
+      if (deux) {
+        EXPECT_TRUE(egaux(pages[1]->ValeurVar[indexVariabExp[1]][2], 5)) << quoi;
       }
     }
 }
