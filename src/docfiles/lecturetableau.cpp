@@ -354,7 +354,7 @@ void TFormDDE::DetecteSeparateur() {
     // Semicolons separate the cells whatever the decimal mark: in blank
     // mode the names line would be cut at its accented letters
     // ("Température" read as Temp and rature).
-    if (l.find(';') != std::string::npos && lignesPointVirgule >= lignesVirgule) {
+    if (lignesPointVirgule > 0 && lignesPointVirgule >= lignesVirgule) {
       separateurCSV = ';';
       avecTab = sSemiColon;
     } else if (l.find('.') != std::string::npos) {

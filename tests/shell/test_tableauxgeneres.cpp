@@ -397,6 +397,24 @@ TEST_F(FormesDesDefauts, UnNomSurDesPairesDEntiers) {
   verifieForme(f, true);
 }
 
+// A ';' table whose rows are partly written with ',' (edited by hand),
+// with a heading or none: read by the separator most rows hold, every
+// row kept. By every entry, into an empty program and a document.
+TEST_F(FormesDesDefauts, SeparateursMeles) {
+  for (const auto entete : {generateur::Tentete::unitesParentheses, generateur::Tentete::aucune}) {
+    generateur::Tforme f;
+    f.colonnes = 3;
+    f.separateur = ';';
+    f.decimale = '.';
+    f.guillemets = 0;
+    f.mixte = 1;
+    f.lignes = 6;
+    f.entete = static_cast<int>(entete);
+    verifieForme(f, false);
+    verifieForme(f, true);
+  }
+}
+
 // A tab table merged into a document that names only some of its columns:
 // each other column is told before it goes under another quantity, or gets
 // its own, by every merge.
