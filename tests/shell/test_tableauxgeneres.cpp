@@ -368,33 +368,25 @@ TEST_F(FormesDesDefauts, TableauTitreDePairesDEntiersFusionne) {
   verifieForme(f, true);
 }
 
-// Whole numbers around a comma with no name over them: a row that no
-// decimal comma writes ("329,", "86,-341") says two columns; without one
-// the user is asked. By every entry, into an empty program and a document.
-TEST_F(FormesDesDefauts, PairesDEntiersSansNom) {
-  generateur::Tforme f;
-  f.colonnes = 2;
-  f.separateur = ',';
-  f.entete = static_cast<int>(generateur::Tentete::aucune);
-  f.entiers = true;
-  f.vides = 1;
-  f.lignes = 8;
-  verifieForme(f, false);
-  verifieForme(f, true);
-}
-
-// One name over a comma table of whole numbers whose second column has no
-// name ("F [N]" over "411,193"): one column of decimal commas; a row
-// written as two cells makes it read two ways, and the user is asked.
-TEST_F(FormesDesDefauts, UnNomSurDesPairesDEntiers) {
-  generateur::Tforme f;
-  f.colonnes = 2;
-  f.separateur = ',';
-  f.entete = 0;
-  f.nomsManquants = 1;
-  f.entiers = true;
-  verifieForme(f, false);
-  verifieForme(f, true);
+// Whole numbers around a comma. With no name over them, a row that no
+// decimal comma writes ("329,", "86,-341") says two columns, and without
+// one the user is asked. One name over them ("F [N]" over "411,193", the
+// second column unnamed) says one column of decimal commas, and such a row
+// makes the text read two ways: asked. By every entry, into an empty
+// program and a document.
+TEST_F(FormesDesDefauts, PairesDEntiersSousUnNomOuAucun) {
+  for (const bool nom : {false, true}) {
+    generateur::Tforme f;
+    f.colonnes = 2;
+    f.separateur = ',';
+    f.entiers = true;
+    f.entete = nom ? 0 : static_cast<int>(generateur::Tentete::aucune);
+    f.nomsManquants = nom ? 1 : 0;
+    f.vides = nom ? -1 : 1;
+    f.lignes = nom ? 0 : 8;
+    verifieForme(f, false);
+    verifieForme(f, true);
+  }
 }
 
 // A ';' table whose rows are partly written with ',' (edited by hand),
@@ -516,6 +508,32 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
         for (std::size_t i = 0; i < c.colonnes[k].size(); ++i)
           EXPECT_TRUE(egaux(pages[1]->ValeurVar[indexVariabExp[k]][i], c.colonnes[k][i]))
               << quoi << " colonne " << k << " ligne " << i << " : " << pages[1]->ValeurVar[indexVariabExp[k]][i];
+      }
+    }
+}
+
+// One named column of decimal commas merged into a document that holds
+// its name ("pH" into "V (mL), pH"): its values under pH, V left empty,
+// nothing asked, by every merge.
+TEST_F(TableauxGeneresEssai, UneColonneFusionneeSousSonNom) {
+  for (const char* texte : {"pH\r\n4,52\r\n5,10\r\n6,75\r\n7,02\r\n", "\"pH\"\r\n4,52\r\n5,10\r\n6,75\r\n7,02\r\n"})
+    for (const Tentree e : toutes) {
+      if (!fusion(e)) continue;
+      programmeVide();
+      aide::ecrit(chemin("document.txt"), "V (mL)\tpH\n1\t2\n2\t3\n");
+      ASSERT_TRUE(commandes.LitFichier(chemin("document.txt"), false));
+      questions.clear();
+      Ttableau t;
+      t.texte = t.octets = texte;
+      const std::string quoi = std::string(nomEntree(e)) + " : " + texte;
+      ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+      EXPECT_TRUE(questions.empty()) << quoi;
+      ASSERT_EQ(NbrePages, 2) << quoi;
+      ASSERT_EQ(pages[2]->nmes(), 4) << quoi;
+      const double ph[] = {4.52, 5.10, 6.75, 7.02};
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(egaux(pages[2]->ValeurVar[IndexNom("pH")][i], ph[i])) << quoi << " ligne " << i;
+        EXPECT_TRUE(std::isnan(pages[2]->ValeurVar[IndexNom("V")][i])) << quoi << " ligne " << i;
       }
     }
 }
