@@ -285,6 +285,8 @@ void colonneTexte(int q) {
   ConstruitListes();
 }
 
+int cellulesDesLignes(TlecteurCSV& L);
+
 void lectureDonnees(TlecteurCSV& L) {
   Tpage& p = *PageCourante();
   // The rows left estimated from the line at hand; room reserved for a few
@@ -292,7 +294,9 @@ void lectureDonnees(TlecteurCSV& L) {
   const std::size_t octetsParLigne = std::max<std::size_t>(L.octetsLigne + 1, 4);
   ReserveLignes(p, (L.fichier.octetsRestants() / octetsParLigne) * 5 / 4 + 2, L.fichier.octetsRestants() + 1);
   for (TgenreColonne& g : L.genresColonnes) g = TgenreColonne{};
-  L.colonnesLignes = L.nbreCellules;
+  // The table's columns: the most cells of its first rows (the first may
+  // end in empty cells it does not write).
+  L.colonnesLignes = cellulesDesLignes(L);
   if (L.avecEnTete)
     for (int k = 0; k <= MaxColonnesCSV; ++k)
       if (IndexGrandeurValide(L.colonne[static_cast<std::size_t>(k)])) L.colonnesLignes = std::max(L.colonnesLignes, k + 1);
@@ -521,7 +525,9 @@ bool nouveauDocument(TlecteurCSV& L) {
     for (int i = 0; i <= MaxColonnesCSV; ++i) L.colonne[static_cast<std::size_t>(i)] = i;
     L.litLigne();
     FixeUnite(AjouteExperimentale("t", Variable), "s");
-    for (int k = 2; k <= L.nbreCellules; ++k) FixeUnite(AjouteExperimentale("V" + std::to_string(k), Variable), "V");
+    // As many columns as the first rows' most cells.
+    const int cellules = std::min(cellulesDesLignes(L), MaxColonnesCSV);
+    for (int k = 2; k <= cellules; ++k) FixeUnite(AjouteExperimentale("V" + std::to_string(k), Variable), "V");
   }
   if (!AjoutePage()) return false;
   // Each value cut in two at its decimal comma: twice the cells of the names
@@ -541,11 +547,20 @@ bool nouveauDocument(TlecteurCSV& L) {
 int cellulesDesLignes(TlecteurCSV& L) {
   int n = L.nbreCellules;
   const std::size_t octet = L.fichier.decalage(), ligne = L.fichier.position();
-  std::vector<std::string> c;
+  std::vector<std::string> c, virgules;
   std::string_view brute;
   for (int k = 0; k < 63 && L.fichier.lit(brute); ++k) {
     if (LigneVide(brute)) break;
     L.decoupe(L.fichier.sansMarque(brute), c);
+    if (c.size() == 1 && n >= 2 && !L.uneColonne && L.delimiteur != ',') {
+      // A row written with commas (edited by hand), a value first: its
+      // cells are the commas' ones.
+      const char d = L.delimiteur;
+      L.delimiteur = ',';
+      L.decoupe(L.fichier.sansMarque(brute), virgules);
+      L.delimiteur = d;
+      if (double v; virgules.size() >= 2 && EstValeur(LitCelluleTableau(RogneBlancs(virgules[0]), v))) c.swap(virgules);
+    }
     // A label first (a summary under the rows) ends the table.
     if (double v; !c.empty() && LitCelluleTableau(RogneBlancs(c[0]), v) == TgenreValeur::texte) break;
     while (!c.empty() && RogneBlancs(c.back()).empty()) c.pop_back();

@@ -492,6 +492,7 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       {"t (s);x (cm)\r\n0;1,5\r\n1;2,5\r\n2;nan\r\nMoyenne;2\r\n", {{0, 1, 2}, {1.5, 2.5, nan}}},
       {"t (s);x (cm)\r\n0;1,5\r\n1;2,5\r\n\r\nmesures du 17/12\r\n", {{0, 1}, {1.5, 2.5}}},
       {"t (s);x (cm)\r\n0;1.5\r\n1,2.5\r\n2;3.5\r\n", {{0, 1, 2}, {1.5, 2.5, 3.5}}},
+      {"171;71468;\r\n402,17555,462.99\r\n32;;549.00\r\n", {{171, 402, 32}, {71468, 17555, nan}, {nan, 462.99, 549}}},
       {"A\r\n\r\n\r\n-155\r\nMoyenne;3,4\r\n", {{-155}}},
   };
   for (const auto& c : cas)
@@ -538,25 +539,41 @@ TEST_F(TableauxGeneresEssai, UneColonneFusionneeSousSonNom) {
     }
 }
 
-// A pasted column of bare values with a comma ("1,2" / "1,3"): as much two
-// columns of whole numbers as one of decimals; every entry asks, and reads
-// as answered.
-TEST_F(TableauxGeneresEssai, ValeursNuesAVirgulesDemandees) {
-  for (const bool deux : {false, true})
+// Texts that read two ways, by every entry into an empty program: the
+// comma question is asked, and the table reads as answered. A pasted
+// column of bare values ("1,2" / "1,3": two columns of whole numbers or
+// one of decimals); one name over whole numbers around a comma, one row
+// written as two cells ("234,", under "N").
+TEST_F(TableauxGeneresEssai, TextesLusDeDeuxFaconsDemandes) {
+  const double nan = std::nan("");
+  const struct {
+    const char* texte;
+    bool deux;
+    std::vector<std::vector<double>> colonnes;
+    const char* nom;  // of the first column; "" when the text names none
+  } cas[] = {
+      {"1,2\r\n1,3\r\n1,5\r\n", false, {{1.2, 1.3, 1.5}}, ""},
+      {"1,2\r\n1,3\r\n1,5\r\n", true, {{1, 1, 1}, {2, 3, 5}}, ""},
+      {"N\r\n234,\r\n167,-251\r\n286,202\r\n", true, {{234, 167, 286}, {nan, -251, 202}}, "N"},
+  };
+  for (const auto& c : cas)
     for (const Tentree e : toutes) {
       programmeVide();
-      deuxColonnes = deux;
+      deuxColonnes = c.deux;
       Ttableau t;
-      t.texte = t.octets = "1,2\r\n1,3\r\n1,5\r\n";
-      const std::string quoi = std::string(nomEntree(e)) + (deux ? " oui" : " non");
+      t.texte = t.octets = c.texte;
+      const std::string quoi = std::string(nomEntree(e)) + (c.deux ? " oui : " : " non : ") + c.texte;
       ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
       EXPECT_EQ(questions, std::vector<std::string>{messageVirgulesColonnes}) << quoi;
-      ASSERT_EQ(NbreVariabExp, deux ? 2 : 1) << quoi;
+      ASSERT_EQ(NbreVariabExp, static_cast<int>(c.colonnes.size())) << quoi;
       ASSERT_EQ(pages[1]->nmes(), 3) << quoi;
-      EXPECT_TRUE(egaux(pages[1]->ValeurVar[indexVariabExp[0]][2], deux ? 1 : 1.5)) << quoi;
-      if (deux) {
-        EXPECT_TRUE(egaux(pages[1]->ValeurVar[indexVariabExp[1]][2], 5)) << quoi;
+      if (*c.nom) {
+        EXPECT_EQ(grandeurs[indexVariabExp[0]]->nom, c.nom) << quoi;
       }
+      for (std::size_t k = 0; k < c.colonnes.size(); ++k)
+        for (std::size_t i = 0; i < 3; ++i)
+          EXPECT_TRUE(egaux(pages[1]->ValeurVar[indexVariabExp[k]][i], c.colonnes[k][i]))
+              << quoi << " colonne " << k << " ligne " << i << " : " << pages[1]->ValeurVar[indexVariabExp[k]][i];
     }
 }
 
