@@ -176,7 +176,8 @@ enum class TvirgulesTableau { sansObjet, colonnes, decimales };
 // is one number with at most one comma and no other separator, and one
 // line at least holds a comma. A comma before a part that is no whole
 // number (1,5E3): decimales. A comma before nothing or a sign ("329,",
-// "86,-341"): colonnes, asked when a decimal or a name says one column. A heading that names one quantity with its
+// "86,-341"): colonnes, asked when a decimal or a name says one column.
+// A heading that names one quantity with its
 // unit ("T (s)", "m [g]"), or a name alone ("pH", "Période", "t/s",
 // "Temps en s"), says the table is one column: decimales. Names between
 // commas above the pairs: colonnes. Else (no heading, or a title of
