@@ -311,11 +311,13 @@ char SeparateurDeLigne(std::string_view ligne, char sep, int colonnes) {
     return sep;
   int n = 0;
   std::size_t debut = 0;
+  std::string tampon;
   for (;;) {
-    std::size_t fin = ligne.find(',', debut);
-    if (fin == std::string_view::npos) fin = ligne.size();
+    std::string_view champ;
+    const std::size_t fin = ChampSuivant(ligne, ',', debut, champ, tampon);
+    // A row is known by its first cell, a value; notes may follow it.
     double v;
-    if (LitCelluleTableau(ligne.substr(debut, fin - debut), v) == TgenreValeur::texte) return sep;
+    if (n == 0 && !EstValeur(LitCelluleTableau(champ, v))) return sep;
     ++n;
     if (fin >= ligne.size()) break;
     debut = fin + 1;

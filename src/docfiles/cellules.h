@@ -74,7 +74,7 @@ std::size_t ChampSuivant(std::string_view ligne, char sep, std::size_t debut, st
 // The separator of one row of a table whose separator is sep and whose
 // rows have `colonnes` cells: a row edited by hand may hold commas where
 // the others hold semicolons or tabs; it is read by its commas when they
-// cut it into the table's columns, each one a value or empty.
+// cut it into the table's columns, the first one a value.
 char SeparateurDeLigne(std::string_view ligne, char sep, int colonnes);
 
 // A line of a table's rows: numbers alone (between blanks or separators),

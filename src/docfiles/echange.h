@@ -175,7 +175,9 @@ enum class TvirgulesTableau { sansObjet, colonnes, decimales };
 // that are not numbers are its headings. sansObjet unless every other line
 // is one number with at most one comma and no other separator, and one
 // line at least holds a comma. A comma before a part that is no whole
-// number (1,5E3): decimales. A heading that names one quantity with its
+// number (1,5E3): decimales. A comma before nothing or a sign ("329,",
+// "86,-341"): colonnes, asked when a decimal or a name says one column.
+// A heading that names one quantity with its
 // unit ("T (s)", "m [g]"), or a name alone ("pH", "Période", "t/s",
 // "Temps en s"), says the table is one column: decimales. Names between
 // commas above the pairs: colonnes. Else (no heading, or a title of
@@ -193,6 +195,7 @@ public:
 private:
   int lignes_ = 0, nom_ = -1, entetes_ = 0;
   bool paires_ = false, simples_ = false, decimales_ = false, autre_ = false, separateurs_ = false, nomUnite_ = false;
+  bool cellules_ = false;  // a row of two cells that cannot be one decimal ("329,")
 };
 // A heading "name (unit)" or "name [unit]" of one column (no separator).
 bool EnteteNomUnite(std::string_view ligne);
@@ -208,7 +211,8 @@ TvirgulesTableau LectureVirgules(const Lignes& lignes, int* ligneNom = nullptr);
 TvirgulesTableau LectureVirgulesChoisie(bool paires, bool simples, bool decimales);
 // One line's part in it: 0 nothing to say (blank, heading), 1 a number
 // without comma, 2 two whole numbers around a comma, 3 a number with a
-// decimal comma, -1 anything else.
+// decimal comma, 4 a whole number and a comma before nothing or a signed
+// whole number (two cells), -1 anything else.
 int GenreLigneVirgule(std::string_view ligne);
 
 template <class Lignes>

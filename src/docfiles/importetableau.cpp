@@ -961,11 +961,12 @@ bool TFormDDE::ligneTitre(int i, std::string_view l) const {
   // One name (with its unit or not) right over rows of several cells names
   // their first column: the heading of a table whose last columns have no
   // name, not a title.
-  if (!uneColonne_ && !virgulesEnColonnes_ && NomDUneColonne(l) && !LigneDeValeurs(l)) {
+  if (!uneColonne_ && NomDUneColonne(l) && !LigneDeValeurs(l)) {
     int k = i + 1;
     while (k < static_cast<int>(donnees.size()) && LigneVide(donnees[static_cast<std::size_t>(k)])) ++k;
+    // (Commas read as separators make every such row two cells, "329," too.)
     if (k < static_cast<int>(donnees.size()) && LigneDeValeurs(donnees[static_cast<std::size_t>(k)]) &&
-        ColonnesDeLigne(donnees[static_cast<std::size_t>(k)]) >= 2)
+        (virgulesEnColonnes_ || ColonnesDeLigne(donnees[static_cast<std::size_t>(k)]) >= 2))
       return false;
   }
   return (avecTab == sTab && l.find('\t') == std::string_view::npos) ||

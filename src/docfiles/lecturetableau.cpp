@@ -155,7 +155,13 @@ int GenreLigneVirgule(std::string_view l) {
     return TexteReel(l, '.', x) ? 1 : -1;
   }
   if (l.find(',', v + 1) != std::string_view::npos || l.find_first_of(".;\t ") != std::string_view::npos) return -1;
-  if (entier(l.substr(0, v)) && entier(l.substr(v + 1))) return 2;
+  if (entier(l.substr(0, v))) {
+    // Nothing after the comma, or a sign: no decimal part is written so
+    // ("329,", "86,-3411"), the comma separates two cells.
+    const std::string_view apres = l.substr(v + 1);
+    if (apres.empty() || ((apres[0] == '-' || apres[0] == '+') && entier(apres))) return 4;
+    if (entier(apres)) return 2;
+  }
   double x;
   return TexteReel(l, ',', x) ? 3 : -1;
 }
@@ -211,7 +217,7 @@ bool TvirgulesLignes::note(std::string_view l) {
   if (autre_) return false;
   if (LigneBlanche(l)) return true;
   int g = GenreLigneVirgule(l);
-  const bool nombres = paires_ || simples_ || decimales_;
+  const bool nombres = paires_ || simples_ || decimales_ || cellules_;
   if (!nombres && g < 0) {
     // A heading whose unit holds a digit ("V (cm3)") is a heading still.
     const auto c = static_cast<unsigned char>(RogneBlancs(l).front());
@@ -238,15 +244,22 @@ bool TvirgulesLignes::note(std::string_view l) {
   }
   simples_ = simples_ || g == 1;
   paires_ = paires_ || g == 2;
+  cellules_ = cellules_ || g == 4;
   decimales_ = decimales_ || g == 3;
   return true;
 }
 
 TvirgulesTableau TvirgulesLignes::lecture() const {
-  if (autre_ || (!decimales_ && !paires_)) return TvirgulesTableau::sansObjet;
+  if (autre_ || (!decimales_ && !paires_ && !cellules_)) return TvirgulesTableau::sansObjet;
   // A number that a comma cannot cut into two whole ones, or one name over
   // the rows: one column of decimal commas.
-  if (decimales_ || (nom_ >= 0 && !separateurs_)) return TvirgulesTableau::decimales;
+  const bool uneColonne = decimales_ || (nom_ >= 0 && !separateurs_);
+  // A row that no decimal comma writes ("329,"): two columns, unless the
+  // rest says one; then the text reads two ways.
+  if (cellules_)
+    return !uneColonne || Confirmation(messageVirgulesColonnes, 0) ? TvirgulesTableau::colonnes
+                                                                   : TvirgulesTableau::decimales;
+  if (uneColonne) return TvirgulesTableau::decimales;
   // Names between commas above the pairs: two columns.
   if (separateurs_) return TvirgulesTableau::colonnes;
   // No name over the rows (nothing, or a title): the text reads two ways.
@@ -349,7 +362,7 @@ void TFormDDE::DetecteSeparateur() {
     // Semicolons separate the cells whatever the decimal mark: in blank
     // mode the names line would be cut at its accented letters
     // ("Température" read as Temp and rature).
-    if (l.find(';') != std::string::npos && lignesPointVirgule >= lignesVirgule) {
+    if (lignesPointVirgule > 0 && lignesPointVirgule >= lignesVirgule) {
       separateurCSV = ';';
       avecTab = sSemiColon;
     } else if (l.find('.') != std::string::npos) {

@@ -286,6 +286,8 @@ void colonneTexte(int q) {
   ConstruitListes();
 }
 
+int cellulesDesLignes(TlecteurCSV& L);
+
 void lectureDonnees(TlecteurCSV& L) {
   Tpage& p = *PageCourante();
   // The rows left estimated from the line at hand; room reserved for a few
@@ -293,7 +295,9 @@ void lectureDonnees(TlecteurCSV& L) {
   const std::size_t octetsParLigne = std::max<std::size_t>(L.octetsLigne + 1, 4);
   ReserveLignes(p, (L.fichier.octetsRestants() / octetsParLigne) * 5 / 4 + 2, L.fichier.octetsRestants() + 1);
   for (TgenreColonne& g : L.genresColonnes) g = TgenreColonne{};
-  L.colonnesLignes = L.nbreCellules;
+  // The table's columns: the most cells of its first rows (the first may
+  // end in empty cells it does not write).
+  L.colonnesLignes = cellulesDesLignes(L);
   if (L.avecEnTete)
     for (int k = 0; k <= MaxColonnesCSV; ++k)
       if (IndexGrandeurValide(L.colonne[static_cast<std::size_t>(k)])) L.colonnesLignes = std::max(L.colonnesLignes, k + 1);
@@ -536,11 +540,15 @@ bool nouveauDocument(TlecteurCSV& L) {
     for (int i = 0; i <= MaxColonnesCSV; ++i) L.colonne[static_cast<std::size_t>(i)] = i;
     L.litLigne();
     FixeUnite(AjouteExperimentale("t", Variable), "s");
-    for (int k = 2; k <= L.nbreCellules; ++k) FixeUnite(AjouteExperimentale("V" + std::to_string(k), Variable), "V");
+    // As many columns as the first rows' most cells.
+    const int cellules = std::min(cellulesDesLignes(L), MaxColonnesCSV);
+    for (int k = 2; k <= cellules; ++k) FixeUnite(AjouteExperimentale("V" + std::to_string(k), Variable), "V");
   }
   if (!AjoutePage()) return false;
-  // Each value cut in two at its decimal comma: twice the cells of the names.
-  if (L.delimiteur == ',' && L.nbreCellules == 2 * NbreVariabExp && virgulesDecimalesCoupees(L)) lectureVirguleDecimale(L);
+  // Each value cut in two at its decimal comma: twice the cells of the names
+  // (unless the comma table's reading made the commas separators).
+  if (!L.virgulesColonnes && L.delimiteur == ',' && L.nbreCellules == 2 * NbreVariabExp && virgulesDecimalesCoupees(L))
+    lectureVirguleDecimale(L);
   else lectureDonnees(L);
   Tpage* p = PageCourante();
   const bool ok = NbreGrandeurs > 0 && p && p->nmes() >= 1;
@@ -554,11 +562,20 @@ bool nouveauDocument(TlecteurCSV& L) {
 int cellulesDesLignes(TlecteurCSV& L) {
   int n = L.nbreCellules;
   const std::size_t octet = L.fichier.decalage(), ligne = L.fichier.position();
-  std::vector<std::string> c;
+  std::vector<std::string> c, virgules;
   std::string_view brute;
   for (int k = 0; k < 63 && L.fichier.lit(brute); ++k) {
     if (LigneVide(brute)) break;
     L.decoupe(L.fichier.sansMarque(brute), c);
+    if (c.size() == 1 && n >= 2 && !L.uneColonne && L.delimiteur != ',') {
+      // A row written with commas (edited by hand), a value first: its
+      // cells are the commas' ones.
+      const char d = L.delimiteur;
+      L.delimiteur = ',';
+      L.decoupe(L.fichier.sansMarque(brute), virgules);
+      L.delimiteur = d;
+      if (double v; virgules.size() >= 2 && EstValeur(LitCelluleTableau(RogneBlancs(virgules[0]), v))) c.swap(virgules);
+    }
     // A label first (a summary under the rows) ends the table.
     if (double v; !c.empty() && LitCelluleTableau(RogneBlancs(c[0]), v) == TgenreValeur::texte) break;
     while (!c.empty() && RogneBlancs(c.back()).empty()) c.pop_back();
@@ -639,10 +656,10 @@ bool ajoutPage(TlecteurCSV& L) {
   return p && p->nmes() > 0;
 }
 
-// The next line that is not blank holds a separator other than a comma and
-// a value (the file
+// The next line that is not blank holds a separator and a value (the file
 // left where it was): a name alone over it names the first of its columns.
-bool nomSurLignes(TlecteurCSV& L) {
+// A comma counts only when the comma table's reading made it a separator.
+bool nomSurLignes(TlecteurCSV& L, bool virgulesColonnes) {
   const std::size_t octet = L.fichier.decalage(), ligne = L.fichier.position();
   std::string suivante;
   bool r = false;
@@ -651,7 +668,7 @@ bool nomSurLignes(TlecteurCSV& L) {
       // Commas between whole numbers may be decimal ones: their reading is
       // the comma table's own.
       const char sep = SeparateurHorsGuillemets(suivante);
-      r = sep && sep != ',' && LigneDeValeurs(suivante);
+      r = sep && (sep != ',' || virgulesColonnes) && LigneDeValeurs(suivante);
       if (r) L.choisitDelimiteur(suivante);
       break;
     }
@@ -700,6 +717,7 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
     }
     virgules = v.lecture();
     ligneNom = v.ligneNom();
+    L.virgulesColonnes = virgules == TvirgulesTableau::colonnes;
     L.fichier.rembobine();
     L.litLigneBrute(ligne);
     L.choisitDelimiteur(ligne);
@@ -707,13 +725,13 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   saut = 0;
   // Title lines above the heading hold no separator and no value.
   while (virgules != TvirgulesTableau::decimales && !SeparateurHorsGuillemets(ligne) && !LigneDeValeurs(ligne) &&
-         !L.fichier.fin() && !(NomDUneColonne(ligne) && nomSurLignes(L))) {
+         !L.fichier.fin() && !(NomDUneColonne(ligne) && nomSurLignes(L, virgules == TvirgulesTableau::colonnes))) {
     ++saut;
     L.litLigneBrute(ligne);
     L.choisitDelimiteur(ligne);
   }
   L.enteteUnNom = virgules != TvirgulesTableau::decimales && !SeparateurHorsGuillemets(ligne) &&
-                  !LigneDeValeurs(ligne) && NomDUneColonne(ligne) && nomSurLignes(L);
+                  !LigneDeValeurs(ligne) && NomDUneColonne(ligne) && nomSurLignes(L, virgules == TvirgulesTableau::colonnes);
   if (virgules == TvirgulesTableau::decimales || (!SeparateurHorsGuillemets(ligne) && !L.enteteUnNom)) {
     // No line holds a separator, or its commas are decimal ones: a table
     // of one column, read from its heading (the lines above a heading

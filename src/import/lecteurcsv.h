@@ -47,6 +47,7 @@ struct TlecteurCSV {
   bool avecEnTete = false;
   bool uneColonne = false;  // no line holds a separator: one column
   bool enteteUnNom = false;  // the heading names the first column alone
+  bool virgulesColonnes = false;  // commas between whole numbers read as separating two columns
   bool nouveau = true;
   bool resultat = false;
 

@@ -76,7 +76,8 @@ struct Ttableau {
   // 2 "x en m".
   int ecritureUnite = 0;
   // The text reads two ways: no heading names its column and every row is
-  // whole numbers around a comma (two columns, or one of decimal commas).
+  // whole numbers around a comma (two columns, or one of decimal commas);
+  // or one name over such rows, one of them written as two cells ("329,").
   // The program asks; the truth says which.
   bool ambigu = false;
   std::string description() const {
@@ -466,25 +467,48 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
       t.lignesFinales = 2;
     }
   }
-  // The text reads two ways: no name over the rows, each row as written
-  // one whole number or two around a comma, one comma at least.
-  if (t.entete == Tentete::aucune && t.colonnes.size() <= 2) {
-    const auto entierTexte = [](std::string e) {
-      if (!e.empty() && (e[0] == '-' || e[0] == '+')) e.erase(0, 1);
-      return !e.empty() && e.find_first_not_of("0123456789") == std::string::npos;
-    };
-    bool paires = true, virgule = false;
-    for (const std::string& l : rangees) {
-      const std::size_t v = l.find(',');
-      if (v == std::string::npos) {
-        paires = paires && entierTexte(l);
-      } else {
-        virgule = true;
-        paires = paires && l.find(',', v + 1) == std::string::npos && entierTexte(l.substr(0, v)) &&
-                 entierTexte(l.substr(v + 1));
-      }
+  // Rows of whole numbers around one comma: a decimal comma when the part
+  // after it is digits alone; two cells when it is nothing or signed
+  // ("329,", "86,-341").
+  const auto chiffres = [](const std::string& e) {
+    return !e.empty() && e.find_first_not_of("0123456789") == std::string::npos;
+  };
+  const auto entierTexte = [&chiffres](const std::string& e) {
+    return chiffres(!e.empty() && (e[0] == '-' || e[0] == '+') ? e.substr(1) : e);
+  };
+  bool paires = true, virgule = false, cellules = false;
+  for (const std::string& l : rangees) {
+    const std::size_t v = l.find(',');
+    if (v == std::string::npos) {
+      paires = paires && entierTexte(l);
+      continue;
     }
-    t.ambigu = paires && virgule;
+    virgule = true;
+    const std::string avant = l.substr(0, v), apres = l.substr(v + 1);
+    paires = paires && apres.find(',') == std::string::npos && entierTexte(avant) && (apres.empty() || entierTexte(apres));
+    cellules = cellules || apres.empty() || !chiffres(apres);
+  }
+  // The text reads two ways: no name over the rows, each row as written
+  // one whole number or two around a comma, one comma at least, none
+  // written as two cells.
+  if (t.entete == Tentete::aucune && t.colonnes.size() <= 2) t.ambigu = paires && virgule && !cellules;
+  // One name over rows of whole numbers around a comma (a comma table
+  // whose second column has no name): one column of decimal commas, as the
+  // text says; with a row written as two cells, it reads two ways.
+  if (t.nomsManquants && t.colonnes.size() == 2 && t.separateur == ',' && paires && virgule) {
+    if (cellules) {
+      t.ambigu = true;
+    } else {
+      Tcolonne& col = t.colonnes.front();
+      col.genre = Tgenre::nombre;
+      for (std::size_t i = 0; i < rangees.size(); ++i) {
+        std::string r = rangees[i];
+        r[r.find(',')] = '.';
+        std::from_chars(r.data(), r.data() + r.size(), col.valeurs[i]);
+        col.textes[i] = rangees[i];
+      }
+      t.colonnes.pop_back();
+    }
   }
   t.texte = s;
   switch (t.encodage) {

@@ -369,6 +369,45 @@ TEST_F(FormesDesDefauts, TableauTitreDePairesDEntiersFusionne) {
   verifieForme(f, true);
 }
 
+// Whole numbers around a comma. With no name over them, a row that no
+// decimal comma writes ("329,", "86,-341") says two columns, and without
+// one the user is asked. One name over them ("F [N]" over "411,193", the
+// second column unnamed) says one column of decimal commas, and such a row
+// makes the text read two ways: asked. By every entry, into an empty
+// program and a document.
+TEST_F(FormesDesDefauts, PairesDEntiersSousUnNomOuAucun) {
+  for (const bool nom : {false, true}) {
+    generateur::Tforme f;
+    f.colonnes = 2;
+    f.separateur = ',';
+    f.entiers = true;
+    f.entete = nom ? 0 : static_cast<int>(generateur::Tentete::aucune);
+    f.nomsManquants = nom ? 1 : 0;
+    f.vides = nom ? -1 : 1;
+    f.lignes = nom ? 0 : 8;
+    verifieForme(f, false);
+    verifieForme(f, true);
+  }
+}
+
+// A ';' table whose rows are partly written with ',' (edited by hand),
+// with a heading or none: read by the separator most rows hold, every
+// row kept. By every entry, into an empty program and a document.
+TEST_F(FormesDesDefauts, SeparateursMeles) {
+  for (const auto entete : {generateur::Tentete::unitesParentheses, generateur::Tentete::aucune}) {
+    generateur::Tforme f;
+    f.colonnes = 3;
+    f.separateur = ';';
+    f.decimale = '.';
+    f.guillemets = 0;
+    f.mixte = 1;
+    f.lignes = 6;
+    f.entete = static_cast<int>(entete);
+    verifieForme(f, false);
+    verifieForme(f, true);
+  }
+}
+
 // A tab table merged into a document that names only some of its columns:
 // each other column is told before it goes under another quantity, or gets
 // its own, by every merge.
@@ -462,11 +501,13 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       {"pH\r\n4,52\r\n5,10\r\n6,75\r\n7,02\r\n", {{4.52, 5.10, 6.75, 7.02}}},
       {"P\u00E9riode\r\n1,2\r\n1,3\r\n", {{1.2, 1.3}}},
       {"t/s\r\n1,2\r\n1,3\r\n", {{1.2, 1.3}}},
+      {"Temps en s\r\n1,2\r\n1,3\r\n", {{1.2, 1.3}}},
       {"P (W);t (s)\r\n12 000;1\r\n1 500;2\r\n2 250,5;3\r\n", {{12000, 1500, 2250.5}, {1, 2, 3}}},
       {"P (W);t (s)\r\n12\u00A0000;1\r\n1\u202F500,25;2\r\n", {{12000, 1500.25}, {1, 2}}},
       {"t (s);x (cm)\r\n0;1,5\r\n1;2,5\r\n2;nan\r\nMoyenne;2\r\n", {{0, 1, 2}, {1.5, 2.5, nan}}},
       {"t (s);x (cm)\r\n0;1,5\r\n1;2,5\r\n\r\nmesures du 17/12\r\n", {{0, 1}, {1.5, 2.5}}},
       {"t (s);x (cm)\r\n0;1.5\r\n1,2.5\r\n2;3.5\r\n", {{0, 1, 2}, {1.5, 2.5, 3.5}}},
+      {"171;71468;\r\n402,17555,462.99\r\n32;;549.00\r\n", {{171, 402, 32}, {71468, 17555, nan}, {nan, 462.99, 549}}},
       {"A\r\n\r\n\r\n-155\r\nMoyenne;3,4\r\n", {{-155}}},
   };
   for (const auto& c : cas)
@@ -520,6 +561,70 @@ TEST_F(TableauxGeneresEssai, NomsAccentuesLusPareil) {
         EXPECT_TRUE(NomCorrect(grandeurs[q]->nom, q)) << quoi << grandeurs[q]->nom << " : " << messageErreurCompile;
       }
       EXPECT_EQ(noms, c.noms) << quoi;
+    }
+}
+
+// One named column of decimal commas merged into a document that holds
+// its name ("pH" into "V (mL), pH"): its values under pH, V left empty,
+// nothing asked, by every merge.
+TEST_F(TableauxGeneresEssai, UneColonneFusionneeSousSonNom) {
+  for (const char* texte : {"pH\r\n4,52\r\n5,10\r\n6,75\r\n7,02\r\n", "\"pH\"\r\n4,52\r\n5,10\r\n6,75\r\n7,02\r\n"})
+    for (const Tentree e : toutes) {
+      if (!fusion(e)) continue;
+      programmeVide();
+      aide::ecrit(chemin("document.txt"), "V (mL)\tpH\n1\t2\n2\t3\n");
+      ASSERT_TRUE(commandes.LitFichier(chemin("document.txt"), false));
+      questions.clear();
+      Ttableau t;
+      t.texte = t.octets = texte;
+      const std::string quoi = std::string(nomEntree(e)) + " : " + texte;
+      ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+      EXPECT_TRUE(questions.empty()) << quoi;
+      ASSERT_EQ(NbrePages, 2) << quoi;
+      ASSERT_EQ(pages[2]->nmes(), 4) << quoi;
+      const double ph[] = {4.52, 5.10, 6.75, 7.02};
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(egaux(pages[2]->ValeurVar[IndexNom("pH")][i], ph[i])) << quoi << " ligne " << i;
+        EXPECT_TRUE(std::isnan(pages[2]->ValeurVar[IndexNom("V")][i])) << quoi << " ligne " << i;
+      }
+    }
+}
+
+// Texts that read two ways, by every entry into an empty program: the
+// comma question is asked, and the table reads as answered. A pasted
+// column of bare values ("1,2" / "1,3": two columns of whole numbers or
+// one of decimals); one name over whole numbers around a comma, one row
+// written as two cells ("234,", under "N").
+TEST_F(TableauxGeneresEssai, TextesLusDeDeuxFaconsDemandes) {
+  const double nan = std::nan("");
+  const struct {
+    const char* texte;
+    bool deux;
+    std::vector<std::vector<double>> colonnes;
+    const char* nom;  // of the first column; "" when the text names none
+  } cas[] = {
+      {"1,2\r\n1,3\r\n1,5\r\n", false, {{1.2, 1.3, 1.5}}, ""},
+      {"1,2\r\n1,3\r\n1,5\r\n", true, {{1, 1, 1}, {2, 3, 5}}, ""},
+      {"N\r\n234,\r\n167,-251\r\n286,202\r\n", true, {{234, 167, 286}, {nan, -251, 202}}, "N"},
+  };
+  for (const auto& c : cas)
+    for (const Tentree e : toutes) {
+      programmeVide();
+      deuxColonnes = c.deux;
+      Ttableau t;
+      t.texte = t.octets = c.texte;
+      const std::string quoi = std::string(nomEntree(e)) + (c.deux ? " oui : " : " non : ") + c.texte;
+      ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+      EXPECT_EQ(questions, std::vector<std::string>{messageVirgulesColonnes}) << quoi;
+      ASSERT_EQ(NbreVariabExp, static_cast<int>(c.colonnes.size())) << quoi;
+      ASSERT_EQ(pages[1]->nmes(), 3) << quoi;
+      if (*c.nom) {
+        EXPECT_EQ(grandeurs[indexVariabExp[0]]->nom, c.nom) << quoi;
+      }
+      for (std::size_t k = 0; k < c.colonnes.size(); ++k)
+        for (std::size_t i = 0; i < 3; ++i)
+          EXPECT_TRUE(egaux(pages[1]->ValeurVar[indexVariabExp[k]][i], c.colonnes[k][i]))
+              << quoi << " colonne " << k << " ligne " << i << " : " << pages[1]->ValeurVar[indexVariabExp[k]][i];
     }
 }
 
