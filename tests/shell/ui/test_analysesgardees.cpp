@@ -120,6 +120,14 @@ class TestAnalysesGardees : public QObject {
     QCOMPARE(pageCourante, p);
   }
 
+  // The seeds the round trips run: a wide range, every shape of lesson the
+  // generator draws (pages fitted or not, the first one among them).
+  static std::vector<unsigned> grainesLarges() {
+    std::vector<unsigned> g;
+    for (unsigned k = 1; k <= 40; ++k) g.push_back(k);
+    return generateur::GrainesDocuments(g);
+  }
+
   // The shape of the generated lessons.
   static generateur::Tforme formeAnalyses() {
     generateur::Tforme forme;
@@ -241,7 +249,11 @@ class TestAnalysesGardees : public QObject {
       TvuePage& v = r[static_cast<std::size_t>(p)];
       v.calcule = pages[p]->ModeleCalcule;
       v.ajuste = v.calcule && pages[p]->ParamAjustes;
-      if (!v.calcule) continue;
+      if (!v.calcule) {
+        for (int k = 1; k <= NbreParametres[ParamNormal]; ++k) v.parametres.push_back(pages[p]->ValeurParam[ParamNormal][k]);
+        v.incertitudes.assign(v.parametres.size(), NAN);
+        continue;
+      }
       f->coeur().modelisation.MajResultat();
       v.resultats = texteDe(f->coeur().modelisation.resultat);
       if (f->panneauVisible() && f->panneau().memoResultat()->toPlainText() != v.resultats)
@@ -284,6 +296,18 @@ class TestAnalysesGardees : public QObject {
         QVERIFY2(proches(a.parametres[k], b.parametres[k], 1e-12), qPrintable(page + QString(" paramètre %1").arg(k + 1)));
         QVERIFY2(proches(a.incertitudes[k], b.incertitudes[k], 1e-9), qPrintable(page + QString(" incertitude %1").arg(k + 1)));
       }
+    }
+  }
+
+  // A page the lesson never fitted is shown not computed, its parameters
+  // empty: showing it, saving it or reading it back gives it no value.
+  static void nonAjusteesVides(const std::vector<TvuePage>& vue, const QString& quand) {
+    for (std::size_t p = 1; p < vue.size(); ++p) {
+      if (vue[p].calcule) continue;
+      for (std::size_t k = 0; k < vue[p].parametres.size(); ++k)
+        QVERIFY2(std::isnan(vue[p].parametres[k]),
+                 qPrintable(QString("%1, page %2 non ajustée : paramètre %3 = %4")
+                                .arg(quand).arg(p).arg(k + 1).arg(vue[p].parametres[k], 0, 'g', 15)));
     }
   }
 
@@ -356,7 +380,7 @@ private slots:
 
   void ajustementsDeToutGraphe_data() {
     QTest::addColumn<unsigned>("graine");
-    for (unsigned g : generateur::GrainesDocuments({2, 5, 9, 11, 14, 21})) QTest::newRow(qPrintable(QString::number(g))) << g;
+    for (unsigned g : grainesLarges()) QTest::newRow(qPrintable(QString::number(g))) << g;
   }
   void ajustementsDeToutGraphe() {
     QFETCH(unsigned, graine);
@@ -369,6 +393,8 @@ private slots:
     construit(a);
     QVERIFY(!QTest::currentTestFailed());
     const auto avant = releve();
+    QVERIFY(!QTest::currentTestFailed());
+    nonAjusteesVides(avant, "avant");
     QVERIFY(!QTest::currentTestFailed());
     const auto avantParam = releveParam();
     gardeAutoSauvegarde("auto" + g + ".kw3");
@@ -384,6 +410,8 @@ private slots:
       const auto apres = releve();
       QVERIFY(!QTest::currentTestFailed());
       compare(avant, apres, nom);
+      QVERIFY(!QTest::currentTestFailed());
+      nonAjusteesVides(apres, nom);
       QVERIFY(!QTest::currentTestFailed());
       compareParam(avantParam, releveParam(), nom);
       QVERIFY(!QTest::currentTestFailed());
@@ -401,6 +429,8 @@ private slots:
     const auto recupere = releve();
     QVERIFY(!QTest::currentTestFailed());
     compare(avant, recupere, "récupération");
+    QVERIFY(!QTest::currentTestFailed());
+    nonAjusteesVides(recupere, "récupération");
     QVERIFY(!QTest::currentTestFailed());
     compareParam(avantParam, releveParam(), "récupération");
   }
@@ -493,7 +523,7 @@ private slots:
   // keeps the first saves (to compare the files two builds write).
   void formeEnregistreeStable_data() {
     QTest::addColumn<unsigned>("graine");
-    for (unsigned g : generateur::GrainesDocuments({2, 9, 14})) QTest::newRow(qPrintable(QString::number(g))) << g;
+    for (unsigned g : grainesLarges()) QTest::newRow(qPrintable(QString::number(g))) << g;
   }
   void formeEnregistreeStable() {
     QFETCH(unsigned, graine);
