@@ -40,6 +40,7 @@ protected:
     OrdreFiltrage = d.ordreFiltrage == 4 ? 5 : 4;
     Periodique = !d.periodique;
     FixeTraceIncertitude(!d.ellipses);
+    UniteSI = !d.uniteSI;
   }
   static std::string premiereDifference(const std::string& a, const std::string& b) {
     std::istringstream fa(a), fb(b);
@@ -86,6 +87,7 @@ protected:
 TEST_F(DocumentsGeneres, AllerRetourDesDeuxFormes) {
   generateur::Tforme forme;
   forme.lignesMax = 40;
+  forme.manquantes = true;
   for (unsigned graine : generateur::GrainesDocuments({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})) {
     SCOPED_TRACE("graine " + std::to_string(graine));
     allerRetour(graine, forme);

@@ -133,6 +133,7 @@ class TestAnalysesGardees : public QObject {
     generateur::Tforme forme;
     forme.lignesMax = 25;
     forme.pagesMax = 6;
+    forme.manquantes = true;
     return forme;
   }
 
