@@ -397,6 +397,10 @@ private slots:
     QVERIFY(!QTest::currentTestFailed());
     nonAjusteesVides(avant, "avant");
     QVERIFY(!QTest::currentTestFailed());
+    // The data come back as they were too (values, empty cells, the unit
+    // prefixes choice): what differs from the generated document is the
+    // lesson's own (the parameters graph's parameters).
+    const QString donnees = QString::fromStdString(generateur::Texte(generateur::EcartsDocument(d)));
     const auto avantParam = releveParam();
     gardeAutoSauvegarde("auto" + g + ".kw3");
     QVERIFY(!QTest::currentTestFailed());
@@ -414,6 +418,7 @@ private slots:
       QVERIFY(!QTest::currentTestFailed());
       nonAjusteesVides(apres, nom);
       QVERIFY(!QTest::currentTestFailed());
+      QCOMPARE(QString::fromStdString(generateur::Texte(generateur::EcartsDocument(d))), donnees);
       compareParam(avantParam, releveParam(), nom);
       QVERIFY(!QTest::currentTestFailed());
     }
@@ -433,6 +438,7 @@ private slots:
     QVERIFY(!QTest::currentTestFailed());
     nonAjusteesVides(recupere, "récupération");
     QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(QString::fromStdString(generateur::Texte(generateur::EcartsDocument(d))), donnees);
     compareParam(avantParam, releveParam(), "récupération");
   }
 
