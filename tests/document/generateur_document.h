@@ -85,8 +85,8 @@ struct Tforme {
   // A page out of partLongue (0: none) holds up to lignesLongues rows.
   int partLongue = 0;
   int lignesLongues = MaxPoints;
-  // Empty cells drawn in measured columns (not in t, the abscissa, nor in
-  // the sort quantity).
+  // Empty cells drawn in measured columns (the sort quantity's among
+  // them; never in t, the abscissa the pages are spread on).
   bool manquantes = false;
 };
 
@@ -254,7 +254,7 @@ inline TdocumentGenere DecritDocument(unsigned graine, const Tforme& forme = {})
     for (std::size_t g = 1; g < d.grandeurs.size(); ++g) {
       TgrandeurGeneree& q = d.grandeurs[g];
       const bool vide = h2.une_fois_sur(2);
-      if (vide && q.sorte == Tsorte::mesuree && q.nom != d.tri) q.manque = h2.entre(2, 7);
+      if (vide && q.sorte == Tsorte::mesuree) q.manque = h2.entre(2, 7);
     }
   return d;
 }
