@@ -22,6 +22,11 @@ namespace {
 
 class DocumentsGeneres : public DocFichiersTest {
 protected:
+  // The unit prefixes choice a document brought is not the next test's.
+  void TearDown() override {
+    DocFichiersTest::TearDown();
+    UniteSI = false;
+  }
   generateur::TdocumentGenere genere(unsigned graine, const generateur::Tforme& forme) {
     auto d = generateur::GenereDocument(graine, forme, [this](const std::vector<std::string>& l) { valeurs().memo = l; });
     FixeAvecChi2(d.chi2);

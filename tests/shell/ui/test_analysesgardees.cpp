@@ -111,6 +111,8 @@ class TestAnalysesGardees : public QObject {
     ModifFichier = false;
     fenetre_.reset();
     RazCoeur();
+    // The unit prefixes choice a document brought is not the next one's.
+    UniteSI = false;
   }
   static void calme() { LaisseCalculer(); }
   TFgrapheVariab* graphe() const { return fenetre_->findChild<TFgrapheVariab*>(); }

@@ -54,6 +54,8 @@ class TestDocumentsGeneres : public QObject {
     ModifFichier = false;
     fenetre_.reset();
     RazCoeur();
+    // The unit prefixes choice a document brought is not the next one's.
+    UniteSI = false;
   }
   static QByteArray contenu(const QString& nom) {
     QFile f(nom);
