@@ -604,8 +604,11 @@ void TgrapheVariab::changePage(int) {
     DepuisModelisation();
     return;
   }
+  // A page shown after the first page was fitted is fitted, whether the
+  // model panel is shown or folded: the curves are drawn either way, and
+  // what the page shows and saves must not depend on the panel.
   if (e.test(ModeleConstruit) && e.test(ModeleDefini) && !pc->ModeleCalcule && !pc->ModeleErrone &&
-      !modeleParPage && panneauModele) {
+      !modeleParPage) {
     if (IsModeleMagnum) {
       if (rappels.posteInitModele) rappels.posteInitModele();
     } else if (pages[1] && pages[1]->ModeleCalcule && rappels.posteCalcul) {
@@ -805,6 +808,8 @@ void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
 
 void TgrapheVariab::ModifParam(int p, double coeff) {
   if (!NumeroPageValide(pageCourante) || p < 1 || p > MaxParametres) return;
+  // The values shown become the page's: the user changes one of them.
+  modelisation.CompleteParametres();
   auto& v = pages[static_cast<std::size_t>(pageCourante)]->ValeurParam[ParamNormal][static_cast<std::size_t>(p)];
   v *= coeff;
   if (traceAuto) {

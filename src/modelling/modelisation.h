@@ -260,12 +260,19 @@ public:
   // whose standard uncertainty is u.
   double Incertitude95(int k, double u) const;
   // Name and value text of the parameter slots 1..p (AfficheParametres).
+  // An undefined parameter shows the value a fit would start from
+  // (ParametreComplete); the page keeps it undefined, so that a page never
+  // fitted stays without values, shown, saved or read back.
   std::vector<std::pair<std::string, std::string>> AfficheParametres();
 
   // Parameters of the current page left undefined get a value: a page's
   // fitted with the present models (the previous page, page 1, then the
   // nearest: after a model edit, the edited page's), else any page's, else 1.
+  // Called when the page is fitted, drawn or its parameters changed.
   void CompleteParametres();
+  // Parameter k of the current page, or the value CompleteParametres gives
+  // it when undefined; the page unchanged.
+  double ParametreComplete(int k) const;
   // Units of the model parameters inferred from the models when the
   // automatic parameter-unit option is on; the units are known afterwards.
   void DefinitUniteParam();

@@ -79,9 +79,11 @@ Tmodelisation::Tmodelisation() {
 
 Tmodelisation::~Tmodelisation() = default;
 
-void Tmodelisation::CompleteParametres() {
-  Tpage* page = PageCouranteOuRien();
-  if (!page) return;
+double Tmodelisation::ParametreComplete(int k) const {
+  const Tpage* page = PageCouranteOuRien();
+  if (!page || k < 1 || k > MaxParametres) return NaN;
+  double v = page->ValeurParam[ParamNormal][k];
+  if (std::isfinite(v)) return v;
   // The previous page, page 1 (the pages between may never have been
   // fitted), then the others from the nearest: first a page computed with
   // the present models (after the model was edited, the page where it
@@ -92,16 +94,20 @@ void Tmodelisation::CompleteParametres() {
   for (int d = 1; d < NbrePages; ++d)
     for (int p : {pageCourante - d, pageCourante + d})
       if (p >= 1 && p <= NbrePages && p != 1 && p != pageCourante - 1) ordre.push_back(pages[p]);
-  for (int k = 1; k <= std::min(NbreParametres[ParamNormal], MaxParametres); ++k) {
-    double& v = page->ValeurParam[ParamNormal][k];
-    for (bool calcule : {true, false})
-      for (const Tpage* q : ordre) {
-        if (std::isfinite(v)) break;
-        if (q && q != page && (q->ModeleCalcule || !calcule) && std::isfinite(q->ValeurParam[ParamNormal][k]))
-          v = q->ValeurParam[ParamNormal][k];
-      }
-    if (!std::isfinite(v)) v = 1.0;
-  }
+  for (bool calcule : {true, false})
+    for (const Tpage* q : ordre) {
+      if (std::isfinite(v)) break;
+      if (q && q != page && (q->ModeleCalcule || !calcule) && std::isfinite(q->ValeurParam[ParamNormal][k]))
+        v = q->ValeurParam[ParamNormal][k];
+    }
+  return std::isfinite(v) ? v : 1.0;
+}
+
+void Tmodelisation::CompleteParametres() {
+  Tpage* page = PageCouranteOuRien();
+  if (!page) return;
+  for (int k = 1; k <= std::min(NbreParametres[ParamNormal], MaxParametres); ++k)
+    page->ValeurParam[ParamNormal][k] = ParametreComplete(k);
 }
 
 bool Tmodelisation::Modelise(bool ajuste) {

@@ -351,8 +351,6 @@ std::vector<std::pair<std::string, std::string>> Tmodelisation::AfficheParametre
   Tpage* page = PageCouranteOuRien();
   if (!page) return slots;
   page->VerifIntervalles();
-  CompleteParametres();
-  for (int k = 1; k <= nbreParam(); ++k)
-    slots.emplace_back(nomParametre(k), FormatChiffres(page->ValeurParam[ParamNormal][k], 3));
+  for (int k = 1; k <= nbreParam(); ++k) slots.emplace_back(nomParametre(k), FormatChiffres(ParametreComplete(k), 3));
   return slots;
 }

@@ -22,6 +22,11 @@ namespace {
 
 class DocumentsGeneres : public DocFichiersTest {
 protected:
+  // The unit prefixes choice a document brought is not the next test's.
+  void TearDown() override {
+    DocFichiersTest::TearDown();
+    UniteSI = false;
+  }
   generateur::TdocumentGenere genere(unsigned graine, const generateur::Tforme& forme) {
     auto d = generateur::GenereDocument(graine, forme, [this](const std::vector<std::string>& l) { valeurs().memo = l; });
     FixeAvecChi2(d.chi2);
@@ -40,6 +45,7 @@ protected:
     OrdreFiltrage = d.ordreFiltrage == 4 ? 5 : 4;
     Periodique = !d.periodique;
     FixeTraceIncertitude(!d.ellipses);
+    UniteSI = !d.uniteSI;
   }
   static std::string premiereDifference(const std::string& a, const std::string& b) {
     std::istringstream fa(a), fb(b);
@@ -86,6 +92,7 @@ protected:
 TEST_F(DocumentsGeneres, AllerRetourDesDeuxFormes) {
   generateur::Tforme forme;
   forme.lignesMax = 40;
+  forme.manquantes = true;
   for (unsigned graine : generateur::GrainesDocuments({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})) {
     SCOPED_TRACE("graine " + std::to_string(graine));
     allerRetour(graine, forme);

@@ -37,7 +37,9 @@
 #include "numeric/enumerations.h"
 #include "numeric/filtres.h"
 #include "numeric/fmath.h"
+#include "numeric/reels.h"
 #include "numeric/systeme.h"
+#include "numeric/uniteker.h"
 
 namespace generateur {
 
@@ -65,6 +67,9 @@ struct TgrandeurGeneree {
   std::string formule;  // the sheet's line for a computed quantity
   std::string incertitude;  // expression of type A
   std::string source;       // the quantity a formula reads
+  // A measured quantity with missing values: the rows r of page j where
+  // (r + j) % manque == 0 are empty cells (0: none).
+  int manque = 0;
   bool estTexte() const { return sorte == Tsorte::texte || sorte == Tsorte::constanteTexte; }
   bool estConstante() const {
     return sorte == Tsorte::constante || sorte == Tsorte::constanteTexte || sorte == Tsorte::constanteCalculee;
@@ -80,6 +85,9 @@ struct Tforme {
   // A page out of partLongue (0: none) holds up to lignesLongues rows.
   int partLongue = 0;
   int lignesLongues = MaxPoints;
+  // Empty cells drawn in measured columns (the sort quantity's among
+  // them; never in t, the abscissa the pages are spread on).
+  bool manquantes = false;
 };
 
 struct TparametreGenere {
@@ -100,6 +108,8 @@ struct TdocumentGenere {
   // The rows kept in their order, the rows' sort quantity ("" : none).
   bool ordreGarde = false;
   std::string tri;
+  // "Prise en compte des préfixes d'unité".
+  bool uniteSI = false;
   int pages() const { return static_cast<int>(lignes.size()); }
 };
 
@@ -152,6 +162,11 @@ inline std::string commentaireAttendu(const TdocumentGenere& d, int j) {
 inline double constanteAttendue(std::size_t g, int j) { return 1.5 * static_cast<double>(g) - 0.25 * j; }
 inline std::string texteConstanteAttendu(std::size_t g, int j) {
   return std::string(textesEssai[(g * 3 + static_cast<std::size_t>(j)) % 10]) + " p" + std::to_string(j);
+}
+// Row r of page j of quantity g is an empty cell.
+inline bool manquante(const TdocumentGenere& d, std::size_t g, int j, int r) {
+  const int m = d.grandeurs[g].manque;
+  return m > 0 && (r + j) % m == 0;
 }
 inline double incertitudeAttendue(std::size_t g, int j, int r) { return 0.01 * (1 + static_cast<double>((g + j + r) % 7)); }
 
@@ -231,6 +246,16 @@ inline TdocumentGenere DecritDocument(unsigned graine, const Tforme& forme = {})
   if (h.une_fois_sur(2))
     for (std::size_t g = 1; g < d.grandeurs.size() && d.tri.empty(); ++g)
       if (d.grandeurs[g].sorte == Tsorte::mesuree) d.tri = d.grandeurs[g].nom;
+  // Drawn from a stream of their own: every other draw of the seed, and so
+  // the document of a seed without them, is as it was.
+  Thasard h2(graine * 2654435761u + 101u);
+  d.uniteSI = h2.une_fois_sur(3);
+  if (forme.manquantes)
+    for (std::size_t g = 1; g < d.grandeurs.size(); ++g) {
+      TgrandeurGeneree& q = d.grandeurs[g];
+      const bool vide = h2.une_fois_sur(2);
+      if (vide && q.sorte == Tsorte::mesuree) q.manque = h2.entre(2, 7);
+    }
   return d;
 }
 
@@ -280,7 +305,8 @@ inline TdocumentGenere GenereDocument(unsigned graine, const Tforme& forme,
         for (int r = 0; r < n; ++r) p.setTexteVar(i, r, texteAttendu(d, g, j, r));
       } else {
         TVecteur& v = p.ValeurVar[static_cast<std::size_t>(i)];
-        for (int r = 0; r < n; ++r) v[static_cast<std::size_t>(r)] = valeurAttendue(d, g, j, r);
+        for (int r = 0; r < n; ++r)
+          v[static_cast<std::size_t>(r)] = manquante(d, g, j, r) ? NaN : valeurAttendue(d, g, j, r);
         if (q.sorte == Tsorte::incertaine)
           for (int r = 0; r < n; ++r) p.setIncertPoint(i, r, incertitudeAttendue(g, j, r));
       }
@@ -300,6 +326,7 @@ inline TdocumentGenere GenereDocument(unsigned graine, const Tforme& forme,
   Periodique = d.periodique;
   DataTrieDoc = d.ordreGarde;
   nomVarTri = d.tri;
+  UniteSI = d.uniteSI;
   std::vector<std::string> feuille = d.feuille;
   if (fixeFeuille) fixeFeuille(feuille);
   pageCourante = 1;
@@ -360,6 +387,8 @@ inline std::vector<std::string> EcartsDocument(const TdocumentGenere& d) {
     if (!q.unite.empty() && G->nomUnite() != q.unite)
       e.push_back(ici + "unité '" + G->nomUnite() + "' au lieu de '" + q.unite + "'");
     if (G->IncertCalcA.expression != q.incertitude) e.push_back(ici + "incertitude '" + G->IncertCalcA.expression + "'");
+    // A formula reads its operands in SI units under "Prise en compte des
+    // préfixes d'unité" (facteurLigne).
     const int s = q.source.empty() ? GrandeurInconnue : IndexNom(q.source);
     for (int j = 1; j <= d.pages(); ++j) {
       const Tpage& p = *pages[static_cast<std::size_t>(j)];
@@ -378,7 +407,8 @@ inline std::vector<std::string> EcartsDocument(const TdocumentGenere& d) {
           if (p.TexteConst[I] != texteConstanteAttendu(g, j)) e.push_back(page + "'" + p.TexteConst[I] + "'");
           continue;
         case Tsorte::constanteCalculee:
-          if (!IndexGrandeurValide(s) || !proche(p.ValeurConst[I], 3 * p.ValeurConst[static_cast<std::size_t>(s)]))
+          if (!IndexGrandeurValide(s) ||
+              !proche(p.ValeurConst[I], 3 * p.ValeurConst[static_cast<std::size_t>(s)] * facteurLigne(*GrandeurDuDocument(s))))
             e.push_back(page + nombre(p.ValeurConst[I]));
           continue;
         default: break;
@@ -397,10 +427,12 @@ inline std::vector<std::string> EcartsDocument(const TdocumentGenere& d) {
         }
         const double v = R < p.ValeurVar[I].size() ? p.ValeurVar[I][R] : std::nan("");
         const double attendue = q.sorte == Tsorte::calculee
-                                    ? (IndexGrandeurValide(s) ? 2 * p.ValeurVar[static_cast<std::size_t>(s)][R] +
+                                    ? (IndexGrandeurValide(s) ? 2 * p.ValeurVar[static_cast<std::size_t>(s)][R] *
+                                                                        facteurLigne(*GrandeurDuDocument(s)) +
                                                                     static_cast<double>(g)
                                                               : std::nan(""))
-                                    : valeurAttendue(d, g, j, r);
+                                    : manquante(d, g, j, r) ? NaN
+                                                            : valeurAttendue(d, g, j, r);
         if (!proche(v, attendue)) {
           e.push_back(ligne + nombre(v) + " au lieu de " + nombre(attendue));
           ++fautes;
@@ -427,6 +459,7 @@ inline std::vector<std::string> EcartsDocument(const TdocumentGenere& d) {
   if (Periodique != d.periodique) e.push_back(graine + "Fourier périodique");
   if (DataTrieDoc != d.ordreGarde) e.push_back(graine + "ordre des lignes gardé");
   if (nomVarTri != d.tri) e.push_back(graine + "tri selon '" + nomVarTri + "'");
+  if (UniteSI != d.uniteSI) e.push_back(graine + "préfixes d'unité");
   return e;
 }
 

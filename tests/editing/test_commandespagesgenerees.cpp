@@ -52,6 +52,7 @@ protected:
     generateur::Tforme forme;
     forme.pagesMax = pagesMax;
     forme.lignesMax = 30;
+    forme.manquantes = true;
     d = generateur::GenereDocument(graine, forme, nullptr);
     ASSERT_EQ(generateur::Texte(generateur::EcartsDocument(d)), "");
   }
@@ -81,15 +82,26 @@ protected:
     return r;
   }
   // Every quantity of the generated document is on page j, every row
-  // filled; n rows when n >= 0.
-  void pleine(int j, const std::string& quoi, int n = -1) const {
+  // filled; n rows when n >= 0. An empty cell stays empty: a quantity that
+  // held one on the pages avant (or whose formula reads one) may keep
+  // empty rows — resampling leaves a row empty where its place touches an
+  // empty one — every other is full.
+  void pleine(int j, const std::string& quoi, int n = -1, const std::vector<Tpage_>& avant = {}) const {
     const Tpage_ p = lit(j);
     const std::string ici = "graine " + std::to_string(d.graine) + ", " + quoi + ", page " + std::to_string(j) + ": ";
     if (n >= 0) {
       EXPECT_EQ(p.n, n) << ici;
     }
+    auto videAvant = [&avant](const std::string& nom) {
+      for (const Tpage_& a : avant)
+        if (const auto v = a.valeurs.find(nom); v != a.valeurs.end())
+          for (double x : v->second)
+            if (!std::isfinite(x)) return true;
+      return false;
+    };
     for (const auto& q : d.grandeurs) {
       EXPECT_TRUE(IndexGrandeurValide(IndexNom(q.nom))) << ici << q.nom;
+      if (videAvant(q.nom) || (!q.source.empty() && videAvant(q.source))) continue;
       if (q.sorte == Tsorte::texte) {
         const auto& t = p.textes.at(q.nom);
         const auto vide = std::find(t.begin(), t.end(), std::string());
@@ -131,15 +143,18 @@ TEST_F(CommandesPagesGenerees, ReechantillonnageGardeToutesLesGrandeurs) {
       ChangeNombrePoints(p, cible, unSurN);
       p.AffecteVariableP(false);
       RecalculGeneral();
-      pleine(j, quoi, cible);
+      pleine(j, quoi, cible, {avant[static_cast<std::size_t>(j - 1)]});
       const Tpage_ apres = lit(j);
       memePage(avant[static_cast<std::size_t>(j - 1)], apres, ici(quoi), false);
       // The first row stays where it was (and the last when the rows
       // are spread again).
       for (const auto& [nom, v] : avant[static_cast<std::size_t>(j - 1)].valeurs) {
-        EXPECT_DOUBLE_EQ(apres.valeurs.at(nom).front(), v.front()) << ici(quoi) << nom;
+        const auto memeBout = [](double a, double b) {
+          return std::isnan(a) || std::isnan(b) ? std::isnan(a) && std::isnan(b) : std::fabs(a - b) <= 1e-9 * (1 + std::fabs(b));
+        };
+        EXPECT_TRUE(memeBout(apres.valeurs.at(nom).front(), v.front())) << ici(quoi) << nom << " première ligne";
         if (unSurN == 0) {
-          EXPECT_NEAR(apres.valeurs.at(nom).back(), v.back(), 1e-9 * (1 + std::fabs(v.back()))) << ici(quoi) << nom;
+          EXPECT_TRUE(memeBout(apres.valeurs.at(nom).back(), v.back())) << ici(quoi) << nom << " dernière ligne";
         }
       }
       // Each text row is the text of the old row nearest it along t (the
@@ -182,7 +197,7 @@ TEST_F(CommandesPagesGenerees, RecopieAvecAutreTailleGardeToutesLesGrandeurs) {
     const TcopieResultat r = CopiePage(c);
     ASSERT_EQ(r.pagesCreees, 1) << ici("recopie");
     RecalculGeneral();
-    pleine(NbrePages, "recopie", c.nouveauNmes);
+    pleine(NbrePages, "recopie", c.nouveauNmes, {avant.back()});
     memePage(avant.back(), lit(NbrePages), ici("recopie"), false);
     for (int k = 1; k < NbrePages; ++k) memePage(avant[static_cast<std::size_t>(k - 1)], lit(k), ici("recopie, autre page"));
   }
@@ -204,7 +219,7 @@ TEST_F(CommandesPagesGenerees, TriDesLignesGardeLesLignes) {
       RecalculGeneral();
       for (int j = 1; j <= NbrePages; ++j) {
         memePage(avant[static_cast<std::size_t>(j - 1)], lit(j), ici("tri par " + q.nom));
-        pleine(j, "tri par " + q.nom);
+        pleine(j, "tri par " + q.nom, -1, {avant[static_cast<std::size_t>(j - 1)]});
       }
     }
   }
@@ -244,7 +259,7 @@ TEST_F(CommandesPagesGenerees, PagesTrieesSupprimeesGroupees) {
       RecalculGeneral();
       ASSERT_EQ(NbrePages, 1) << ici("groupement");
       EXPECT_EQ(lit(1).lignesTriees(), toutes) << ici("groupement");
-      pleine(1, "groupement");
+      pleine(1, "groupement", -1, avant);
     }
   }
 }

@@ -111,6 +111,8 @@ class TestAnalysesGardees : public QObject {
     ModifFichier = false;
     fenetre_.reset();
     RazCoeur();
+    // The unit prefixes choice a document brought is not the next one's.
+    UniteSI = false;
   }
   static void calme() { LaisseCalculer(); }
   TFgrapheVariab* graphe() const { return fenetre_->findChild<TFgrapheVariab*>(); }
@@ -120,11 +122,20 @@ class TestAnalysesGardees : public QObject {
     QCOMPARE(pageCourante, p);
   }
 
+  // The seeds the round trips run: a wide range, every shape of lesson the
+  // generator draws (pages fitted or not, the first one among them).
+  static std::vector<unsigned> grainesLarges() {
+    std::vector<unsigned> g;
+    for (unsigned k = 1; k <= 40; ++k) g.push_back(k);
+    return generateur::GrainesDocuments(g);
+  }
+
   // The shape of the generated lessons.
   static generateur::Tforme formeAnalyses() {
     generateur::Tforme forme;
     forme.lignesMax = 25;
     forme.pagesMax = 6;
+    forme.manquantes = true;
     return forme;
   }
 
@@ -241,7 +252,11 @@ class TestAnalysesGardees : public QObject {
       TvuePage& v = r[static_cast<std::size_t>(p)];
       v.calcule = pages[p]->ModeleCalcule;
       v.ajuste = v.calcule && pages[p]->ParamAjustes;
-      if (!v.calcule) continue;
+      if (!v.calcule) {
+        for (int k = 1; k <= NbreParametres[ParamNormal]; ++k) v.parametres.push_back(pages[p]->ValeurParam[ParamNormal][k]);
+        v.incertitudes.assign(v.parametres.size(), NAN);
+        continue;
+      }
       f->coeur().modelisation.MajResultat();
       v.resultats = texteDe(f->coeur().modelisation.resultat);
       if (f->panneauVisible() && f->panneau().memoResultat()->toPlainText() != v.resultats)
@@ -284,6 +299,18 @@ class TestAnalysesGardees : public QObject {
         QVERIFY2(proches(a.parametres[k], b.parametres[k], 1e-12), qPrintable(page + QString(" paramètre %1").arg(k + 1)));
         QVERIFY2(proches(a.incertitudes[k], b.incertitudes[k], 1e-9), qPrintable(page + QString(" incertitude %1").arg(k + 1)));
       }
+    }
+  }
+
+  // A page the lesson never fitted is shown not computed, its parameters
+  // empty: showing it, saving it or reading it back gives it no value.
+  static void nonAjusteesVides(const std::vector<TvuePage>& vue, const QString& quand) {
+    for (std::size_t p = 1; p < vue.size(); ++p) {
+      if (vue[p].calcule) continue;
+      for (std::size_t k = 0; k < vue[p].parametres.size(); ++k)
+        QVERIFY2(std::isnan(vue[p].parametres[k]),
+                 qPrintable(QString("%1, page %2 non ajustée : paramètre %3 = %4")
+                                .arg(quand).arg(p).arg(k + 1).arg(vue[p].parametres[k], 0, 'g', 15)));
     }
   }
 
@@ -356,7 +383,7 @@ private slots:
 
   void ajustementsDeToutGraphe_data() {
     QTest::addColumn<unsigned>("graine");
-    for (unsigned g : generateur::GrainesDocuments({2, 5, 9, 11, 14, 21})) QTest::newRow(qPrintable(QString::number(g))) << g;
+    for (unsigned g : grainesLarges()) QTest::newRow(qPrintable(QString::number(g))) << g;
   }
   void ajustementsDeToutGraphe() {
     QFETCH(unsigned, graine);
@@ -370,6 +397,12 @@ private slots:
     QVERIFY(!QTest::currentTestFailed());
     const auto avant = releve();
     QVERIFY(!QTest::currentTestFailed());
+    nonAjusteesVides(avant, "avant");
+    QVERIFY(!QTest::currentTestFailed());
+    // The data come back as they were too (values, empty cells, the unit
+    // prefixes choice): what differs from the generated document is the
+    // lesson's own (the parameters graph's parameters).
+    const QString donnees = QString::fromStdString(generateur::Texte(generateur::EcartsDocument(d)));
     const auto avantParam = releveParam();
     gardeAutoSauvegarde("auto" + g + ".kw3");
     QVERIFY(!QTest::currentTestFailed());
@@ -385,6 +418,9 @@ private slots:
       QVERIFY(!QTest::currentTestFailed());
       compare(avant, apres, nom);
       QVERIFY(!QTest::currentTestFailed());
+      nonAjusteesVides(apres, nom);
+      QVERIFY(!QTest::currentTestFailed());
+      QCOMPARE(QString::fromStdString(generateur::Texte(generateur::EcartsDocument(d))), donnees);
       compareParam(avantParam, releveParam(), nom);
       QVERIFY(!QTest::currentTestFailed());
     }
@@ -402,6 +438,9 @@ private slots:
     QVERIFY(!QTest::currentTestFailed());
     compare(avant, recupere, "récupération");
     QVERIFY(!QTest::currentTestFailed());
+    nonAjusteesVides(recupere, "récupération");
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(QString::fromStdString(generateur::Texte(generateur::EcartsDocument(d))), donnees);
     compareParam(avantParam, releveParam(), "récupération");
   }
 
@@ -493,7 +532,7 @@ private slots:
   // keeps the first saves (to compare the files two builds write).
   void formeEnregistreeStable_data() {
     QTest::addColumn<unsigned>("graine");
-    for (unsigned g : generateur::GrainesDocuments({2, 9, 14})) QTest::newRow(qPrintable(QString::number(g))) << g;
+    for (unsigned g : grainesLarges()) QTest::newRow(qPrintable(QString::number(g))) << g;
   }
   void formeEnregistreeStable() {
     QFETCH(unsigned, graine);

@@ -1,8 +1,9 @@
 // Generated documents (tests/document/generateur_document.h) through the
 // program's own commands: opened with "Ouvrir", saved with "Enregistrer
 // sous" in both forms, and each file opened again in a fresh main window
-// comes back whole — every quantity with its values, texts, formats (date,
-// time of day, date with time), units and uncertainties, the constants of
+// comes back whole — every quantity with its values, empty cells, texts,
+// formats (date, time of day, date with time), units and uncertainties, the
+// unit prefixes choice, the constants of
 // every page, the global parameters and the options — and the text
 // document saved from it is the first one, line for line. A table longer
 // than a page opened with "Ouvrir" says how many rows it leaves out and
@@ -53,6 +54,8 @@ class TestDocumentsGeneres : public QObject {
     ModifFichier = false;
     fenetre_.reset();
     RazCoeur();
+    // The unit prefixes choice a document brought is not the next one's.
+    UniteSI = false;
   }
   static QByteArray contenu(const QString& nom) {
     QFile f(nom);
@@ -81,10 +84,11 @@ class TestDocumentsGeneres : public QObject {
   }
 
   // Seed graine's document written by the program without windows as nom.
-  generateur::TdocumentGenere ecritGenere(unsigned graine, const QString& nom) {
+  generateur::TdocumentGenere ecritGenere(unsigned graine, const QString& nom, bool manquantes = false) {
     DemarreCoeurDeTest(dossier_.path());
     generateur::Tforme forme;
     forme.lignesMax = 25;
+    forme.manquantes = manquantes;
     const auto d = generateur::GenereDocument(
         graine, forme, [](const std::vector<std::string>& l) { fenetresDocument.valeurs->setMemo(l); });
     FixeAvecChi2(d.chi2);
@@ -118,12 +122,12 @@ private slots:
 
   void allerRetour_data() {
     QTest::addColumn<unsigned>("graine");
-    for (unsigned g : generateur::GrainesDocuments({5, 9, 14})) QTest::newRow(qPrintable(QString::number(g))) << g;
+    for (unsigned g : generateur::GrainesDocuments({5, 9, 10, 14})) QTest::newRow(qPrintable(QString::number(g))) << g;
   }
   void allerRetour() {
     QFETCH(unsigned, graine);
     const QString g = QString::number(graine);
-    const auto d = ecritGenere(graine, "source" + g + ".kw3");
+    const auto d = ecritGenere(graine, "source" + g + ".kw3", true);
 
     demarre();
     ouvre("source" + g + ".kw3");
@@ -138,6 +142,7 @@ private slots:
       AngleEnDegre = !d.degres;
       NbreDerivee = d.nbreDerivee == 9 ? 11 : 9;
       OrdreFiltrage = d.ordreFiltrage == 4 ? 5 : 4;
+      UniteSI = !d.uniteSI;
       ouvre(nom);
       QVERIFY2(generateur::EcartsDocument(d).empty(),
                qPrintable(nom + " :\n" + QString::fromStdString(generateur::Texte(generateur::EcartsDocument(d)))));
