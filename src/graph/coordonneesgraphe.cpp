@@ -562,16 +562,6 @@ void TcoordonneesPhys::StyleChange(int s) {
 
 // ---- OK ----------------------------------------------------------------------------------
 
-std::string TcoordonneesPhys::avisInverse() const {
-  const TtransfertGraphe& T = Transfert;
-  const bool inverse = std::find(T.AxeInverse.begin(), T.AxeInverse.end(), true) != T.AxeInverse.end();
-  // As OK collects them: the common zero from its box when shown, and never
-  // with separated curves; the orthonormal frame while its box is shown.
-  const bool zero = !analyseur.coche && (memeZero.visible ? memeZero.coche : T.optionGr.test(OgMemeZero));
-  const bool ortho = orthonorme.visible && orthonorme.coche;
-  return AvisInverseIgnore(inverse, zero, ortho);
-}
-
 void TcoordonneesPhys::OKBtnClick() {
   TtransfertGraphe& T = Transfert;
   TsetOptionGraphe& o = T.optionGr;

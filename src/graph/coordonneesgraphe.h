@@ -230,9 +230,6 @@ public:
   bool CouleurPointValide() const;
   // After the vector options dialog: the slot's options loaded again.
   void AfficheOptionsCourbe();
-  // Why the reversed axis asked will not turn over at OK, as the boxes
-  // stand (empty when it will).
-  std::string avisInverse() const;
   // The caption of the details button.
   std::string texteDetail() const { return detail ? texteDetailMoins : texteDetailPlus; }
   // OK: the settings collected at OK written into Transfert and the

@@ -238,20 +238,25 @@ void TgrapheKor::ajusteOrtho(TindiceMonde m) {
   const double ppx = PixelsPerInchX, ppy = PixelsPerInchY;
   const double r = std::fabs((w0.a / ppx) / (wm.a / ppy));
   verifierOrtho = OptionGraphe.test(OgOrthonorme) && (verifierOrtho || r > 100 || r < 0.01);
+  // The wider scale takes the other's magnitude; each axis keeps its
+  // direction (a reversed axis stays reversed) and its middle.
   if (r > 1.002) {
-    w0.b += (w0.maxi + w0.mini) / 2 * (w0.a - std::fabs(wm.a));
-    w0.a = std::fabs(wm.a) * ppx / ppy;
+    const double a = std::copysign(std::fabs(wm.a) * ppx / ppy, w0.a);
+    w0.b += (w0.maxi + w0.mini) / 2 * (w0.a - a);
+    w0.a = a;
     w0.miniOrtho = valeurPixel(w0, LimiteCourbe.Left);
     w0.maxiOrtho = valeurPixel(w0, LimiteCourbe.Right);
+    OrdonneReels(w0.miniOrtho, w0.maxiOrtho);
     w0.Orthonorme = true;
     w0.setDelta(grandAxeX);
     erreurGraduation = erreurGraduation || w0.erreurGraduation;
   } else if (r < 0.998) {
-    const double a = -w0.a * ppy / ppx;
+    const double a = std::copysign(std::fabs(w0.a) * ppy / ppx, wm.a);
     wm.b += (wm.maxi + wm.mini) / 2 * (wm.a - a);
     wm.a = a;
     wm.maxiOrtho = valeurPixel(wm, wm.courbeTop);
     wm.miniOrtho = valeurPixel(wm, wm.courbeBottom);
+    OrdonneReels(wm.miniOrtho, wm.maxiOrtho);
     wm.Orthonorme = true;
   }
 }
@@ -457,8 +462,10 @@ void TgrapheKor::ChercheMonde() {
     if (monde[1].defini && !polaire && !GraduationZeroX) {
       LimiteCourbe.Left += w1;
     } else if (GraduationZeroX) {
+      // Room between the left edge and zero (on the right of a reversed axis).
       const Tmonde& w0 = monde[0];
-      const int d = arrondiEntier((LimiteCourbe.Right - LimiteCourbe.Left) * w0.mini / (w0.mini - w0.maxi));
+      const double gauche = w0.axeInverse ? w0.maxi : -w0.mini;
+      const int d = arrondiEntier((LimiteCourbe.Right - LimiteCourbe.Left) * gauche / (w0.maxi - w0.mini));
       if (d < w1) LimiteCourbe.Left += w1;
     }
   }
@@ -466,8 +473,10 @@ void TgrapheKor::ChercheMonde() {
   if (avecAxeX && !polaire && !GraduationZeroY) {
     LimiteCourbe.Bottom -= 2 * HautCarac + Marge;
   } else if (GraduationZeroY) {
+    // Room between zero and the bottom edge (the top of a reversed axis).
     const Tmonde& wy = monde[1];
-    const int d = arrondiEntier((LimiteCourbe.Bottom - LimiteCourbe.Top) * wy.mini / (wy.mini - wy.maxi));
+    const double dessous = wy.axeInverse ? wy.maxi : -wy.mini;
+    const int d = arrondiEntier((LimiteCourbe.Bottom - LimiteCourbe.Top) * dessous / (wy.maxi - wy.mini));
     if (d < 2 * HautCarac) LimiteCourbe.Bottom -= 2 * HautCarac;
   }
 
@@ -611,10 +620,15 @@ void TgrapheKor::ChercheMonde() {
       for (int i = 0; i < nl; ++i) {
         Tmonde& w = monde[static_cast<std::size_t>(liste[static_cast<std::size_t>(i)])];
         w.b = z;
-        if (w.a * w.mini + z > w.courbeBottom) w.a = (w.courbeBottom - z) / w.mini;
-        if (w.a * w.maxi + z < w.courbeTop) w.a = (w.courbeTop - z) / w.maxi;
+        // The values drawn at the lane's bottom and top: the largest at the
+        // bottom on a reversed axis.
+        const bool inverse = w.a > 0;
+        const double bas = inverse ? w.maxi : w.mini, haut = inverse ? w.mini : w.maxi;
+        if (w.a * bas + z > w.courbeBottom) w.a = (w.courbeBottom - z) / bas;
+        if (w.a * haut + z < w.courbeTop) w.a = (w.courbeTop - z) / haut;
         w.mini = (w.courbeBottom - z) / w.a;
         w.maxi = (w.courbeTop - z) / w.a;
+        OrdonneReels(w.mini, w.maxi);
       }
     }
   }

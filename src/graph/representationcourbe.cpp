@@ -236,14 +236,17 @@ void TcoordonneesPhys::SelectFeuille(int f) {
   AjusteDetail();
 }
 
+// The sheet of these boxes stays shown, ticked or not.
 void TcoordonneesPhys::AxeXinverseClick(bool coche) {
   Transfert.AxeInverse[0] = coche;
   AfficheOptionsCourbe();
+  montreFeuille(feuilleAstronomie);
 }
 
 void TcoordonneesPhys::AxeYinverseClick(bool coche) {
   Transfert.AxeInverse[static_cast<std::size_t>(mondeCourant())] = coche;
   AfficheOptionsCourbe();
+  montreFeuille(feuilleAstronomie);
 }
 
 // Ticking a vector box: its quantities are made first when missing.

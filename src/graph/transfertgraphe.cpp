@@ -123,15 +123,6 @@ void TtransfertGraphe::AssignEntree(const TgrapheKor& Agraphe) {
   indicateur = Agraphe.indicateur;
 }
 
-std::string AvisInverseIgnore(bool inverse, bool memeZero, bool orthonorme) {
-  if (!inverse || (!memeZero && !orthonorme)) return {};
-  std::string avis = "Axe inversé ignoré avec ";
-  if (memeZero) avis += "\"Zéros Y identiques\"";
-  if (memeZero && orthonorme) avis += " et ";
-  if (orthonorme) avis += "\"Axes orthonormés\"";
-  return avis + " : décocher pour inverser";
-}
-
 void TtransfertGraphe::AssignSortie(TgrapheKor& Agraphe) {
   for (int i = 1; i <= MaxOrdonnees; ++i) {
     const auto s = static_cast<std::size_t>(i);
@@ -147,14 +138,13 @@ void TtransfertGraphe::AssignSortie(TgrapheKor& Agraphe) {
     c.couleurPoint = couleurPoint[s];
     c.codeCouleur = codecouleur[s];
   }
-  const bool sansInverse = optionGr.test(OgOrthonorme) || optionGr.test(OgMemeZero);
   for (std::size_t j = 0; j < NbreMondes; ++j) {
     Tmonde& w = Agraphe.monde[j];
     w.Graduation = Grad[j];
     Zero[j] = Zero[j] && Grad[j] == gLin;
     w.zeroInclus = Zero[j];
     w.MinidB = MinidB[j];
-    w.axeInverse = sansInverse ? false : AxeInverse[j];
+    w.axeInverse = AxeInverse[j];
   }
   Agraphe.zeroPolaire = ZeroPolaire;
   Agraphe.OptionGraphe = optionGr;

@@ -13,11 +13,6 @@
 class TecrivainKw3;
 class TlecteurKw3;
 
-// What the user is told when an axis asked reversed (inverse) stays as it
-// is because "Zéros Y identiques" (memeZero) or "Axes orthonormés"
-// (orthonorme) is ticked: the options named; empty when nothing is lost.
-std::string AvisInverseIgnore(bool inverse, bool memeZero, bool orthonorme);
-
 class TtransfertGraphe {
 public:
   TtransfertGraphe();
@@ -50,8 +45,6 @@ public:
   // The graph's settings into this object.
   void AssignEntree(const TgrapheKor& Agraphe);
   // This object's settings into the graph (and the current page's indicator).
-  // A reversed axis is not applied while "Zéros Y identiques" or "Axes
-  // orthonormés" holds (AvisInverseIgnore tells the user).
   void AssignSortie(TgrapheKor& Agraphe);
 
   // Writes the block numbered numero into the document being written;

@@ -44,15 +44,8 @@ bool TgrapheVariab::AppliqueCoordonnees(TcoordonneesPhys& d) {
   Curseur = curSelect;
   for (int i = 1; i <= 3; ++i) G(i).CurseurActif = curSelect;
   orthoAverifier = true;
-  const TtransfertGraphe& t = d.Transfert;
-  // An axis asked reversed that the options keep as it is: the status bar
-  // says why (the dialog said it too).
-  const std::string inverseIgnore =
-      AvisInverseIgnore(std::find(t.AxeInverse.begin(), t.AxeInverse.end(), true) != t.AxeInverse.end(),
-                        t.optionGr.test(OgMemeZero), t.optionGr.test(OgOrthonorme));
   const TListeY avant = g.coordonnee;
   d.Transfert.AssignSortie(g);
-  outils.SetPanel(0, inverseIgnore);
   ConfigPage = d.ConfigPage;
   g.modif.set(gmXY);
   const bool autresNoms = g.coordonnee[1].nomX != d.nomX1Entree || g.coordonnee[1].nomY != d.nomY1Entree;

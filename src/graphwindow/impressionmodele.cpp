@@ -4,12 +4,15 @@
 #include "document/pagecourante.h"
 #include "document/tables.h"
 #include "numeric/impression.h"
+#include "numeric/litnombre.h"
+#include "numeric/options.h"
 
 std::vector<std::string> LignesImpressionModele(const std::vector<std::string>& lignesModele,
                                                 bool superposePage) {
   std::vector<std::string> lignes{"Modélisation"};
+  // The model as its box shows it (the decimal separator chosen).
   for (const std::string& l : lignesModele)
-    if (!l.empty()) lignes.push_back(l);
+    if (!l.empty()) lignes.push_back(FormuleAffichee(l, separateurDecimal));
   auto resultatsPage = [&lignes](int numero) {
     const Tpage* p = pages[static_cast<std::size_t>(numero)];
     if (!p) return;

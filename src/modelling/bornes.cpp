@@ -11,6 +11,8 @@
 #include "document/tables.h"
 #include "numeric/caracteres.h"
 #include "numeric/hooks.h"
+#include "numeric/litnombre.h"
+#include "numeric/options.h"
 #include "numeric/utf8.h"
 
 const std::array<TitemModeleGr, 5> ItemsModeleGr = {{
@@ -197,8 +199,10 @@ std::array<TitemBornes, MaxModeles + 1> TcommandesModeleGr::MenuBornes() {
   for (int b = 1; b <= NbreModele && b <= MaxModeles; ++b) {
     const Tmodele* m = modeles[static_cast<std::size_t>(b)];
     TitemBornes& it = items[static_cast<std::size_t>(b)];
-    // The first ten characters of the expression, marked as cut when it goes on.
-    it.titre = "Bornes de " + (m ? m->enTete + "=" + utf8::abrege(m->expression, 10) : std::string());
+    // The first ten characters of the expression, marked as cut when it
+    // goes on, with the decimal separator of the model box.
+    it.titre = "Bornes de " +
+               (m ? FormuleAffichee(m->enTete + "=" + utf8::abrege(m->expression, 10), separateurDecimal) : std::string());
     it.aide = AideBornes(b);
     it.visible = true;
   }

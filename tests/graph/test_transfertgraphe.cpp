@@ -318,7 +318,7 @@ TEST_F(TransfertTest, CopiesAvecLeGraphe) {
   EXPECT_EQ(g.monde[0].Graduation, gLog);
   EXPECT_FALSE(g.monde[0].zeroInclus);
   EXPECT_FALSE(t.Zero[0]);
-  EXPECT_FALSE(g.monde[0].axeInverse);  // common zero: no reversed axis
+  EXPECT_TRUE(g.monde[0].axeInverse);  // kept with the common zero
   EXPECT_EQ(g.coordonnee[2].couleur, clWindow);
   EXPECT_EQ(g.coordonnee[2].iMondeC, 2);
   EXPECT_EQ(g.monde[2].MinidB, 1e-4);
@@ -329,17 +329,16 @@ TEST_F(TransfertTest, CopiesAvecLeGraphe) {
   TtransfertGraphe retour;
   retour.AssignEntree(g);
   TtransfertGraphe attendu = t;
-  attendu.AxeInverse.fill(false);
   compareReglages(retour, attendu, 6);
   EXPECT_EQ(retour.MinidB[2], 1e-4);
   EXPECT_FALSE(retour.AutoTick);
-  // Without the common zero or orthonormal option, reversed axes stay.
+  // With or without the common zero or orthonormal option, reversed axes stay.
   t.optionGr.reset(OgMemeZero);
   t.AssignSortie(g);
   EXPECT_TRUE(g.monde[0].axeInverse);
   t.optionGr.set(OgOrthonorme);
   t.AssignSortie(g);
-  EXPECT_FALSE(g.monde[0].axeInverse);
+  EXPECT_TRUE(g.monde[0].axeInverse);
 }
 
 TEST_F(TransfertTest, IndicateurDeLaPageCourante) {

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "numeric/hooks.h"
+#include "numeric/ui/formuleqt.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ void TChoixModeleGlbDlg::showEvent(QShowEvent* e) {
   choix.Activation();
   majBoutons();
   DecibelCB->setChecked(choix.decibel);
-  yEdit->setText(QString::fromStdString(choix.yEdit));
+  yEdit->setText(FormuleQt(choix.yEdit));
   if (choix.onglet == ongletGlbManuel) {
     yEdit->setFocus();
     yEdit->setCursorPosition(static_cast<int>(yEdit->text().size()));
@@ -155,7 +156,7 @@ bool TChoixModeleGlbDlg::eventFilter(QObject* objet, QEvent* e) {
 void TChoixModeleGlbDlg::action(bool remplace) {
   choix.onglet = PageControl->currentIndex() == 0 ? ongletGlbPredefini : ongletGlbManuel;
   choix.decibel = DecibelCB->isChecked();
-  choix.yEdit = yEdit->text().toStdString();
+  choix.yEdit = FormuleDe(yEdit->text());
   const bool ok = remplace ? choix.Nouveau() : choix.Ajoute();
   if (!ok) {
     yEdit->setFocus();

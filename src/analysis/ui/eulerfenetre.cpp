@@ -36,6 +36,7 @@
 #include "numeric/impression.h"
 #include "numeric/ui/impressionqt.h"
 #include "numeric/ui/chaineqt.h"
+#include "numeric/ui/formuleqt.h"
 #include "numeric/ui/cadrefenetre.h"
 
 namespace {
@@ -447,9 +448,7 @@ void TFgrapheEuler::traiteMessages() {
 
 void TFgrapheEuler::chargeMemo() {
   majModelePermis_ = false;
-  QStringList lignes;
-  for (const auto& l : coeur_->memo) lignes << enQt(l);
-  const QString texte = lignes.join('\n');
+  const QString texte = FormulesQt(coeur_->memo);
   if (memoModele_->toPlainText() != texte) memoModele_->setPlainText(texte);
   coeur_->memoAChanger = false;
   majModelePermis_ = true;
@@ -457,9 +456,7 @@ void TFgrapheEuler::chargeMemo() {
 
 void TFgrapheEuler::memoChange() {
   if (!majModelePermis_) return;
-  std::vector<std::string> lignes;
-  for (const QString& l : memoModele_->toPlainText().split('\n')) lignes.push_back(l.toStdString());
-  coeur_->MemoModeleChange(lignes, lettre_);
+  coeur_->MemoModeleChange(FormulesDe(memoModele_->toPlainText()), lettre_);
   lettre_ = false;
   memoResultat_->clear();
   rafraichit();
@@ -517,6 +514,10 @@ void TFgrapheEuler::setImpressionPermise(bool b) {
   imprimeBtn_->setVisible(b);
   actionsGraphe_->imprimer->setEnabled(b);
   actionsGraphe_->imprimer->setVisible(b);
+}
+
+void TFgrapheEuler::ChangeSeparateur(char) {
+  if (memoModele_) chargeMemo();
 }
 
 void TFgrapheEuler::WMKorMaj(const TWMKorMessage& m) {

@@ -61,6 +61,8 @@ public:
 
   TgrapheEuler& coeur() { return *coeur_; }
   void WMKorMaj(const TWMKorMessage& message) override;
+  // The model box shown in the decimal separator now chosen.
+  void ChangeSeparateur(char ancien) override;
 
   // Runs the core's waiting messages now (the zero timer does it too); an
   // error of the core is shown, never passed on.

@@ -55,6 +55,8 @@
 #include "numeric/impression.h"
 #include "numeric/caracteres.h"
 #include "numeric/ui/chaineqt.h"
+#include "numeric/litnombre.h"
+#include "numeric/ui/formuleqt.h"
 
 namespace {
 
@@ -435,7 +437,7 @@ bool TfgrapheParam::Imprime() {
     // With the panel open, the model lines and the results.
     if (PanelModele->isVisible()) {
       ImprDebutPage(y);
-      for (const auto& l : coeur_->modelisation.lignesModele) ImprLigne("  " + l, y);
+      for (const auto& l : coeur_->modelisation.lignesModele) ImprLigne("  " + FormuleAffichee(l, separateurDecimal), y);
       for (const auto& l : coeur_->modelisation.resultat) ImprLigne("  " + l.texte, y);
     }
     return true;
@@ -455,17 +457,14 @@ void TfgrapheParam::repeint() {
 }
 
 void TfgrapheParam::memoVersCoeur() {
-  std::vector<std::string> lignes;
-  for (const QString& l : MemoModele->toPlainText().split('\n')) lignes.push_back(texte(l));
+  std::vector<std::string> lignes = FormulesDe(MemoModele->toPlainText());
   while (!lignes.empty() && lignes.back().empty()) lignes.pop_back();
   coeur_->modelisation.lignesModele = lignes;
 }
 
 void TfgrapheParam::coeurVersMemo() {
   memoEnCours_ = true;
-  QStringList l;
-  for (const auto& s : coeur_->modelisation.lignesModele) l << enQt(s);
-  MemoModele->setPlainText(l.join('\n'));
+  MemoModele->setPlainText(FormulesQt(coeur_->modelisation.lignesModele));
   memoEnCours_ = false;
 }
 
@@ -756,6 +755,10 @@ void TfgrapheParam::TitreModele() {
   d->x1 = d->x2 = (w0.mini + w0.maxi) / 2;
   d->y1 = d->y2 = w1.maxi - (w1.maxi - w1.mini) / 20;
   repeint();
+}
+
+void TfgrapheParam::ChangeSeparateur(char) {
+  if (MemoModele) coeurVersMemo();
 }
 
 void TfgrapheParam::WMKorMaj(const TWMKorMessage& message) {

@@ -67,6 +67,8 @@ public:
 
   TgrapheParam& coeur() { return *coeur_; }
   void WMKorMaj(const TWMKorMessage& message) override;
+  // The model box shown in the decimal separator now chosen.
+  void ChangeSeparateur(char ancien) override;
   void repeint();
 
   // ---- Controls ----

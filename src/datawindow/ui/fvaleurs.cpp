@@ -51,6 +51,7 @@
 #include "numeric/uniteker.h"
 #include "numeric/ui/chaineqt.h"
 #include "numeric/ui/cadrefenetre.h"
+#include "numeric/ui/formuleqt.h"
 
 TFValeurs* FValeurs = nullptr;
 
@@ -588,7 +589,7 @@ QWidget* TFValeurs::creePalette() {
         if (copie.arguments < 0) return;
         const Tinsertion ins = InsertionPalette(copie);
         // Arguments separated as the sheet shows them.
-        Insere(enQt(FormuleAffichee(ins.texte, separateurDecimal)), ins.recul);
+        Insere(FormuleQt(ins.texte), ins.recul);
       });
       g->addWidget(p, i / 2, i % 2);
       ++i;
@@ -708,9 +709,7 @@ std::vector<std::string> TFValeurs::Memo() const { return memoLu(separateurDecim
 std::vector<std::string> TFValeurs::memoLu(char sep) const {
   const QString t = memo_->toPlainText();
   if (t.isEmpty()) return {};
-  std::vector<std::string> l;
-  for (const QString& s : t.split('\n')) l.push_back(FormuleSaisie(s.toStdString(), sep));
-  return l;
+  return FormulesDe(t, sep);
 }
 
 void TFValeurs::setMemo(const std::vector<std::string>& lignes) {
@@ -719,12 +718,10 @@ void TFValeurs::setMemo(const std::vector<std::string>& lignes) {
 }
 
 void TFValeurs::montreMemo(const std::vector<std::string>& lignes) {
-  QStringList l;
-  for (const std::string& s : lignes) l << enQt(FormuleAffichee(s, separateurDecimal));
   // The caret and the pending state stay: only the numbers' form changes.
   const int curseur = memo_->textCursor().position();
   chargement_ = true;
-  memo_->setPlainText(l.join('\n'));
+  memo_->setPlainText(FormulesQt(lignes));
   QTextCursor c = memo_->textCursor();
   c.setPosition(std::min(curseur, static_cast<int>(memo_->toPlainText().size())));
   memo_->setTextCursor(c);

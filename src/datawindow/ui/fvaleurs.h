@@ -50,7 +50,7 @@ public:
   std::vector<std::string> MemoApplique() const override;
   // The decimal separator changed from ancien: the sheet shows its
   // formulas and the grid its values in the new form.
-  void ChangeSeparateur(char ancien);
+  void ChangeSeparateur(char ancien) override;
   void remetSaisie(const std::vector<std::string>& applique, const std::vector<std::string>& tapee) override;
   std::vector<std::string> MemoSource() const override { return memoSource_; }
   void setMemoSource(const std::vector<std::string>& l) override { memoSource_ = l; }

@@ -280,7 +280,7 @@ TFcoordonneesPhys::TFcoordonneesPhys(QWidget* parent) : QDialog(parent) {
            ligne_, ligneRG_, ordreLissage_, ligneCombo_, point_, pointCombo_, labelTaille_, taillePoint_,
            pasPoint_, filDeFer_, vitesse_, acceleration_, optionsVecteurs_, coordonneesIncorrectes_,
            intensite_, contraste_, indicateur_, indicateurCombo_, configIndicateur_, spectre_,
-           optionsIndicateur_, axeXinverse_, axeYinverse_, avisInverse_, couleurSigne_, teinte_, signe_})
+           optionsIndicateur_, axeXinverse_, axeYinverse_, couleurSigne_, teinte_, signe_})
     gardePlace(w);
   droite->addWidget(BoutonsDialogue(this, {.aide = 9,
                                           .ok = QStringLiteral("OK"),
@@ -443,8 +443,6 @@ void TFcoordonneesPhys::afficheEtat() {
   minidB_->setToolTip(enQt(BulleAide(k.hintMini)));
   montre(axeXinverse_, k.axeXinverse);
   montre(axeYinverse_, k.axeYinverse);
-  avisInverse_->setText(enQt(k.avisInverse()));
-  avisInverse_->setVisible(!avisInverse_->text().isEmpty());
   montre(grille_, k.grille);
   montre(orthonorme_, k.orthonorme);
   montre(memeZero_, k.memeZero);
@@ -643,13 +641,6 @@ void TFcoordonneesPhys::construitFeuilles(QGridLayout* gr) {
   axeYinverse_ = new QCheckBox(QStringLiteral("axe Y inversé"), feuilles_);
   axeYinverse_->setObjectName(QStringLiteral("axeYinverseCB"));
   astro->addWidget(axeYinverse_);
-  avisInverse_ = new QLabel(feuilles_);
-  avisInverse_->setObjectName(QStringLiteral("AvisInverseLabel"));
-  avisInverse_->setWordWrap(true);
-  avisInverse_->setStyleSheet(QStringLiteral("color: #b00000"));
-  // Room for the message kept from the start: shown, it moves nothing.
-  avisInverse_->setMinimumHeight(3 * avisInverse_->fontMetrics().lineSpacing());
-  astro->addWidget(avisInverse_);
   astro->addStretch(1);
   // Colouring of the points
   auto* pt = new QGridLayout(feuille("PointTS"));

@@ -63,7 +63,6 @@ private:
   QCheckBox* graduationZero_ = nullptr;
   QCheckBox* axeXinverse_ = nullptr;
   QCheckBox* axeYinverse_ = nullptr;
-  QLabel* avisInverse_ = nullptr;
   QSpinBox* widthEcran_ = nullptr;
   QPushButton* ajouter_ = nullptr;
   QPushButton* supprimer_ = nullptr;

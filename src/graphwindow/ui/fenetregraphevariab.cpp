@@ -338,6 +338,11 @@ QAction* TFgrapheVariab::action(const char* nom) const {
   return findChild<QAction*>(QString::fromUtf8(nom));
 }
 
+void TFgrapheVariab::ChangeSeparateur(char) {
+  // The typed lines are in the core already (read at each key).
+  if (panneau_) panneau_->chargeMemo();
+}
+
 void TFgrapheVariab::WMKorMaj(const TWMKorMessage& message) {
   coeur_.fenetreActive = true;
   const bool lecture = coeur_.majFichierEnCours;

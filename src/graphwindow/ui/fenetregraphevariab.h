@@ -80,6 +80,8 @@ public:
 
   // TrecepteurMaj
   void WMKorMaj(const TWMKorMessage& message) override;
+  // The model box shown in the decimal separator now chosen.
+  void ChangeSeparateur(char ancien) override;
 
   // Unfolds (true) or folds the modelling panel.
   void AffichePanelModele(bool visible);

@@ -28,6 +28,7 @@
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "numeric/caracteres.h"
 #include "numeric/fmath.h"
+#include "numeric/ui/formuleqt.h"
 
 void TminuterieQt::demarre(int millisecondes) {
   timer_.setInterval(millisecondes);
@@ -199,18 +200,13 @@ void TpanneauModele::memoModeleChange() {
   if (chargement_) return;
   TgrapheVariab& c = fenetre_.coeur();
   if (c.modelisation.AjustementEnCours() || c.modelisation.MonteCarloActif) return;
-  std::vector<std::string> lignes;
-  for (const QString& l : memoModele_->toPlainText().split('\n')) lignes.push_back(l.toStdString());
-  c.setLignesModele(lignes);
+  c.setLignesModele(FormulesDe(memoModele_->toPlainText()));
   majBtn_->setEnabled(true);
 }
 
 void TpanneauModele::chargeMemo() {
   chargement_ = true;
-  QStringList lignes;
-  for (const std::string& l : fenetre_.coeur().modelisation.lignesModele)
-    lignes << QString::fromStdString(l);
-  memoModele_->setPlainText(lignes.join('\n'));
+  memoModele_->setPlainText(FormulesQt(fenetre_.coeur().modelisation.lignesModele));
   chargement_ = false;
 }
 
@@ -269,9 +265,7 @@ void TpanneauModele::majAngles() {
 
 void TpanneauModele::apresCompilation() {
   Tmodelisation& m = fenetre_.coeur().modelisation;
-  QStringList lignes;
-  for (const std::string& l : m.lignesModele) lignes << QString::fromStdString(l);
-  if (memoModele_->toPlainText() != lignes.join('\n')) chargeMemo();
+  if (memoModele_->toPlainText() != FormulesQt(m.lignesModele)) chargeMemo();
   majAngles();
   if (!m.selectionAFaire) return;
   m.selectionAFaire = false;

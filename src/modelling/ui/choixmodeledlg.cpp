@@ -25,6 +25,7 @@
 #include "numeric/hooks.h"
 #include "numeric/utf8.h"
 #include "numeric/ui/chaineqt.h"
+#include "numeric/ui/formuleqt.h"
 
 namespace {
 int aideDefinition(int onglet) { return onglet == ongletManuel ? 49 : 42; }
@@ -190,7 +191,7 @@ bool TChoixModeleDlg::eventFilter(QObject* objet, QEvent* e) {
 }
 
 void TChoixModeleDlg::versCore() {
-  choix.texte = yEdit->text().toStdString();
+  choix.texte = FormuleDe(yEdit->text());
   choix.decibelCoche = DecibelCB->isChecked();
   choix.cosinusCoche = cosinusCB->isChecked();
   choix.qualiteIndex = QualiteRG[1]->isChecked() ? 1 : 0;
@@ -200,7 +201,7 @@ void TChoixModeleDlg::depuisCore() {
   majEnCours_ = true;
   PageControl->setCurrentIndex(choix.onglet);
   GenreModeleRG[static_cast<std::size_t>(choix.genreSaisie)]->setChecked(true);
-  yEdit->setText(enQt(choix.texte));
+  yEdit->setText(FormuleQt(choix.texte));
   DeriveeLabel->setVisible(choix.deriveeVisible);
   DeriveeLabel->setText(enQt(choix.deriveeTexte));
   DecibelCB->setChecked(choix.decibelCoche);

@@ -11,4 +11,7 @@ public:
   virtual ~TrecepteurMaj() = default;
   virtual void WMKorMaj(const TWMKorMessage& message) = 0;
   virtual bool estFenetreDonnees() const { return false; }
+  // The decimal separator chosen has changed (it was ancien): the window's
+  // formula boxes show their lines in the new one.
+  virtual void ChangeSeparateur(char ancien) { (void)ancien; }
 };

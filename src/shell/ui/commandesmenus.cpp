@@ -373,6 +373,9 @@ void TFKorvanelMain::OptionsItemClick() {
         break;
       case TactionOptions::majSeparateur:
         FValeurs->ChangeSeparateur(ancienSeparateur);
+        for (QMdiSubWindow* s : mdi_->subWindowList())
+          if (auto* r = dynamic_cast<TrecepteurMaj*>(s->widget()); r && s->widget() != FValeurs)
+            r->ChangeSeparateur(ancienSeparateur);
         EnvoieMaj(MajUnite);
         break;
       case TactionOptions::recalculUnites:

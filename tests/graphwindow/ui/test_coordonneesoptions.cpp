@@ -168,9 +168,9 @@ private slots:
     QCOMPARE(TexteTitreAxe(g, y, m).unite, std::string("/mm"));
   }
 
-  // "axe Y inversé" ticked with "Zéros Y identiques": the axis stays as it
-  // was, and the status bar says why.
-  void inverseIgnoreSignale() {
+  // "axe Y inversé" ticked with "Zéros Y identiques": the axis turns over,
+  // and the status bar has nothing to tell.
+  void inverseGardeAvecZeroCommun() {
     surDialogue<TFcoordonneesPhys>([](TFcoordonneesPhys& d) {
       enfant<QPushButton>(d, "DetailBtn")->click();
       auto* zero = enfant<QCheckBox>(d, "MemeZeroCB");
@@ -183,10 +183,10 @@ private slots:
     });
     f_->CoordonneesItemClick();
     TgrapheKor& g = f_->coeur().G(1);
-    QVERIFY(!g.monde[1].axeInverse);
+    QVERIFY(g.monde[1].axeInverse);
     auto* etat = f_->findChild<QLabel*>(QStringLiteral("HeaderXY0"));
     QVERIFY(etat);
-    QVERIFY2(etat->text().contains(QStringLiteral("inversé")), qPrintable(etat->text()));
+    QVERIFY2(!etat->text().contains(QStringLiteral("inversé")), qPrintable(etat->text()));
     // Without the common zero the axis turns over, and the word goes.
     surDialogue<TFcoordonneesPhys>([](TFcoordonneesPhys& d) {
       enfant<QPushButton>(d, "DetailBtn")->click();

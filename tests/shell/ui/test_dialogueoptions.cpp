@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -22,6 +23,8 @@
 #include <QToolButton>
 
 #include <fstream>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator>
 
@@ -37,6 +40,11 @@
 #include "graph/ui/vuegraphekor.h"
 #include <QPainter>
 #include "graphwindow/ui/panneaumodele.h"
+#include "analysis/modeleglb.h"
+#include "analysis/ui/eulerfenetre.h"
+#include "analysis/ui/fenetregrapheparam.h"
+#include "modelling/ui/choixmodeledlg.h"
+#include "numeric/fichiertexte.h"
 #include "numeric/formatregional.h"
 #include "numeric/hooks.h"
 #include <QTableView>
@@ -600,6 +608,155 @@ private slots:
     AppliqueReglagesRegionaux(faits);
     QCOMPARE(separateurDecimal, sep);
     QCOMPARE(choixSeparateurDecimal, item);
+  }
+
+  // Under the decimal comma chosen in the Options, every box where a
+  // formula is typed reads it so and shows it so: the variables graph's
+  // model box and its model dialog, the parameters graph's model box and
+  // the Euler window's. A line typed with "0,5" and ";" between two
+  // arguments is fitted or computed without error, the document keeps it
+  // with the point, and the box shows it with the point once the point is
+  // chosen again.
+  void formulesSousLaVirgule_data() {
+    QTest::addColumn<int>("boite");
+    QTest::newRow("graphe des variables") << 0;
+    QTest::newRow("dialogue des modèles") << 1;
+    QTest::newRow("graphe des paramètres") << 2;
+    QTest::newRow("fenêtre Euler") << 3;
+  }
+  void formulesSousLaVirgule() {
+    QFETCH(int, boite);
+    // Three pages of y = 2x + 0.5 (with a small alternating gap), and the
+    // page constants k = p and q = 3k + 0.5.
+    QStringList l{"PALOMIDE KORVANEL WINDOWS 1.0", "£2 NOM VAR", "x", "y", "£2 UNITE VAR", "s", "m",
+                  "£2 NOM CONST", "k", "q", "£2 UNITE CONST", "s", "m", "£0 GRAPHE VAR"};
+    for (int p = 1; p <= 3; ++p) {
+      l << "£1 PAGE COMMENT" << QString("page %1").arg(p) << "&6 VALEUR VAR";
+      for (int i = 1; i <= 6; ++i) l << QString(" %1 %2 ").arg(i).arg(2 * i + 0.5 + (i % 2 ? 0.01 : -0.01));
+      l << "&2 VALEUR CONST" << QString(" %1 ").arg(p) << QString(" %1 ").arg(3 * p + 0.5 + (p == 2 ? 0.01 : 0));
+    }
+    QFile doc(QString::fromStdString(chemin("virgule.kw3")));
+    QVERIFY(doc.open(QIODevice::WriteOnly));
+    doc.write(l.join("\r\n").toLatin1() + "\r\n");
+    doc.close();
+    auto f = std::make_unique<TFKorvanelMain>();
+    f->Demarre({});
+    f->resize(1200, 900);
+    f->show();
+    QVERIFY(f->commandes().LitFichier(chemin("virgule.kw3"), true));
+    QCOMPARE(NbrePages, 3);
+    const auto choisit = [&f](int item) {
+      options(*f, [item](TOptionsDlg& d) { d.findChild<QRadioButton*>(QString("SeparateurRG%1").arg(item))->click(); });
+    };
+    choisit(2);
+    QCOMPARE(separateurDecimal, ',');
+    const std::size_t erreurs = journalHooks().compte(TJournalHooks::Genre::erreur);
+    auto* g = f->findChild<TFgrapheVariab*>();
+    QVERIFY(g);
+    QPlainTextEdit* memo = nullptr;
+    QString tapee, gardee;
+    std::function<std::vector<std::string>()> lignes;
+    const auto tape = [](QPlainTextEdit* m, const QString& t) {
+      m->setFocus();
+      m->selectAll();
+      QTest::keyClicks(m, t);
+    };
+    switch (boite) {
+      case 0:
+      case 1: {
+        tapee = "y=a*x+if(x>0;0,5;0)";
+        gardee = "y=a*x+if(x>0,0.5,0)";
+        g->AffichePanelModele(true);
+        memo = g->panneau().memoModele();
+        if (boite == 0) {
+          tape(memo, tapee);
+        } else {
+          bool vu = false;
+          plusTard<TChoixModeleDlg>([&vu, tapee](TChoixModeleDlg* d) {
+            vu = true;
+            d->PageControl->setCurrentIndex(0);
+            d->yEdit->setFocus();
+            d->yEdit->selectAll();
+            QTest::keyClicks(d->yEdit, tapee);
+            d->NouveauBtn->click();
+            // Refused, the dialog stays up on the faulty part.
+            if (d->isVisible()) d->reject();
+          });
+          g->findChild<QAction*>("ModeleGrAutres")->trigger();
+          QVERIFY(vu);
+        }
+        g->AjusteBtnClick();
+        QTRY_VERIFY2(pages[pageCourante]->ModeleCalcule,
+                     qPrintable(memo->toPlainText() + " | " +
+                                QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur))));
+        QVERIFY2(std::fabs(pages[pageCourante]->ValeurParam[ParamNormal][1] - 2) < 0.01,
+                 qPrintable(QString::number(pages[pageCourante]->ValeurParam[ParamNormal][1])));
+        lignes = [g] { return g->coeur().modelisation.lignesModele; };
+        break;
+      }
+      case 2: {
+        tapee = "q(k)=c*k+if(k>0;0,5;0)";
+        gardee = "q(k)=c*k+if(k>0,0.5,0)";
+        f->action("GrapheConstItem")->trigger();
+        QCoreApplication::processEvents();
+        auto* p = f->findChild<TfgrapheParam*>();
+        QVERIFY(p);
+        p->AffichePanelModele(true);
+        memo = p->MemoModele;
+        tape(memo, tapee);
+        QTest::mouseClick(p->AjusteBtn, Qt::LeftButton);
+        QTRY_VERIFY(ParamAjustesGlb);
+        QVERIFY2(std::fabs(parametreGlb(1)->valeurCourante - 3) < 0.01,
+                 qPrintable(QString::number(parametreGlb(1)->valeurCourante)));
+        lignes = [p] { return p->coeur().modelisation.lignesModele; };
+        break;
+      }
+      default: {
+        tapee = QString::fromUtf8("x[i]=x[i-1]+Δx\ny[i]=y[i-1]+if(a>0;a;0,5)*Δx");
+        gardee = QString::fromUtf8("y[i]=y[i-1]+if(a>0,a,0.5)*Δx");
+        f->action("GrapheEulerBtn")->trigger();
+        QCoreApplication::processEvents();
+        auto* e = f->findChild<TFgrapheEuler*>();
+        QVERIFY(e);
+        memo = e->memoModele();
+        memo->setFocus();
+        memo->selectAll();
+        for (const QChar c : tapee) {
+          if (c == '\n')
+            QTest::keyClick(memo, Qt::Key_Return);
+          else
+            QTest::sendKeyEvent(QTest::KeyAction::Click, memo, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QTest::mouseClick(e->majBtn(), Qt::LeftButton);
+        e->traiteMessages();
+        QVERIFY(e->coeur().etatModele.test(ModeleDefini));
+        QTRY_VERIFY(e->coeur().calcule());
+        QCOMPARE(e->coeur().nomParam(1), std::string("a"));
+        lignes = [e] { return e->coeur().memo; };
+        break;
+      }
+    }
+    QVERIFY2(journalHooks().compte(TJournalHooks::Genre::erreur) == erreurs,
+             journalHooks().dernier(TJournalHooks::Genre::erreur).c_str());
+    const std::string ligne = gardee.toStdString();
+    const auto v = lignes();
+    QVERIFY2(std::find(v.begin(), v.end(), ligne) != v.end(), qPrintable(QString::fromStdString(v.empty() ? "" : v.back())));
+    QVERIFY2(memo->toPlainText().contains(tapee.section('\n', -1)), qPrintable(memo->toPlainText()));
+    // The document keeps the point.
+    QVERIFY(f->commandes().SauveSous(chemin("virgule-sauve.kw3"), 1));
+    QFile sauve(QString::fromStdString(chemin("virgule-sauve.kw3")));
+    QVERIFY(sauve.open(QIODevice::ReadOnly));
+    const std::string octets = sauve.readAll().toStdString();
+    QVERIFY2(octets.find(Utf8VersCodePage(ligne, std::string::npos)) != std::string::npos, octets.c_str());
+    // The point again: the box shows the document's form.
+    choisit(1);
+    QCOMPARE(separateurDecimal, '.');
+    QVERIFY2(memo->toPlainText().contains(gardee), qPrintable(memo->toPlainText()));
+    const auto w = lignes();
+    QVERIFY(std::find(w.begin(), w.end(), ligne) != w.end());
+    choisit(0);
+    ModifFichier = false;
+    f.reset();
   }
 
   // "Constantes universelles" opens the constants' dialog.

@@ -17,8 +17,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,7 +41,9 @@
 #include "document/tables.h"
 #include "graph/annotations.h"
 #include "graph/axesgraphe.h"
+#include "graph/coordonneesgraphe.h"
 #include "graph/coordonneesxml.h"
+#include "graph/latexgraphe.h"
 #include "graph/dialoguesannotation.h"
 #include "graph/reglagestrace.h"
 #include "graph/stylesgraphe.h"
@@ -973,6 +977,137 @@ private slots:
     QVERIFY(gl.CurseurOsc[4].grandeur);
     QCOMPARE(gl.CurseurOsc[4].grandeur->nom, nomCurseur);
     QCOMPARE(gl.CurseurOsc[4].yr, c4.yr);
+  }
+
+  // An axis reversed in the "Coordonnées" dialog together with "Zéros Y
+  // identiques" (on two Y axes) or "Axes orthonormés": the axis asked is
+  // reversed and drawn so, no other is, every point lies in the plot; zero
+  // is at one height on both Y axes, orthonormal axes keep one scale
+  // magnitude. The same after File > Save As and File > Open in a fresh
+  // window, in both formats, and in the LaTeX figure.
+  void axeInverseAvecLesOptions_data() {
+    QTest::addColumn<bool>("zero");
+    QTest::addColumn<bool>("axeX");
+    QTest::addColumn<bool>("inverse");
+    QTest::addColumn<int>("rang");
+    int rang = 0;
+    for (const bool zero : {true, false})
+      for (const bool axeX : {true, false})
+        for (const bool inverse : {true, false})
+          QTest::newRow(qPrintable(QString("%1, axe %2, %3")
+                                       .arg(zero ? "zéros identiques" : "orthonormés", axeX ? "X" : "Y",
+                                            inverse ? "inversé" : "droit")))
+              << zero << axeX << inverse << rang++;
+  }
+  void axeInverseAvecLesOptions() {
+    QFETCH(bool, zero);
+    QFETCH(bool, axeX);
+    QFETCH(bool, inverse);
+    QFETCH(int, rang);
+    ouvreTable();
+    bool vu = false;
+    plusTard<TFcoordonneesPhys>([&](TFcoordonneesPhys* d) {
+      vu = true;
+      auto* onglets = d->findChild<QTabBar*>(QStringLiteral("TabControl"));
+      QVERIFY(onglets && onglets->count() >= 2);
+      auto* monde = d->findChild<QComboBox*>(QStringLiteral("MondeCB"));
+      QVERIFY(monde);
+      // Two Y axes for the common zero: the second curve on the right.
+      onglets->setCurrentIndex(1);
+      if (monde->currentIndex() != (zero ? 1 : 0)) {
+        monde->setFocus();
+        QTest::keyClick(monde, zero ? Qt::Key_Down : Qt::Key_Up);
+      }
+      QCOMPARE(monde->currentIndex(), zero ? 1 : 0);
+      onglets->setCurrentIndex(0);
+      auto* detail = d->findChild<QPushButton*>(QStringLiteral("DetailBtn"));
+      if (!detail->isChecked()) detail->click();
+      d->findChild<QTabWidget*>(QStringLiteral("OptionsPC"))->setCurrentIndex(feuilleAstronomie);
+      auto coche = [d](const char* nom, bool oui) {
+        auto* b = d->findChild<QCheckBox*>(QString::fromUtf8(nom));
+        QVERIFY2(b && b->isVisible() && b->isEnabled(), nom);
+        if (b->isChecked() != oui) b->click();
+        QCOMPARE(b->isChecked(), oui);
+      };
+      coche("MemeZeroCB", zero);
+      coche("OrthonormeCB", !zero);
+      coche(axeX ? "axeYinverseCB" : "axeXinverseCB", false);
+      coche(axeX ? "axeXinverseCB" : "axeYinverseCB", inverse);
+      d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    graphe()->action("CoordonneesItem")->trigger();
+    QVERIFY(vu);
+    const auto verifie = [&](const QString& ou) {
+      TgrapheKor& g = graphe()->coeur().G(1);
+      graphe()->vue(1).repaint();
+      QVERIFY2(g.grapheOK, qPrintable(ou));
+      QVERIFY2(g.OptionGraphe.test(OgMemeZero) == zero, qPrintable(ou));
+      QVERIFY2(g.OptionGraphe.test(OgOrthonorme) == !zero, qPrintable(ou));
+      const Tmonde &w0 = g.monde[0], &w1 = g.monde[1], &w2 = g.monde[2];
+      QVERIFY2(w0.axeInverse == (axeX && inverse) && w1.axeInverse == (!axeX && inverse) && !w2.axeInverse,
+               qPrintable(ou));
+      // Pixels grow rightwards and downwards.
+      QVERIFY2((w0.a < 0) == (axeX && inverse) && (w1.a > 0) == (!axeX && inverse), qPrintable(ou));
+      QVERIFY2(w1.defini && w2.defini == zero && w0.mini < w0.maxi && w1.mini < w1.maxi, qPrintable(ou));
+      int points = 0;
+      for (const auto& c : g.courbes) {
+        if (c->IndexModele != 0) continue;
+        const Tmonde& w = g.monde[static_cast<std::size_t>(c->iMondeC)];
+        for (int i = c->DebutC; i <= c->finC; ++i, ++points) {
+          const double x = w0.a * c->valX[static_cast<std::size_t>(i)] + w0.b;
+          const double y = w.a * c->valY[static_cast<std::size_t>(i)] + w.b;
+          QVERIFY2(x >= g.LimiteCourbe.Left - 1 && x <= g.LimiteCourbe.Right + 1 && y >= w.courbeTop - 1 &&
+                       y <= w.courbeBottom + 1,
+                   qPrintable(QString("%1 : point %2 de %3 en (%4, %5)")
+                                  .arg(ou)
+                                  .arg(i)
+                                  .arg(QString::fromStdString(c->varY->nom))
+                                  .arg(x)
+                                  .arg(y)));
+        }
+      }
+      QVERIFY2(points >= 20, qPrintable(ou));
+      if (zero) {
+        QVERIFY2(std::fabs(w1.b - w2.b) <= 1 && w1.b >= w1.courbeTop && w1.b <= w1.courbeBottom,
+                 qPrintable(QString("%1 : zéros en %2 et %3").arg(ou).arg(w1.b).arg(w2.b)));
+      } else {
+        const double ex = std::fabs(w0.a) / g.PixelsPerInchX, ey = std::fabs(w1.a) / g.PixelsPerInchY;
+        QVERIFY2(std::fabs(ex - ey) <= 0.005 * ey, qPrintable(QString("%1 : échelles %2 et %3").arg(ou).arg(ex).arg(ey)));
+      }
+      // The LaTeX figure: reversed as drawn; zero at one height on both axes.
+      TfigureLatex figure;
+      QVERIFY2(FigureLatex(g, chemin("inverse.tex").toStdString(), 'a', figure), qPrintable(ou));
+      const QString tex = QString::fromStdString([&] {
+        std::string t;
+        for (const std::string& l : figure.lignes) t += l + "\n";
+        return t;
+      }());
+      QVERIFY2(tex.contains("x dir=reverse") == (axeX && inverse), qPrintable(ou + "\n" + tex));
+      QVERIFY2(tex.contains("y dir=reverse") == (!axeX && inverse), qPrintable(ou + "\n" + tex));
+      if (zero) {
+        // Height of zero from the bottom, as a share of each axis.
+        QList<double> hauteurs;
+        const QRegularExpression limites(QStringLiteral("ymin=([-+0-9.eE]+),ymax=([-+0-9.eE]+)"));
+        for (auto it = limites.globalMatch(tex); it.hasNext();) {
+          const auto m = it.next();
+          const double a = m.captured(1).toDouble(), b = m.captured(2).toDouble();
+          const bool renverse = hauteurs.isEmpty() && !axeX && inverse;
+          hauteurs << (renverse ? b : -a) / (b - a);
+        }
+        QVERIFY2(hauteurs.size() == 2 && std::fabs(hauteurs[0] - hauteurs[1]) < 0.01, qPrintable(ou + "\n" + tex));
+      }
+    };
+    verifie(QStringLiteral("après OK"));
+    const QStringList noms{QString("inverse%1.kw3").arg(rang), QString("inverse%1.kxml").arg(rang)};
+    for (const QString& nom : noms) QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), nom));
+    for (const QString& nom : noms) {
+      arrete();
+      demarre();
+      QVERIFY(OuvreParMenu(*fenetre_, chemin(nom)));
+      QTRY_VERIFY(graphe() && nomFichierDocument == chemin(nom).toStdString());
+      QVERIFY(QTest::qWaitForWindowExposed(graphe()));
+      verifie(nom);
+    }
   }
 
   // The graph unit imposed on x through the coordinates dialog's "Unité
