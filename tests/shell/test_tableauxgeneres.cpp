@@ -317,9 +317,9 @@ TEST_F(TableauxGeneresEssai, ChaqueColonneSousSaGrandeurParChaqueEntree) {
 // The shapes of the faults mended, each over seeds and every entry.
 class FormesDesDefauts : public TableauxGeneresEssai {
 protected:
-  void verifieForme(const generateur::Tforme& forme, bool dansDocument) {
+  void verifieForme(const generateur::Tforme& forme, bool dansDocument, unsigned graines = 12) {
     int fautes = 0;
-    for (unsigned graine = 1; graine <= 12; ++graine) {
+    for (unsigned graine = 1; graine <= graines; ++graine) {
       const Ttableau t = generateur::Genere(graine, forme);
       for (const Tentree e : toutes) {
         if (dansDocument && !fusion(e)) continue;
@@ -405,6 +405,22 @@ TEST_F(FormesDesDefauts, UnitesEntreCrochetsOuApresEn) {
   }
 }
 
+// A table of one row reads as a longer one does, by every entry: its
+// separator, its numbers grouped by thousands, its notes, its units row
+// and its dates and times (one row is no less a table).
+TEST_F(FormesDesDefauts, UneSeuleLigneLueCommeLesAutres) {
+  for (const char separateur : {',', ';', '\t'}) {
+    generateur::Tforme f;
+    f.lignes = 1;
+    f.separateur = separateur;
+    f.milliers = 1;
+    f.nomsManquants = 0;
+    f.vides = 0;
+    verifieForme(f, false, 60);
+    verifieForme(f, true, 60);
+  }
+}
+
 // A table past a page's limit, by every entry into an empty program: the
 // page holds its first MaxPoints rows, and the user is told the rest was
 // left (a few seeds: the suite stays fast).
@@ -453,6 +469,15 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       {"t (s);x (cm)\r\n0;1,5\r\n1;2,5\r\n\r\nmesures du 17/12\r\n", {{0, 1}, {1.5, 2.5}}},
       {"t (s);x (cm)\r\n0;1.5\r\n1,2.5\r\n2;3.5\r\n", {{0, 1, 2}, {1.5, 2.5, 3.5}}},
       {"A\r\n\r\n\r\n-155\r\nMoyenne;3,4\r\n", {{-155}}},
+      {"F\r\n2 190 500\r\n", {{2190500}}},
+      {"P (W)\r\n12 000,5\r\n1 500\r\n", {{12000.5, 1500}}},
+      {"P (W)\r\n12\u00A0000,5\r\n1\u202F500\r\n", {{12000.5, 1500}}},
+      {"\"7 797,9\"\r\n", {{7797.9}}},
+      {"Mesures du 5 mai\r\n\r\n3 251.4\r\n", {{3251.4}}},
+      {"R [\u03A9]\r\n\r\n832\u00A0090\r\n", {{832090}}},
+      {"I\r\n\r\n90,495\r\nMoyenne\t3,4\r\n", {{90.495}}},
+      {"\"m [g]\",\"y [m]\",\"U [V]\"\r\n228,835 100,87\r\n", {{228}, {835100}, {87}}},
+      {"\"R\",\"N\"\r\n\"3 014,2\",refait ; 2 fois\r\n", {{3014.2}}},
   };
   for (const auto& c : cas)
     for (const Tentree e : toutes) {
