@@ -143,19 +143,23 @@ void AjouteCommentaire(const std::string& ligne) {
 
 namespace {
 
-// A line that is one number grouped by thousands ("2 190 500", "12 000,5",
-// in double quotes or not), or one plain number: one cell, not numbers
-// between blanks. A first group of 0 ("0 100") groups nothing.
-bool nombreSeul(std::string_view l, double& v) {
+// A line that is one cell, in double quotes or not: a number grouped by
+// thousands ("2 190 500", "12 000,5") or plain, a date with its time
+// ("2026-12-17 23:59:00"), not values between blanks. A first group of 0
+// ("0 100") groups nothing.
+TgenreValeur celluleSeule(std::string_view l, double& v) {
   l = RogneBlancs(l);
   if (l.size() >= 2 && l.front() == '"' && l.back() == '"' && l.find('"', 1) == l.size() - 1)
     l = RogneBlancs(l.substr(1, l.size() - 2));
   const std::size_t d = l.find_first_not_of("+-");
-  if (d == std::string_view::npos || (l[d] == '0' && d + 1 < l.size() && !(l[d + 1] >= '0' && l[d + 1] <= '9') &&
-                                      l[d + 1] != '.' && l[d + 1] != ','))
-    return false;
-  return LitCelluleTableau(l, v) == TgenreValeur::nombre;
+  if (d == std::string_view::npos) return TgenreValeur::texte;
+  const std::string_view z = l.substr(d);
+  if (z.rfind("0 ", 0) == 0 || z.rfind("0\xC2\xA0", 0) == 0 || z.rfind("0\xE2\x80\xAF", 0) == 0)
+    return TgenreValeur::texte;
+  return LitCelluleTableau(l, v);
 }
+
+bool nombreSeul(std::string_view l, double& v) { return celluleSeule(l, v) == TgenreValeur::nombre; }
 
 }  // namespace
 
@@ -458,7 +462,7 @@ bool TFormDDE::nombresGroupes(std::size_t i) const {
     // A label first (a summary "Moyenne;3,4") ends the rows.
     if (!l.empty() && (static_cast<unsigned char>(l[0]) >= 0x80 || std::isalpha(static_cast<unsigned char>(l[0]))))
       break;
-    if (!l.empty() && LigneDeValeurs(l) && !nombreSeul(l, v)) return false;
+    if (!l.empty() && LigneDeValeurs(l) && !EstValeur(celluleSeule(l, v))) return false;
   }
   return true;
 }
@@ -727,8 +731,16 @@ bool TFormDDE::LitLigneValeurs(bool constantes, std::string_view ligne, int nomb
     }();
     const auto genre = [&](std::size_t i) { return genres[static_cast<unsigned char>(ligne[i])]; };
     const char* const texte = ligne.data();
-    // One column: the line is its one cell ("2 190 500").
-    if (uneColonne_ && !constantes && nombreSeul(ligne, valeurs[0])) {
+    // One column: the line is its one cell ("2 190 500", a date with its
+    // time), of the kind a longer table's column has.
+    if (const TgenreValeur g = uneColonne_ && !constantes ? celluleSeule(ligne, valeurs[0]) : TgenreValeur::texte;
+        EstValeur(g)) {
+      const int q = carte[0];
+      if (Tgrandeur* gr = grandeurDe(q); gr && g != TgenreValeur::nombre)
+        gr->FormatU = g == TgenreValeur::date ? fDate : g == TgenreValeur::heure ? fTime : fDateTime;
+      if (g == TgenreValeur::date) colonneDate = q;
+      else if (g == TgenreValeur::heure) colonneHeure = q;
+      else if (g == TgenreValeur::dateHeure) colonneDateHeure = q;
       stockeValeurs(false, valeurs, 1);
       return !pageComplete;
     }

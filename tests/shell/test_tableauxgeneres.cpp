@@ -526,4 +526,30 @@ TEST_F(TableauxGeneresEssai, HorodatagesDonnentLeTemps) {
     }
 }
 
+// A column of date-times alone, of two rows or one, gives t from the
+// clock by every entry, as it does beside other columns.
+TEST_F(TableauxGeneresEssai, HorodatagesSeulsDonnentLeTemps) {
+  const char* formes[] = {"2026-12-17 23:59:00", "2026-12-17T23:59:00.000", "17/12/2026 23:59"};
+  const char* suivantes[] = {"2026-12-18 00:01:30", "2026-12-18T00:01:30.250", "18/12/2026 00:02"};
+  const double t1[] = {150, 150.25, 180};
+  for (int f = 0; f < 3; ++f)
+    for (const int lignes : {2, 1})
+      for (const Tentree e : toutes) {
+        programmeVide();
+        Ttableau t;
+        t.texte = std::string("Horodatage\r\n") + formes[f] + "\r\n" + (lignes == 2 ? suivantes[f] + std::string("\r\n") : "");
+        t.octets = t.texte;
+        const std::string quoi = std::string(nomEntree(e)) + " : " + t.texte;
+        ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+        EXPECT_TRUE(questions.empty()) << quoi;
+        ASSERT_EQ(pages[1]->nmes(), lignes) << quoi;
+        const TcodeGrandeur q = IndexNom("t");
+        ASSERT_NE(q, GrandeurInconnue) << quoi;
+        EXPECT_NEAR(pages[1]->ValeurVar[q][0], 0, 1e-6) << quoi;
+        if (lignes == 2) {
+          EXPECT_NEAR(pages[1]->ValeurVar[q][1], t1[f], 1e-6) << quoi;
+        }
+      }
+}
+
 }  // namespace
