@@ -416,8 +416,8 @@ TEST_F(FormesDesDefauts, UneSeuleLigneLueCommeLesAutres) {
     f.milliers = 1;
     f.nomsManquants = 0;
     f.vides = 0;
-    verifieForme(f, false, 60);
-    verifieForme(f, true, 60);
+    verifieForme(f, false, 40);
+    verifieForme(f, true, 40);
   }
 }
 
