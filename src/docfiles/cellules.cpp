@@ -327,6 +327,10 @@ char SeparateurDeLigne(std::string_view ligne, char sep, int colonnes) {
 
 bool LigneDeValeurs(std::string_view ligne) {
   if (isLigneNumerique(ligne)) return true;
+  // One number grouped by no-break spaces ("2 190 500").
+  if (double v; ligne.find_first_of("\xA0\xAF") != std::string_view::npos &&
+                LitCelluleTableau(ligne, v) == TgenreValeur::nombre)
+    return true;
   std::string tampon;
   for (const char sep : {';', '\t', ','}) {
     if (ligne.find(sep) == std::string_view::npos) continue;

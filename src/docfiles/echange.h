@@ -377,6 +377,9 @@ private:
   bool SansEntete(int& i);
   // The columns of a data line, counted as they will be read.
   int ColonnesDeLigne(std::string_view ligne) const;
+  // The rows from line i are one number each, grouped by thousands or not
+  // ("2 190 500"), under one name, a title or nothing: one column.
+  bool nombresGroupes(std::size_t i) const;
   // The columns of a table's rows from line i: the most cells the first
   // rows hold (a row whose last cells are empty writes fewer of them).
   int ColonnesDesLignes(int i) const;

@@ -976,6 +976,7 @@ bool TFormDDE::ligneTitre(int i, std::string_view l) const {
 }
 
 int TFormDDE::ColonnesDeLigne(std::string_view l) const {
+  if (uneColonne_) return 1;
   int colonnes = 0;
   if (avecTab != sBlanc || separateurDonnees_ == ';') {
     std::vector<std::string_view> champs;

@@ -141,6 +141,28 @@ void AjouteCommentaire(const std::string& ligne) {
 
 // ---- Separator ------------------------------------------------------------------------
 
+namespace {
+
+// A line that is one cell, in double quotes or not: a number grouped by
+// thousands ("2 190 500", "12 000,5") or plain, a date with its time
+// ("2026-12-17 23:59:00"), not values between blanks. A first group of 0
+// ("0 100") groups nothing.
+TgenreValeur celluleSeule(std::string_view l, double& v) {
+  l = RogneBlancs(l);
+  if (l.size() >= 2 && l.front() == '"' && l.back() == '"' && l.find('"', 1) == l.size() - 1)
+    l = RogneBlancs(l.substr(1, l.size() - 2));
+  const std::size_t d = l.find_first_not_of("+-");
+  if (d == std::string_view::npos) return TgenreValeur::texte;
+  const std::string_view z = l.substr(d);
+  if (z.rfind("0 ", 0) == 0 || z.rfind("0\xC2\xA0", 0) == 0 || z.rfind("0\xE2\x80\xAF", 0) == 0)
+    return TgenreValeur::texte;
+  return LitCelluleTableau(l, v);
+}
+
+bool nombreSeul(std::string_view l, double& v) { return celluleSeule(l, v) == TgenreValeur::nombre; }
+
+}  // namespace
+
 int GenreLigneVirgule(std::string_view l) {
   while (!l.empty() && static_cast<unsigned char>(l.back()) <= ' ') l.remove_suffix(1);
   while (!l.empty() && static_cast<unsigned char>(l.front()) <= ' ') l.remove_prefix(1);
@@ -150,10 +172,12 @@ int GenreLigneVirgule(std::string_view l) {
     return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
   };
   const std::size_t v = l.find(',');
-  if (v == std::string_view::npos) {
-    double x;
-    return TexteReel(l, '.', x) ? 1 : -1;
-  }
+  double x;
+  if (v == std::string_view::npos) return TexteReel(l, '.', x) || nombreSeul(l, x) ? 1 : -1;
+  // Its digits grouped by thousands: one number with its decimal comma.
+  if (l.find_first_of(".;\t") == std::string_view::npos && l.find(',', v + 1) == std::string_view::npos &&
+      l.find(' ') != std::string_view::npos && nombreSeul(l, x))
+    return 3;
   if (l.find(',', v + 1) != std::string_view::npos || l.find_first_of(".;\t ") != std::string_view::npos) return -1;
   if (entier(l.substr(0, v))) {
     // Nothing after the comma, or a sign: no decimal part is written so
@@ -162,8 +186,7 @@ int GenreLigneVirgule(std::string_view l) {
     if (apres.empty() || ((apres[0] == '-' || apres[0] == '+') && entier(apres))) return 4;
     if (entier(apres)) return 2;
   }
-  double x;
-  return TexteReel(l, ',', x) ? 3 : -1;
+  return TexteReel(l, ',', x) || nombreSeul(l, x) ? 3 : -1;
 }
 
 namespace {
@@ -276,9 +299,22 @@ TvirgulesTableau LectureVirgulesChoisie(bool paires, bool simples, bool decimale
 namespace {
 
 // A line whose commas separate its fields: one of its words (between
-// blanks) holds two commas, or a comma beside a date or a time, which no
-// decimal comma does.
+// blanks) holds two commas, or a comma beside a date or a time, or a comma
+// outside double quotes next to a quoted field, which no decimal comma
+// does (a number's blanks, "84 448", and a note's, "élève A", cut the
+// words of a row, not its fields).
 bool tableauAVirgules(std::string_view l) {
+  bool dedans = false;
+  for (std::size_t i = 0; i < l.size(); ++i) {
+    if (l[i] == '"') {
+      dedans = !dedans;
+    } else if (l[i] == ',' && !dedans) {
+      std::size_t a = i, b = i + 1;
+      while (a > 0 && l[a - 1] == ' ') --a;
+      while (b < l.size() && l[b] == ' ') ++b;
+      if ((a > 0 && l[a - 1] == '"') || (b < l.size() && l[b] == '"')) return true;
+    }
+  }
   std::size_t debut = 0;
   while (debut < l.size()) {
     std::size_t fin = l.find_first_of(" \t", debut);
@@ -331,11 +367,15 @@ void TFormDDE::DetecteSeparateur() {
       separateurCSV = ' ';
       lisVirgules();
       if (!virgulesEnColonnes_) separateurCSV = '\t';
+      uneColonne_ = !virgulesEnColonnes_ && !donnees.empty() && LigneDeValeurs(donnees[0]) && nombresGroupes(0);
     }
     return;
   }
   for (std::size_t i = 0; i < 5 && i < donnees.size(); ++i)
-    if (donnees[i].find('\t') != std::string::npos) {
+    if (const std::string_view l = donnees[i]; l.find('\t') != std::string::npos) {
+      // A summary under the rows ("Moyenne⇥3,4") makes no tab table.
+      double v;
+      if (LigneDeValeurs(l) && LitCelluleTableau(l.substr(0, l.find('\t')), v) == TgenreValeur::texte) continue;
       avecTab = sTab;
       return;
     }
@@ -355,6 +395,27 @@ void TFormDDE::DetecteSeparateur() {
     lignesPointVirgule += pv;
     lignesVirgule += v;
   }
+  // A line's fields between commas outside double quotes.
+  const auto champsVirgules = [](std::string_view l) {
+    int n = 1;
+    bool dedans = false;
+    for (const char c : l) {
+      if (c == '"') dedans = !dedans;
+      else if (c == ',' && !dedans) ++n;
+    }
+    return n;
+  };
+  // The names over the rows, when commas separate them: as many rows of
+  // each separator, they tell ("R","N" over a note "refait ; 2 fois" in a
+  // comma table).
+  bool enteteVirgules = false;
+  int champsEntete = 0;
+  for (std::size_t i = 0; i < 16 && i < donnees.size() && !LigneDeValeurs(donnees[i]); ++i)
+    if (!LigneVide(donnees[i])) {
+      enteteVirgules = SeparateurHorsGuillemets(donnees[i]) == ',';
+      champsEntete = enteteVirgules ? champsVirgules(donnees[i]) : 0;
+    }
+  const bool virgules = lignesVirgule > lignesPointVirgule || (lignesVirgule == lignesPointVirgule && enteteVirgules);
   for (std::size_t i = 1; i < 16 && i < donnees.size(); ++i) {
     const std::string l(donnees[i]);
     if (!LigneDeValeurs(l)) continue;
@@ -362,15 +423,20 @@ void TFormDDE::DetecteSeparateur() {
     // Semicolons separate the cells whatever the decimal mark: in blank
     // mode the names line would be cut at its accented letters
     // ("Température" read as Temp and rature).
-    if (lignesPointVirgule > 0 && lignesPointVirgule >= lignesVirgule) {
+    // Rows of both separators: the one most rows hold, the names over
+    // them breaking a tie.
+    if (lignesPointVirgule > 0 && virgules) {
+      separateurCSV = ',';
+      avecTab = sComma;
+    } else if (lignesPointVirgule > 0 && lignesPointVirgule >= lignesVirgule) {
       separateurCSV = ';';
       avecTab = sSemiColon;
     } else if (l.find('.') != std::string::npos) {
       separateurCSV = ',';
       if (virgule) avecTab = sComma;
-    } else if (tableauAVirgules(l)) {
+    } else if (tableauAVirgules(l) || (virgule && champsEntete >= 2 && champsVirgules(l) == champsEntete)) {
       // Whole numbers between commas: a comma table (a decimal comma
-      // comes once in a number).
+      // comes once in a number), or as many fields as the names over them.
       separateurCSV = ',';
       avecTab = sComma;
     }
@@ -390,9 +456,38 @@ void TFormDDE::DetecteSeparateur() {
   if (avecTab == sBlanc && separateurCSV == ' ') lisVirgules();
   for (std::size_t i = 0; i < donnees.size() && i < 16; ++i)
     if (LigneDeValeurs(donnees[i])) {
-      uneColonne_ = !virgulesEnColonnes_ && avecTab == sBlanc && separateurDonnees_ == 0 && ColonnesDeLigne(donnees[i]) == 1;
+      uneColonne_ = !virgulesEnColonnes_ && avecTab == sBlanc && separateurDonnees_ == 0 &&
+                    (ColonnesDeLigne(donnees[i]) == 1 || nombresGroupes(i));
       break;
     }
+}
+
+bool TFormDDE::nombresGroupes(std::size_t i) const {
+  // Every row one number, its digits grouped by thousands ("2 190 500"),
+  // under one name or none: one column, as many rows or one read it.
+  // A heading of as many words as the row has numbers between blanks
+  // names that many columns ("x y" over "1 500"); a title does not.
+  std::size_t k = i;
+  while (k > 0 && LigneVide(donnees[k - 1])) --k;
+  if (k > 0 && !NomDUneColonne(donnees[k - 1])) {
+    int mots = 0;
+    bool dansMot = false;
+    for (const char c : donnees[k - 1]) {
+      const bool blanc = c == ' ' || c == '\t';
+      if (!blanc && !dansMot) ++mots;
+      dansMot = !blanc;
+    }
+    if (mots == ColonnesDeLigne(donnees[i])) return false;
+  }
+  double v;
+  for (std::size_t n = i; n < donnees.size() && n < i + 16; ++n) {
+    const std::string_view l = RogneBlancs(donnees[n]);
+    // A label first (a summary "Moyenne;3,4") ends the rows.
+    if (!l.empty() && (static_cast<unsigned char>(l[0]) >= 0x80 || std::isalpha(static_cast<unsigned char>(l[0]))))
+      break;
+    if (!l.empty() && LigneDeValeurs(l) && !EstValeur(celluleSeule(l, v))) return false;
+  }
+  return true;
 }
 
 // ---- Heading lines --------------------------------------------------------------------
@@ -663,6 +758,19 @@ bool TFormDDE::LitLigneValeurs(bool constantes, std::string_view ligne, int nomb
     }();
     const auto genre = [&](std::size_t i) { return genres[static_cast<unsigned char>(ligne[i])]; };
     const char* const texte = ligne.data();
+    // One column: the line is its one cell ("2 190 500", a date with its
+    // time), of the kind a longer table's column has.
+    if (const TgenreValeur g = uneColonne_ && !constantes ? celluleSeule(ligne, valeurs[0]) : TgenreValeur::texte;
+        EstValeur(g)) {
+      const int q = carte[0];
+      if (Tgrandeur* gr = grandeurDe(q); gr && g != TgenreValeur::nombre)
+        gr->FormatU = g == TgenreValeur::date ? fDate : g == TgenreValeur::heure ? fTime : fDateTime;
+      if (g == TgenreValeur::date) colonneDate = q;
+      else if (g == TgenreValeur::heure) colonneHeure = q;
+      else if (g == TgenreValeur::dateHeure) colonneDateHeure = q;
+      stockeValeurs(false, valeurs, 1);
+      return !pageComplete;
+    }
     if (!constantes) {
       // A line that starts with a word (a summary "Moyenne;3,4", a note)
       // is not a row: the table ends there, the numbers in it unread.

@@ -454,9 +454,13 @@ bool ligneDeMots(const TlecteurCSV& L) {
   for (int i = 0; i < L.nbreCellules; ++i) {
     const std::string& c = L.cellules[static_cast<std::size_t>(i)];
     if (c.empty()) continue;
-    // A unit such as "°" is marked like an angle, yet holds no digit.
+    // A unit such as "°" is marked like an angle, yet holds no digit; a
+    // value read as every reader reads a cell ("12 000,5" grouped by a
+    // no-break space) is no word.
     const bool sansChiffre = c.find_first_of("0123456789") == std::string::npos;
-    if ((GenreCellule(c) != TgenreCellule::texte && !sansChiffre) || nanOuInf(c)) return false;
+    double v;
+    if ((GenreCellule(c) != TgenreCellule::texte && !sansChiffre) || nanOuInf(c) || EstValeur(LitCelluleTableau(c, v)))
+      return false;
     mot = true;
   }
   return mot;

@@ -375,7 +375,12 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
         }
       }
       // Some empty cells, never in the first column (a row is known by it).
-      if (t.vides && c > 0 && col.genre != Tgenre::texte && tire(0, 5) == 0) {
+      // A date or time column keeps its last cell when every other one is
+      // empty: a column of empty cells alone says nothing of its kind.
+      const bool horloge = col.genre == Tgenre::date || col.genre == Tgenre::heure || col.genre == Tgenre::dateHeure;
+      const bool seule = horloge && i == t.lignes - 1 &&
+                         std::all_of(col.valeurs.begin(), col.valeurs.end(), [](double x) { return std::isnan(x); });
+      if (t.vides && c > 0 && col.genre != Tgenre::texte && tire(0, 5) == 0 && !seule) {
         cellule.clear();
         v = std::nan("");
       }

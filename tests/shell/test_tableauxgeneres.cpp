@@ -318,9 +318,9 @@ TEST_F(TableauxGeneresEssai, ChaqueColonneSousSaGrandeurParChaqueEntree) {
 // The shapes of the faults mended, each over seeds and every entry.
 class FormesDesDefauts : public TableauxGeneresEssai {
 protected:
-  void verifieForme(const generateur::Tforme& forme, bool dansDocument) {
+  void verifieForme(const generateur::Tforme& forme, bool dansDocument, unsigned graines = 12) {
     int fautes = 0;
-    for (unsigned graine = 1; graine <= 12; ++graine) {
+    for (unsigned graine = 1; graine <= graines; ++graine) {
       const Ttableau t = generateur::Genere(graine, forme);
       for (const Tentree e : toutes) {
         if (dansDocument && !fusion(e)) continue;
@@ -459,6 +459,22 @@ TEST_F(FormesDesDefauts, ColonneSansValeurGardee) {
   }
 }
 
+// A table of one row reads as a longer one does, by every entry: its
+// separator, its numbers grouped by thousands, its notes, its units row
+// and its dates and times (one row is no less a table).
+TEST_F(FormesDesDefauts, UneSeuleLigneLueCommeLesAutres) {
+  for (const char separateur : {',', ';', '\t'}) {
+    generateur::Tforme f;
+    f.lignes = 1;
+    f.separateur = separateur;
+    f.milliers = 1;
+    f.nomsManquants = 0;
+    f.vides = 0;
+    verifieForme(f, false, 40);
+    verifieForme(f, true, 40);
+  }
+}
+
 // A table past a page's limit, by every entry into an empty program: the
 // page holds its first MaxPoints rows, and the user is told the rest was
 // left (a few seeds: the suite stays fast).
@@ -509,6 +525,15 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       {"t (s);x (cm)\r\n0;1.5\r\n1,2.5\r\n2;3.5\r\n", {{0, 1, 2}, {1.5, 2.5, 3.5}}},
       {"171;71468;\r\n402,17555,462.99\r\n32;;549.00\r\n", {{171, 402, 32}, {71468, 17555, nan}, {nan, 462.99, 549}}},
       {"A\r\n\r\n\r\n-155\r\nMoyenne;3,4\r\n", {{-155}}},
+      {"F\r\n2 190 500\r\n", {{2190500}}},
+      {"P (W)\r\n12 000,5\r\n1 500\r\n", {{12000.5, 1500}}},
+      {"P (W)\r\n12\u00A0000,5\r\n1\u202F500\r\n", {{12000.5, 1500}}},
+      {"\"7 797,9\"\r\n", {{7797.9}}},
+      {"Mesures du 5 mai\r\n\r\n3 251.4\r\n", {{3251.4}}},
+      {"R [\u03A9]\r\n\r\n832\u00A0090\r\n", {{832090}}},
+      {"I\r\n\r\n90,495\r\nMoyenne\t3,4\r\n", {{90.495}}},
+      {"\"m [g]\",\"y [m]\",\"U [V]\"\r\n228,835 100,87\r\n", {{228}, {835100}, {87}}},
+      {"\"R\",\"N\"\r\n\"3 014,2\",refait ; 2 fois\r\n", {{3014.2}}},
   };
   for (const auto& c : cas)
     for (const Tentree e : toutes) {
@@ -655,6 +680,32 @@ TEST_F(TableauxGeneresEssai, HorodatagesDonnentLeTemps) {
       ASSERT_NE(temperature, GrandeurInconnue) << quoi;
       EXPECT_DOUBLE_EQ(pages[1]->ValeurVar[temperature][1], 25.5) << quoi;
     }
+}
+
+// A column of date-times alone, of two rows or one, gives t from the
+// clock by every entry, as it does beside other columns.
+TEST_F(TableauxGeneresEssai, HorodatagesSeulsDonnentLeTemps) {
+  const char* formes[] = {"2026-12-17 23:59:00", "2026-12-17T23:59:00.000", "17/12/2026 23:59"};
+  const char* suivantes[] = {"2026-12-18 00:01:30", "2026-12-18T00:01:30.250", "18/12/2026 00:02"};
+  const double t1[] = {150, 150.25, 180};
+  for (int f = 0; f < 3; ++f)
+    for (const int lignes : {2, 1})
+      for (const Tentree e : toutes) {
+        programmeVide();
+        Ttableau t;
+        t.texte = std::string("Horodatage\r\n") + formes[f] + "\r\n" + (lignes == 2 ? suivantes[f] + std::string("\r\n") : "");
+        t.octets = t.texte;
+        const std::string quoi = std::string(nomEntree(e)) + " : " + t.texte;
+        ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+        EXPECT_TRUE(questions.empty()) << quoi;
+        ASSERT_EQ(pages[1]->nmes(), lignes) << quoi;
+        const TcodeGrandeur q = IndexNom("t");
+        ASSERT_NE(q, GrandeurInconnue) << quoi;
+        EXPECT_NEAR(pages[1]->ValeurVar[q][0], 0, 1e-6) << quoi;
+        if (lignes == 2) {
+          EXPECT_NEAR(pages[1]->ValeurVar[q][1], t1[f], 1e-6) << quoi;
+        }
+      }
 }
 
 }  // namespace
