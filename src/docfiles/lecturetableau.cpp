@@ -425,10 +425,11 @@ void TFormDDE::DetecteSeparateur() {
     // ("Température" read as Temp and rature).
     // Rows of both separators: the one most rows hold, the names over
     // them breaking a tie.
-    if (lignesPointVirgule > 0 && virgules) {
+    const bool marques = l.find_first_of(";,") != std::string::npos;
+    if (marques && lignesPointVirgule > 0 && virgules) {
       separateurCSV = ',';
       avecTab = sComma;
-    } else if (lignesPointVirgule > 0 && lignesPointVirgule >= lignesVirgule) {
+    } else if (marques && lignesPointVirgule > 0 && lignesPointVirgule >= lignesVirgule) {
       separateurCSV = ';';
       avecTab = sSemiColon;
     } else if (l.find('.') != std::string::npos) {
