@@ -11,6 +11,7 @@
 // A double click on the header of a document-wide constant opens its
 // quantity dialog, where its uncertainty is given too.
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -19,7 +20,10 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "datawindow/ui/fvaleurs.h"
 #include "datawindow/ui/modelesgrilles.h"
@@ -72,6 +76,26 @@ double incertitude(const QString& nom) {
     case Constante: return pages[1]->IncertConst[static_cast<std::size_t>(q)];
     default: return static_cast<double>(g->IncertCourante);
   }
+}
+
+// Every uncertainty the document holds, by quantity: each page's rows of a
+// variable, each page's value of a page constant, the current one otherwise.
+std::map<std::string, std::vector<double>> toutesLesIncertitudes() {
+  std::map<std::string, std::vector<double>> u;
+  for (int q = 0; q < NbreGrandeurs; ++q) {
+    const Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
+    if (!g) continue;
+    std::vector<double>& l = u[g->nom];
+    for (int p = 1; p <= NbrePages; ++p) {
+      const Tpage& page = *pages[static_cast<std::size_t>(p)];
+      if (g->genreG == Variable)
+        for (int i = 0; i < page.nmes(); ++i) l.push_back(page.incertPoint(q, i));
+      else if (g->genreG == Constante)
+        l.push_back(page.IncertConst[static_cast<std::size_t>(q)]);
+    }
+    if (g->genreG != Variable && g->genreG != Constante) l.push_back(static_cast<double>(g->IncertCourante));
+  }
+  return u;
 }
 
 bool memeIncertitude(double a, double b) {
@@ -176,6 +200,32 @@ class TestIncertitudesTapees : public QObject {
     tape(texte);
   }
 
+  // texte pasted from nom's uncertainty cell of the first row, by Ctrl+V
+  // in the grid or by Edition > Coller.
+  void colleIncertitude(const QString& ou, const QString& nom, const QString& texte, bool clavier) {
+    QTableView* g = grille(ou);
+    QTRY_VERIFY_WITH_TIMEOUT(g->isVisible(), DelaiModale);
+    const int c = colonne(g, "u(" + nom + ")");
+    QVERIFY2(c >= 0, qPrintable("pas de colonne u(" + nom + ")"));
+    const QModelIndex i = g->model()->index(0, c);
+    g->scrollTo(i);
+    f_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f_.get()));
+    g->setFocus();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+    QTRY_VERIFY_WITH_TIMEOUT(g->hasFocus(), DelaiModale);
+    QCOMPARE(g->currentIndex(), i);
+    QApplication::clipboard()->setText(texte);
+    if (clavier) {
+      QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+    } else {
+      f_->MenuEditionClick();
+      QVERIFY(f_->action("PasteItem")->isEnabled());
+      f_->action("PasteItem")->trigger();
+    }
+    QCoreApplication::processEvents();
+  }
+
 private slots:
   void init() {
     QFile::remove(chemin("mesures.kw3"));
@@ -259,6 +309,82 @@ private slots:
       QCOMPARE(texteCellule(ou, nom), montre);
       QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('\n')));
     }
+  }
+
+  // A paste into u(…) cells, by Ctrl+V or Edition > Coller, in each grid,
+  // does what typing does: a cell that takes an uncertainty keeps it (and
+  // what is computed from it follows); the others are refused with the
+  // reason typing gives, told once for the paste and naming the cells.
+  void collageGardeOuRefuse_data() {
+    QTest::addColumn<QString>("ou");
+    QTest::addColumn<QString>("nom");         // the paste starts in u(nom), first row
+    QTest::addColumn<QString>("texte");       // the clipboard
+    QTest::addColumn<bool>("clavier");        // Ctrl+V, else Edition > Coller
+    QTest::addColumn<QStringList>("dit");     // what the one message holds (none: no message)
+    QTest::addColumn<QString>("garde");       // the quantity whose u takes the paste
+    QTest::addColumn<QString>("derivee");     // u(derivee) = facteur × u(garde)
+    QTest::addColumn<double>("facteur");
+    // Kept.
+    QTest::newRow("variable expérimentale, deux lignes")
+        << "tableau" << "x" << "0.002\r\n0.002\r\n" << true << QStringList{} << "x" << "zx" << 3.0;
+    QTest::newRow("constante de page") << "constantes" << "m" << "0.002" << false << QStringList{} << "m" << "k" << 2.0;
+    // Refused, alone.
+    QTest::newRow("variable calculée") << "tableau" << "z" << "0.002\r\n0.003\r\n" << true
+                                       << QStringList{"u(z) (lignes 0, 1)", "incertitudes de x, y"} << "" << "" << 0.0;
+    QTest::newRow("variable à expression") << "tableau" << "y" << "0.002" << false
+                                           << QStringList{"u(y) (ligne 0)", "double-clic sur l'en-tête de y"} << ""
+                                           << "" << 0.0;
+    QTest::newRow("texte") << "tableau" << "T" << "0.002" << true << QStringList{"u(T) (ligne 0)", "T est un texte"}
+                           << "" << "" << 0.0;
+    QTest::newRow("constante calculée") << "constantes" << "Tm" << "0.002\r\n0.003" << false
+                                        << QStringList{"u(Tm) (pages 1, 2)", "incertitudes de y"} << "" << "" << 0.0;
+    QTest::newRow("paramètre de modèle") << "constantes" << "a" << "0.002" << true
+                                         << QStringList{"u(a) (page 1)", "modélisation"} << "" << "" << 0.0;
+    // Refused beside a kept cell: u(L) takes it, u(M) is refused.
+    QTest::newRow("nombre de la feuille et son calcul")
+        << "globales" << "L" << "0.002\t1\t0.003" << true << QStringList{"u(M)", "incertitudes de L"} << "L" << "M"
+        << 2.0;
+  }
+  void collageGardeOuRefuse() {
+    QFETCH(QString, ou);
+    QFETCH(QString, nom);
+    QFETCH(QString, texte);
+    QFETCH(bool, clavier);
+    QFETCH(QStringList, dit);
+    QFETCH(QString, garde);
+    QFETCH(QString, derivee);
+    QFETCH(double, facteur);
+    document();
+    if (QTest::currentTestFailed()) return;
+    const auto avant = toutesLesValeurs();
+    const auto uAvant = toutesLesIncertitudes();
+    erreurs_.clear();
+    colleIncertitude(ou, nom, texte, clavier);
+    if (QTest::currentTestFailed()) return;
+    if (!dit.isEmpty()) {
+      QTRY_VERIFY_WITH_TIMEOUT(!erreurs_.isEmpty(), DelaiModale);
+      LaisseCalculer();
+      QCOMPARE(erreurs_.size(), 1);
+      for (const QString& d : dit) QVERIFY2(erreurs_[0].contains(d), qPrintable(d + " absent de : " + erreurs_[0]));
+    } else {
+      LaisseCalculer();
+      QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('\n')));
+    }
+    // Nothing else changes: no value, and no uncertainty but the kept one
+    // and those computed from it.
+    const auto apres = toutesLesValeurs();
+    for (const auto& [q, valeurs] : avant) QVERIFY2(apres.count(q) && memesValeurs(apres.at(q), valeurs), q.c_str());
+    const auto uApres = toutesLesIncertitudes();
+    const int iGarde = garde.isEmpty() ? GrandeurInconnue : IndexNom(garde.toStdString());
+    for (const auto& [q, u] : uAvant) {
+      const Tgrandeur* g = GrandeurDuDocument(IndexNom(q));
+      const bool suit = iGarde != GrandeurInconnue && g && g->fonct.depend.test(static_cast<std::size_t>(iGarde));
+      if (q == garde.toStdString() || suit) continue;
+      QVERIFY2(uApres.count(q) && memesValeurs(uApres.at(q), u), q.c_str());
+    }
+    if (garde.isEmpty()) return;
+    QVERIFY2(memeIncertitude(incertitude(garde), 0.002), qPrintable(QString::number(incertitude(garde))));
+    QVERIFY2(memeIncertitude(incertitude(derivee), facteur * 0.002), qPrintable(QString::number(incertitude(derivee))));
   }
 
   // A double click on the header of L, a number of the sheet, opens its
