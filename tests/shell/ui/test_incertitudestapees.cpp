@@ -98,8 +98,30 @@ std::map<std::string, std::vector<double>> toutesLesIncertitudes() {
   return u;
 }
 
+// The uncertainty expressions given to the quantities, "A | B" by name.
+std::map<std::string, std::string> expressionsIncertitudes() {
+  std::map<std::string, std::string> e;
+  for (int q = 0; q < NbreGrandeurs; ++q)
+    if (const Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)]; g && IncertCalculee(*g))
+      e[g->nom] = g->IncertCalcA.expression + " | " + g->IncertCalcB.expression;
+  return e;
+}
+
 bool memeIncertitude(double a, double b) {
   return (std::isnan(a) && std::isnan(b)) || std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b));
+}
+
+QString texteListe(const std::vector<double>& v) {
+  QStringList t;
+  for (double x : v) t << QString::number(x, 'g', 17);
+  return t.join(' ');
+}
+
+bool memesIncertitudes(const std::vector<double>& a, const std::vector<double>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!memeIncertitude(a[i], b[i])) return false;
+  return true;
 }
 
 }  // namespace
@@ -385,6 +407,89 @@ private slots:
     if (garde.isEmpty()) return;
     QVERIFY2(memeIncertitude(incertitude(garde), 0.002), qPrintable(QString::number(incertitude(garde))));
     QVERIFY2(memeIncertitude(incertitude(derivee), facteur * 0.002), qPrintable(QString::number(incertitude(derivee))));
+  }
+
+  // Every kind of uncertainty a user gives (a value typed in its cell, an
+  // expression or a second expression in the quantity's dialog; for a
+  // measured quantity, a page constant, a number of the sheet) is found
+  // again, with every uncertainty computed from it, after Save As in either
+  // form and File > Open in a fresh main window, and after the recovery of
+  // the auto-save.
+  void incertitudeDonneeRetrouvee_data() {
+    QTest::addColumn<QString>("ou");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("champ");  // valeur, A (Incertitude-type), B (second one)
+    QTest::addColumn<QString>("texte");
+    const struct {
+      const char *ou, *nom;
+    } grandeurs[] = {{"tableau", "x"}, {"constantes", "m"}, {"globales", "L"}};
+    for (const auto& g : grandeurs) {
+      const QString n = QString::fromUtf8(g.nom);
+      QTest::newRow(qPrintable(n + " valeur tapée")) << g.ou << n << "valeur" << "0,002";
+      QTest::newRow(qPrintable(n + " expression")) << g.ou << n << "A" << "0.001+0.01*abs(" + n + ")";
+      QTest::newRow(qPrintable(n + " nombre dans le dialogue")) << g.ou << n << "A" << "0,003";
+      QTest::newRow(qPrintable(n + " seconde expression")) << g.ou << n << "B" << "0.004";
+    }
+  }
+  void incertitudeDonneeRetrouvee() {
+    QFETCH(QString, ou);
+    QFETCH(QString, nom);
+    QFETCH(QString, champ);
+    QFETCH(QString, texte);
+    document();
+    if (QTest::currentTestFailed()) return;
+    if (champ == "valeur") {
+      tapeIncertitude(ou, nom, texte);
+    } else {
+      QVERIFY(ouvreEnTete(ou, nom, [champ, texte](TModifDlg* d) {
+        (champ == "A" ? d->EditIncertitude : d->EditIncertitude_TypeB)->setText(texte);
+      }));
+    }
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('\n')));
+    QVERIFY2(std::isfinite(incertitude(nom)) && incertitude(nom) > 0, qPrintable(QString::number(incertitude(nom))));
+    const auto avant = toutesLesIncertitudes();
+    const auto expressionsAvant = expressionsIncertitudes();
+    // What a kill leaves: the auto-save as the program writes it.
+    QVERIFY(ModifFichier);
+    f_->commandes().SauveEtatCourant();
+    const QString auto_ = chemin("garde_auto.kw3");
+    QFile::remove(auto_);
+    QVERIFY(QFile::copy(QString::fromStdString(nomFichierAutoSauvegarde), auto_));
+    for (const QString& fichier : {QStringLiteral("donnee.kw3"), QStringLiteral("donnee.kxml")}) {
+      QFile::remove(chemin(fichier));
+      QVERIFY(EnregistreSous(*f_, dossier_.path(), fichier));
+      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(chemin(fichier)), DelaiModale);
+    }
+    const auto compare = [&](const QString& comment) {
+      QCOMPARE(NbrePages, 2);
+      const auto apres = toutesLesIncertitudes();
+      for (const auto& [q, u] : avant)
+        QVERIFY2(apres.count(q) && memesIncertitudes(apres.at(q), u),
+                 qPrintable(comment + " : u(" + q.c_str() + ") " + texteListe(u) + " devenu " +
+                            (apres.count(q) ? texteListe(apres.at(q)) : QString())));
+      QCOMPARE(expressionsIncertitudes(), expressionsAvant);
+      QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('\n')));
+    };
+    for (const QString& fichier : {QStringLiteral("donnee.kw3"), QStringLiteral("donnee.kxml")}) {
+      arrete();
+      demarre();
+      QVERIFY(OuvreParMenu(*f_, chemin(fichier)));
+      QTRY_VERIFY_WITH_TIMEOUT(NbrePages == 2, DelaiModale);
+      LaisseCalculer();
+      compare(fichier);
+      if (QTest::currentTestFailed()) return;
+    }
+    // "Récupération sauvegarde auto." in a fresh main window.
+    arrete();
+    demarre();
+    const QString cible = QString::fromStdString(nomFichierAutoSauvegarde);
+    QFile::remove(cible);
+    QVERIFY(QFile::copy(auto_, cible));
+    f_->action("RecupItem")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(NbrePages == 2, DelaiModale);
+    LaisseCalculer();
+    compare("récupération");
   }
 
   // A double click on the header of L, a number of the sheet, opens its
