@@ -75,6 +75,27 @@ private:
     QCOMPARE(NbrePages, 2);
   }
 
+  // Edition > Copier of the whole value table selected by Ctrl+A: its
+  // lines, the page's title line (empty) and the last line end left out;
+  // no value in the "·10⁻⁶" form.
+  QStringList copieTableauEntier() {
+    QTableView* grille = FValeurs->grilleVariab();
+    grille->setFocus();
+    [&] { QTRY_VERIFY(grille->hasFocus()); }();
+    grille->setCurrentIndex(grille->model()->index(0, 0));
+    QTest::keyClick(grille, Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->clear();
+    fenetre_->MenuEditionClick();
+    fenetre_->action("CopyItem")->trigger();
+    const QString copie = QApplication::clipboard()->text();
+    [&] { QVERIFY2(!copie.contains(QStringLiteral("·10")), qPrintable(copie)); }();
+    QStringList lignes = copie.split('\n');
+    for (QString& l : lignes) l.remove('\r');
+    while (!lignes.isEmpty() && lignes.front().isEmpty()) lignes.removeFirst();
+    while (!lignes.isEmpty() && lignes.back().isEmpty()) lignes.removeLast();
+    return lignes;
+  }
+
 private slots:
   void init() {
     // The private temporary folder (auto-save, sockets) in this test's own.
@@ -365,19 +386,8 @@ private slots:
       separateurDecimal = separateur;
       FValeurs->coeur().tableau.MajGridVariab = true;
       FValeurs->TraceGridVariab();
-      grille->setFocus();
-      QTRY_VERIFY(grille->hasFocus());
-      grille->setCurrentIndex(grille->model()->index(0, 0));
-      QTest::keyClick(grille, Qt::Key_A, Qt::ControlModifier);
-      QApplication::clipboard()->clear();
-      fenetre_->MenuEditionClick();
-      fenetre_->action("CopyItem")->trigger();
-      const QString copie = QApplication::clipboard()->text();
-      QVERIFY2(!copie.contains(QStringLiteral("·10")), qPrintable(copie));
-      QStringList lignes = copie.split('\n');
-      for (QString& l : lignes) l.remove('\r');
-      while (!lignes.isEmpty() && lignes.front().isEmpty()) lignes.removeFirst();
-      while (!lignes.isEmpty() && lignes.back().isEmpty()) lignes.removeLast();
+      const QStringList lignes = copieTableauEntier();
+      QVERIFY(!QTest::currentTestFailed());
       QCOMPARE(lignes.size(), 2 + p.nmes());
       QVERIFY2(lignes[0].split('\t').contains(QStringLiteral("x")), qPrintable(lignes[0]));
       const int colonne = static_cast<int>(lignes[0].split('\t').indexOf(QStringLiteral("x")));
@@ -487,20 +497,8 @@ private slots:
     // Edition > Copier of the whole table (the keyboard back from the dialogs).
     fenetre_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(fenetre_.get()));
-    grille->setFocus();
-    QTRY_VERIFY(grille->hasFocus());
-    grille->setCurrentIndex(modele->index(0, 0));
-    QTest::keyClick(grille, Qt::Key_A, Qt::ControlModifier);
-    QApplication::clipboard()->clear();
-    fenetre_->MenuEditionClick();
-    fenetre_->action("CopyItem")->trigger();
-    const QString copie = QApplication::clipboard()->text();
-    QVERIFY2(!copie.contains(QStringLiteral("·10")), qPrintable(copie));
-    QStringList lignes = copie.split('\n');
-    for (QString& l : lignes) l.remove('\r');
-    // The page's title line first (empty here).
-    while (!lignes.isEmpty() && lignes.front().isEmpty()) lignes.removeFirst();
-    while (!lignes.isEmpty() && lignes.back().isEmpty()) lignes.removeLast();
+    const QStringList lignes = copieTableauEntier();
+    QVERIFY(!QTest::currentTestFailed());
     QVERIFY2(lignes.size() == 2 + attendu, qPrintable(lignes.join(" | ")));
     const QStringList titres = lignes[0].split('\t');
     const int cU = static_cast<int>(titres.indexOf("U")), cI = static_cast<int>(titres.indexOf("I"));

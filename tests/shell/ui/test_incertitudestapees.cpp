@@ -204,8 +204,9 @@ class TestIncertitudesTapees : public QObject {
     return c < 0 ? QString("<absente>") : g->model()->index(0, c).data().toString();
   }
 
-  // texte typed in nom's uncertainty cell of the first row, as a user types.
-  void tapeIncertitude(const QString& ou, const QString& nom, const QString& texte) {
+  // nom's uncertainty cell of the first row made current by a click, the
+  // keyboard in its grid.
+  void vaIncertitude(const QString& ou, const QString& nom) {
     QTableView* g = grille(ou);
     QTRY_VERIFY_WITH_TIMEOUT(g->isVisible(), DelaiModale);
     const int c = colonne(g, "u(" + nom + ")");
@@ -219,24 +220,21 @@ class TestIncertitudesTapees : public QObject {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
     QTRY_VERIFY_WITH_TIMEOUT(g->hasFocus(), DelaiModale);
     QCOMPARE(g->currentIndex(), i);
+  }
+
+  // texte typed in nom's uncertainty cell of the first row, as a user types.
+  void tapeIncertitude(const QString& ou, const QString& nom, const QString& texte) {
+    vaIncertitude(ou, nom);
+    if (QTest::currentTestFailed()) return;
     tape(texte);
   }
 
   // texte pasted from nom's uncertainty cell of the first row, by Ctrl+V
   // in the grid or by Edition > Coller.
   void colleIncertitude(const QString& ou, const QString& nom, const QString& texte, bool clavier) {
+    vaIncertitude(ou, nom);
+    if (QTest::currentTestFailed()) return;
     QTableView* g = grille(ou);
-    QTRY_VERIFY_WITH_TIMEOUT(g->isVisible(), DelaiModale);
-    const int c = colonne(g, "u(" + nom + ")");
-    QVERIFY2(c >= 0, qPrintable("pas de colonne u(" + nom + ")"));
-    const QModelIndex i = g->model()->index(0, c);
-    g->scrollTo(i);
-    f_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f_.get()));
-    g->setFocus();
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
-    QTRY_VERIFY_WITH_TIMEOUT(g->hasFocus(), DelaiModale);
-    QCOMPARE(g->currentIndex(), i);
     QApplication::clipboard()->setText(texte);
     if (clavier) {
       QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
