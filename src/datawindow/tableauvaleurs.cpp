@@ -406,7 +406,7 @@ TvalidationCellule TtableauVariab::ValideCelluleVariab(int c, int r, const std::
   return res;
 }
 
-bool TtableauVariab::SetValeurVariab(int c, int r, const std::string& texte) {
+bool TtableauVariab::SetValeurVariab(int c, int r, const std::string& texte, std::string* refus) {
   Tpage* p = PageCouranteOuRien();
   if (!p || c < 1 || r < 2 || !ColonneEditable(c) || !DocumentLibre(TavisOccupe::appelant)) return false;
   bool incertitude = false;
@@ -415,7 +415,13 @@ bool TtableauVariab::SetValeurVariab(int c, int r, const std::string& texte) {
   const int point = r - 2;
   if (point > p->nmes() || !reserveLigne(*p, point)) return false;
   Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
-  if (incertitude && !RefusIncertitude(*g).empty()) return false;
+  if (incertitude) {
+    std::string pourquoi = RefusIncertitude(*g);
+    if (!pourquoi.empty()) {
+      if (refus) *refus = std::move(pourquoi);
+      return false;
+    }
+  }
   if (g->fonct.genreC == g_texte) {
     p->setTexteVar(q, point, texte);
     return true;

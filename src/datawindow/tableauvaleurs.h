@@ -122,8 +122,9 @@ public:
   bool ToucheAcceptee(char32_t& touche, int c, int r) const;
   // Validation of cell (c, r) holding texte (the cell editor's text).
   TvalidationCellule ValideCelluleVariab(int c, int r, const std::string& texte);
-  // Stores a text as the cell would (Paste); false when nothing was stored.
-  bool SetValeurVariab(int c, int r, const std::string& texte);
+  // Stores a text as the cell would (Paste); false when nothing was stored,
+  // refus then telling why when typing would (RefusIncertitude).
+  bool SetValeurVariab(int c, int r, const std::string& texte, std::string* refus = nullptr);
   // Where Enter goes from (c, r); pointsChanges: the validation appended.
   void CelluleSuivante(int& c, int& r, bool pointsChanges) const;
 

@@ -446,6 +446,14 @@ void ecritEnTete(TecrivainKw3& f, bool memoApplique) {
         f.section(m, "INCERT CONST");
         for (int k = 0; k < m; ++k) f.ecritTexte(constExp(k)->IncertCalcA.expression);
       }
+      // Their second expressions, under a name that readers which do not
+      // know it pass over (one holding INCERT would be read as the first).
+      bool icB = false;
+      for (int k = 0; k < m; ++k) icB = icB || !constExp(k)->IncertCalcB.expression.empty();
+      if (icB) {
+        f.section(m, "TYPEB CSTE");
+        for (int k = 0; k < m; ++k) f.ecritTexte(constExp(k)->IncertCalcB.expression);
+      }
     }
     if (!ParamAffiches.empty()) {
       f.section(static_cast<int>(ParamAffiches.size()), "PANEL CONST");
@@ -624,13 +632,26 @@ void ecritPage(TecrivainKw3& f, int numero, const std::string& nomDocument, bool
     f.sousSection(NbreConstExp, "INCERT CONST");
     for (int k = 0; k < NbreConstExp; ++k) f.ecritReel(p.IncertConst[indexConstExp[static_cast<std::size_t>(k)]]);
   }
-  // The uncertainties typed for the numbers of the sheet, once, with the
-  // first page (NaN for the other document-wide constants).
+  // The uncertainties given for the numbers of the sheet, once, with the
+  // first page (NaN for the other document-wide constants): their values,
+  // then the expressions that give some of them, three lines each (name,
+  // expression, second expression), in a sub-section that readers which do
+  // not know it pass over.
   if (numero == 1 && IncertitudesGlbEcrites()) {
     f.sousSection(NbreConstGlb, "INCERT GLB");
+    std::vector<const Tgrandeur*> exprimees;
     for (int k = 0; k < NbreConstGlb; ++k) {
       const Tgrandeur* g = G(indexConstGlb[static_cast<std::size_t>(k)]);
-      f.ecritReel(NombreDeLaFeuille(*g) && IncertitudeTapee(*g) ? static_cast<double>(g->IncertCourante) : NaN);
+      f.ecritReel(IncertitudeGlbEcrite(*g));
+      if (NombreDeLaFeuille(*g) && IncertCalculee(*g)) exprimees.push_back(g);
+    }
+    if (!exprimees.empty()) {
+      f.sousSection(3 * static_cast<int>(exprimees.size()), "INCERT FEUILLE");
+      for (const Tgrandeur* g : exprimees) {
+        f.ecritTexte(g->nom);
+        f.ecritTexte(g->IncertCalcA.expression);
+        f.ecritTexte(g->IncertCalcB.expression);
+      }
     }
   }
   if (NbreConstPython > 0) {

@@ -274,8 +274,10 @@ struct Tlecture {
     int format = 0, precision = 0;
   };
   std::vector<Taffichage> affichages;
-  // INCERT GLB: the uncertainties of the document-wide constants, in order.
+  // INCERT GLB: the uncertainties of the document-wide constants, in order;
+  // INCERT FEUILLE: the expressions of some, by name.
   std::vector<double> incertGlb;
+  std::vector<TincertitudeGlbLue> expressionsGlb;
 };
 
 bool a4(std::string_view l, std::string_view mot) { return MotSection(l).rfind(mot, 0) == 0; }
@@ -516,6 +518,13 @@ void litEntete(Tlecture& L, const std::string& ligne) {
       (typeB ? g.IncertCalcB : g.IncertCalcA).expression = e;
       g.CompileIncertitude();
     });
+  } else if (a(l, "TYPEB") && a(l, "CSTE")) {
+    parQuantite(L, n, experimentales(L.constantes), [&](Tgrandeur& g) {
+      std::string e = f.LitDonneeTexte();
+      SuffixeToExposantChiffre(e);
+      g.IncertCalcB.expression = e;
+      g.CompileIncertitude();
+    });
   } else if (a(l, "GRANDEURS") && a(l, "MEMO")) {
     for (int k = 0; k < n; ++k) L.memo.push_back(ConvertitLigneMemo(f.LitDonneeTexte()));
     L.memoLu = true;
@@ -669,7 +678,7 @@ bool litDocument(const std::string& nom) {
     erreurLecture = messageErreurLectureFichier;
     return false;
   }
-  Tlecture L{f, {}, {}, {}, {}, false, false, {}, {}};
+  Tlecture L{f, {}, {}, {}, {}, false, false, {}, {}, {}};
   try {
     for (TparamAnimation* p : paramAnimes)
       if (p) p->init();
@@ -685,7 +694,7 @@ bool litDocument(const std::string& nom) {
           L.pagesIgnorees = true;
           break;
         }
-        LitPageKw3(f, &L.incertGlb);
+        LitPageKw3(f, &L.incertGlb, &L.expressionsGlb);
       } else {
         litEntete(L, l);
       }
@@ -715,9 +724,17 @@ bool litDocument(const std::string& nom) {
     compilationLecture.faite = true;
     compilationLecture.succes = r.succes;
     compilationLecture.message = r.message;
-    std::vector<std::pair<std::string, double>> incertGlb;
+    std::vector<TincertitudeGlbLue> incertGlb;
     for (std::size_t k = 0; k < L.incertGlb.size() && k < static_cast<std::size_t>(std::max(NbreConstGlb, 0)); ++k)
-      if (const Tgrandeur* g = GrandeurDuDocument(indexConstGlb[k])) incertGlb.emplace_back(g->nom, L.incertGlb[k]);
+      if (const Tgrandeur* g = GrandeurDuDocument(indexConstGlb[k])) {
+        TincertitudeGlbLue u{g->nom, L.incertGlb[k], {}, {}};
+        for (const TincertitudeGlbLue& e : L.expressionsGlb)
+          if (e.nom == g->nom) {
+            u.expressionA = e.expressionA;
+            u.expressionB = e.expressionB;
+          }
+        incertGlb.push_back(std::move(u));
+      }
     RendIncertitudesGlb(incertGlb);
     for (const Tlecture::Taffichage& x : L.affichages)
       if (Tgrandeur* g = GrandeurDuDocument(IndexNom(x.nom))) {
@@ -821,7 +838,7 @@ void rogneLignesVides(Tpage& p) {
 
 }  // namespace
 
-void LitPageKw3(TlecteurKw3& f, std::vector<double>* incertGlb) {
+void LitPageKw3(TlecteurKw3& f, std::vector<double>* incertGlb, std::vector<TincertitudeGlbLue>* expressionsGlb) {
   // A new page even when the last one has no point: an empty page is kept.
   if (!NouvellePage()) DonneesIncorrectes();
   Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
@@ -886,6 +903,17 @@ void LitPageKw3(TlecteurKw3& f, std::vector<double>* incertGlb) {
       for (int k = 0; k < n; ++k) {
         const double x = f.LitReel();
         if (incertGlb) incertGlb->push_back(x);
+      }
+    } else if (a(l, "INCERT FEUILLE")) {
+      verifieNombre(n, 3 * static_cast<std::size_t>(MaxGrandeurs));
+      if (n % 3 != 0) DonneesIncorrectes();
+      if (expressionsGlb) expressionsGlb->clear();
+      for (int k = 0; k < n; k += 3) {
+        TincertitudeGlbLue e;
+        e.nom = f.LitDonneeTexte();
+        e.expressionA = f.LitDonneeTexte();
+        e.expressionB = f.LitDonneeTexte();
+        if (expressionsGlb) expressionsGlb->push_back(std::move(e));
       }
     } else if (a(l, "INCERT") && a(l, "PARAM")) {
       litReelsParam(f, n, p.incertParam);

@@ -125,9 +125,12 @@ void CompileMemoLu();
 // the reader's ligneLue, leaves the first line after the group there (used
 // by the reader and by the append of a document). Field j of a value row
 // goes to the j-th experimental variable (indexVariabExp). incertGlb takes
-// the uncertainties of the document-wide constants (INCERT GLB), given to
-// them once the sheet is compiled (RendIncertitudesGlb).
-void LitPageKw3(TlecteurKw3& f, std::vector<double>* incertGlb = nullptr);
+// the uncertainties of the document-wide constants (INCERT GLB) and
+// expressionsGlb the expressions of some (INCERT FEUILLE), given to them
+// once the sheet is compiled (RendIncertitudesGlb).
+struct TincertitudeGlbLue;
+void LitPageKw3(TlecteurKw3& f, std::vector<double>* incertGlb = nullptr,
+                std::vector<TincertitudeGlbLue>* expressionsGlb = nullptr);
 
 class Tpage;
 // A simulation document's page read from a file (either form): its range

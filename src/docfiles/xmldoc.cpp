@@ -143,7 +143,9 @@ void ecritGrandeur(pugi::xml_node racine, int q) {
       if (incert) ecritValeursColonne(e, "ValIncert", j, p->IncertVar[q], p->nmes());
     } else {
       ajouteAttribut(EcritNoeudFloat(e, "Valeur", p->ValeurConst[q]), "Page", j);
-      if (incert) ajouteAttribut(EcritNoeudFloat(e, "ValIncert", p->IncertConst[q]), "Page", j);
+      // A constant's own typed uncertainty, whatever the variables hold.
+      const bool tapee = !IncertCalculee(*g) && !std::isnan(p->IncertConst[q]);
+      if (incert || tapee) ajouteAttribut(EcritNoeudFloat(e, "ValIncert", p->IncertConst[q]), "Page", j);
     }
   }
 }
@@ -292,16 +294,22 @@ void construitArbre(pugi::xml_document& doc, const std::string& nomDocument) {
   for (int j = 1; j <= NbrePages; ++j)
     if (pages[j]) ecritIntervalleFourier(racine, j);
   ecritParametres(racine);
-  // The uncertainty typed for a number of the sheet, as attributes alone:
-  // readers that do not know the element find nothing in it.
+  // The uncertainty given for a number of the sheet, as attributes alone:
+  // readers that do not know the element find nothing in it, and those
+  // that know only its value take the value its expressions give.
   if (IncertitudesGlbEcrites())
     for (int k = 0; k < NbreConstGlb; ++k) {
       const Tgrandeur* g = grandeurs[indexConstGlb[static_cast<std::size_t>(k)]];
-      if (!g || !NombreDeLaFeuille(*g) || !IncertitudeTapee(*g) || std::isnan(static_cast<double>(g->IncertCourante)))
-        continue;
+      if (!g || !NombreDeLaFeuille(*g)) continue;
+      const double u = IncertitudeGlbEcrite(*g);
+      if (std::isnan(u) && !IncertCalculee(*g)) continue;
       pugi::xml_node e = racine.append_child("INCERTGLB");
       e.append_attribute("Nom").set_value(TexteXmlValide(g->nom).c_str());
-      e.append_attribute("Valeur").set_value(TexteReelExact(static_cast<double>(g->IncertCourante)).c_str());
+      e.append_attribute("Valeur").set_value(TexteReelExact(u).c_str());
+      if (!g->IncertCalcA.expression.empty())
+        e.append_attribute("Expression").set_value(TexteXmlValide(g->IncertCalcA.expression).c_str());
+      if (!g->IncertCalcB.expression.empty())
+        e.append_attribute("ExpressionB").set_value(TexteXmlValide(g->IncertCalcB.expression).c_str());
     }
   // The constants the page bar shows.
   if (!ParamAffiches.empty()) EcritNoeudStr(racine, "PanelConst", TexteXmlValide(TexteDelimite(ParamAffiches, CR)));
@@ -346,9 +354,9 @@ public:
   void parcourt(pugi::xml_node n, int profondeur);
   // The display of the computed quantities, given once the sheet made them.
   void appliqueAffichages() const;
-  // The uncertainties typed for the numbers of the sheet (INCERTGLB), given
-  // once the sheet made them.
-  std::vector<std::pair<std::string, double>> incertGlb_;
+  // The uncertainties given for the numbers of the sheet (INCERTGLB),
+  // given back once the sheet made them.
+  std::vector<TincertitudeGlbLue> incertGlb_;
 
 private:
   int courante_ = GrandeurInconnue;  // current quantity (slot)
@@ -572,7 +580,8 @@ void TlecteurXML::parcourt(pugi::xml_node n, int profondeur) {
     } catch (const std::exception&) {
       u = NaN;  // an unreadable value gives no uncertainty
     }
-    incertGlb_.emplace_back(n.attribute("Nom").as_string(), u);
+    incertGlb_.push_back({n.attribute("Nom").as_string(), u, n.attribute("Expression").as_string(),
+                          n.attribute("ExpressionB").as_string()});
   } else if (nom == "MemoPython") {
     if (!fenetresDocument.valeurs) InstalleFenetresSansFenetre();
     fenetresDocument.valeurs->setMemoSource(DecoupeDelimite(n.text().get(), CR));
@@ -906,21 +915,45 @@ bool IntervalleFourierEcrit(const Tpage& p) {
   return p.debutFFT > 0 || (p.finFFT >= 0 && p.finFFT < p.nmes() - 1);
 }
 
+double IncertitudeGlbEcrite(const Tgrandeur& g) {
+  if (!NombreDeLaFeuille(g) || (!IncertitudeTapee(g) && !IncertCalculee(g))) return NaN;
+  return static_cast<double>(g.IncertCourante);
+}
+
 bool IncertitudesGlbEcrites() {
   for (int k = 0; k < NbreConstGlb; ++k) {
     const Tgrandeur* g = grandeurs[indexConstGlb[static_cast<std::size_t>(k)]];
-    if (g && NombreDeLaFeuille(*g) && IncertitudeTapee(*g) && !std::isnan(static_cast<double>(g->IncertCourante)))
-      return true;
+    if (g && NombreDeLaFeuille(*g) && (IncertCalculee(*g) || !std::isnan(IncertitudeGlbEcrite(*g)))) return true;
   }
   return false;
 }
 
-void RendIncertitudesGlb(const std::vector<std::pair<std::string, double>>& lues) {
+void RendIncertitudesGlb(const std::vector<TincertitudeGlbLue>& lues) {
   bool rendue = false;
-  for (const auto& [nom, u] : lues) {
-    Tgrandeur* g = GrandeurDuDocument(IndexNom(nom));
-    if (!g || !NombreDeLaFeuille(*g) || !IncertitudeTapee(*g)) continue;
-    g->IncertCourante = u;
+  for (const TincertitudeGlbLue& l : lues) {
+    Tgrandeur* g = GrandeurDuDocument(IndexNom(l.nom));
+    if (!g || !NombreDeLaFeuille(*g)) continue;
+    if (!l.expressionA.empty() || !l.expressionB.empty()) {
+      g->IncertCalcA.expression = l.expressionA;
+      g->IncertCalcB.expression = l.expressionB;
+      SuffixeToExposantChiffre(g->IncertCalcA.expression);
+      SuffixeToExposantChiffre(g->IncertCalcB.expression);
+      double u = l.valeur;
+      // An expression this sheet cannot compute gives way to the value
+      // written beside it.
+      if (g->CompileIncertitude()) {
+        CalculIncertitudeExp(*g, u);
+      } else {
+        g->IncertCalcA.expression.clear();
+        g->IncertCalcB.expression.clear();
+        g->CompileIncertitude();
+      }
+      g->IncertCourante = u;
+    } else if (IncertitudeTapee(*g)) {
+      g->IncertCourante = l.valeur;
+    } else {
+      continue;
+    }
     rendue = true;
   }
   if (rendue) RecalculIncertitudes(0, false);

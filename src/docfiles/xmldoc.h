@@ -9,6 +9,7 @@
 // over or read as the text variables they know; marks travel only in the
 // text document (".kw3").
 #pragma once
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,14 +65,27 @@ class Tpage;
 // an expression that is not computed again, and those given point by point
 // (a video transfer, a table, the keyboard) to quantities without one.
 bool IncertitudesEcrites(const Tpage& p);
-// Whether both document forms write the uncertainties typed for the
-// numbers of the sheet (L=0.500, NombreDeLaFeuille): some is a number.
+// Whether both document forms write the uncertainties given for the
+// numbers of the sheet (L=0.500, NombreDeLaFeuille): some is a typed number
+// or has an uncertainty expression.
 bool IncertitudesGlbEcrites();
+class Tgrandeur;
+// The uncertainty of a number of the sheet as it is written: its value
+// (typed, or what its expressions give), NaN when it has none.
+double IncertitudeGlbEcrite(const Tgrandeur& g);
+// An uncertainty of a number of the sheet as a file gives it: its value and
+// the expressions that give it (empty when it was typed).
+struct TincertitudeGlbLue {
+  std::string nom;
+  double valeur = std::numeric_limits<double>::quiet_NaN();
+  std::string expressionA, expressionB;
+};
 // The uncertainties read for the numbers of the sheet given back, by name,
-// once the sheet read with the document is compiled; every uncertainty
+// once the sheet read with the document is compiled: an expression is
+// compiled and computed, else the typed value is taken; every uncertainty
 // computed from them follows. A name that is no number of the sheet now
 // takes nothing.
-void RendIncertitudesGlb(const std::vector<std::pair<std::string, double>>& lues);
+void RendIncertitudesGlb(const std::vector<TincertitudeGlbLue>& lues);
 // Whether both document forms write the page's Fourier span: one that does
 // not run over the whole page.
 bool IntervalleFourierEcrit(const Tpage& p);

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "computation/recalcul.h"
+#include "datawindow/fenetrevaleurs.h"
+#include "datawindow/grillesparam.h"
 #include "datawindow/tableauvaleurs.h"
 #include "document/grandeur.h"
+#include "document/pagecourante.h"
 #include "document/tables.h"
+#include "numeric/hooks.h"
 
 namespace {
 
@@ -126,31 +131,135 @@ TzoneCollage ZoneCollage(int nLignes, int largeur, int c0, int r0, int colonnes,
   return z;
 }
 
-TresultatCollage ColleDansTableau(TtableauVariab& tableau, const std::string& texte, int c0, int r0) {
+namespace {
+
+// "0, 1, 2" from the labels of the rows refused (at most eight, then "…").
+std::string listeLignes(const std::vector<std::string>& lignes) {
+  std::string t;
+  for (std::size_t i = 0; i < lignes.size(); ++i) {
+    if (i == 8) return t + ", \u2026";
+    t += (i > 0 ? ", " : "") + lignes[i];
+  }
+  return t;
+}
+
+}  // namespace
+
+TresultatCollage ColleDansGrille(const TgrilleCollage& g, const std::string& texte, int c0, int r0) {
   TresultatCollage res;
   const std::vector<std::string> lignes = LignesTexte(texte);
-  if (lignes.empty()) return res;
+  if (lignes.empty() || !g.colle) return res;
   std::vector<std::vector<std::string>> cellules;
   cellules.reserve(lignes.size());
   for (const std::string& l : lignes) cellules.push_back(CellulesVirgules(l));
   const int largeur = static_cast<int>(cellules.front().size());
-  const TzoneCollage z =
-      ZoneCollage(static_cast<int>(cellules.size()), largeur, c0, r0, tableau.colonnes, tableau.lignes);
+  const TzoneCollage z = ZoneCollage(static_cast<int>(cellules.size()), largeur, c0, r0, g.colonnes, g.lignes);
   if (z.vide) return res;
+  // The refusals with a reason, in the order met: the reason, then each
+  // column refused for it with the labels of its rows.
+  struct Tcolonne {
+    int c;
+    std::vector<std::string> lignes;
+  };
+  std::vector<std::pair<std::string, std::vector<Tcolonne>>> raisons;
+  int sansRaison = 0;
   for (int r = r0; r <= z.derniereLigne; ++r) {
     const std::vector<std::string>& ligne = cellules[static_cast<std::size_t>(r - r0)];
     for (int c = c0; c <= z.derniereColonne; ++c) {
       const auto k = static_cast<std::size_t>(c - c0);
       if (k >= ligne.size()) break;
-      if (tableau.SetValeurVariab(c, r, ligne[k]))
+      const TcelluleCollee cellule = g.colle(c, r, ligne[k]);
+      if (cellule.stockee) {
         ++res.stockees;
-      else
-        ++res.refusees;
+        continue;
+      }
+      ++res.refusees;
+      if (cellule.refus.empty()) {
+        ++sansRaison;
+        continue;
+      }
+      auto raison = std::find_if(raisons.begin(), raisons.end(), [&](const auto& x) { return x.first == cellule.refus; });
+      if (raison == raisons.end()) raison = raisons.insert(raisons.end(), {cellule.refus, {}});
+      auto colonne = std::find_if(raison->second.begin(), raison->second.end(), [c](const Tcolonne& x) { return x.c == c; });
+      if (colonne == raison->second.end()) colonne = raison->second.insert(raison->second.end(), {c, {}});
+      if (g.ligne) {
+        std::string nom = g.ligne(r);
+        if (!nom.empty()) colonne->lignes.push_back(std::move(nom));
+      }
     }
   }
-  if (res.refusees > 0) res.message = std::to_string(res.refusees) + messageCollageRefuse;
-  if (z.coupeeAuMaximum) res.message += (res.message.empty() ? "" : "\n") + std::string(messageCollageCoupe);
+  auto ajoute = [&res](const std::string& t) { res.message += (res.message.empty() ? "" : "\n") + t; };
+  for (const auto& [raison, colonnes] : raisons) {
+    std::string noms;
+    for (const Tcolonne& c : colonnes) {
+      if (!noms.empty()) noms += ", ";
+      noms += g.titre ? g.titre(c.c) : std::string();
+      if (!c.lignes.empty())
+        noms += " (" + g.motLigne + (c.lignes.size() > 1 ? "s " : " ") + listeLignes(c.lignes) + ")";
+    }
+    ajoute("Non coll\u00E9 dans " + noms + " : " + raison);
+  }
+  if (sansRaison > 0) ajoute(std::to_string(sansRaison) + messageCollageRefuse);
+  if (z.coupeeAuMaximum) ajoute(messageCollageCoupe);
   return res;
+}
+
+TresultatCollage ColleDansTableau(TtableauVariab& tableau, const std::string& texte, int c0, int r0) {
+  TgrilleCollage g;
+  g.colonnes = tableau.colonnes;
+  g.lignes = tableau.lignes;
+  g.colle = [&tableau](int c, int r, const std::string& t) {
+    TcelluleCollee cellule;
+    cellule.stockee = tableau.SetValeurVariab(c, r, t, &cellule.refus);
+    return cellule;
+  };
+  g.titre = [&tableau](int c) { return tableau.TexteCelluleVariab(c, 0); };
+  g.ligne = [&tableau](int r) { return tableau.TexteCelluleVariab(0, r); };
+  const TresultatCollage res = ColleDansGrille(g, texte, c0, r0);
+  // What is computed from the pasted values and uncertainties follows.
+  if (Tpage* p = PageCouranteOuRien(); p && res.stockees > 0) RecalculP(*p);
+  return res;
+}
+
+TresultatCollage ColleDansParametres(TvaleursCoeur& valeurs, const std::string& texte, int c0, int r0) {
+  TgrillesParam& grilles = valeurs.grilles;
+  TgrilleCollage g;
+  g.colonnes = grilles.colonnes;
+  g.lignes = grilles.lignes;
+  g.colle = [&valeurs, &grilles](int c, int r, const std::string& t) {
+    TcelluleCollee cellule;
+    if (!grilles.ColonneEditable(c)) return cellule;
+    // The text the cell shows already: nothing to change.
+    cellule.stockee = t == grilles.TexteCelluleParam(c, r);
+    if (cellule.stockee) return cellule;
+    const TvalidationParam v = valeurs.ValideCelluleParam(c, r, t);
+    cellule.stockee = v.stocke;
+    if (!v.stocke) cellule.refus = v.message;
+    return cellule;
+  };
+  g.titre = [&grilles](int c) { return grilles.TexteCelluleParam(c, 0); };
+  g.ligne = [&grilles](int r) { return grilles.TexteCelluleParam(0, r); };
+  g.motLigne = "page";
+  return ColleDansGrille(g, texte, c0, r0);
+}
+
+TresultatCollage ColleDansParametresGlb(TvaleursCoeur& valeurs, const std::string& texte, int c0, int r0) {
+  TgrillesParam& grilles = valeurs.grilles;
+  TgrilleCollage g;
+  g.colonnes = grilles.colonnesGlb;
+  g.lignes = grilles.colonnesGlb > 0 ? 3 : 0;
+  g.colle = [&grilles](int c, int r, const std::string& t) {
+    TcelluleCollee cellule;
+    cellule.stockee = t == grilles.TexteCelluleParamGlb(c, r) && !t.empty();
+    if (cellule.stockee) return cellule;
+    const TvalidationParam v = grilles.ValideCelluleParamGlb(c, r, t);
+    cellule.stockee = v.stocke;
+    if (!v.stocke) cellule.refus = v.message;
+    if (v.codeMaj >= 0) NotifieMaj(v.codeMaj);
+    return cellule;
+  };
+  g.titre = [&grilles](int c) { return grilles.TexteCelluleParamGlb(c, 0); };
+  return ColleDansGrille(g, texte, c0, r0);
 }
 
 std::string LibelleAnnulation(const Tsauvegarde& s, const std::string& libelleAvant) {

@@ -43,18 +43,48 @@ struct TzoneCollage {
 };
 TzoneCollage ZoneCollage(int nLignes, int largeur, int c0, int r0, int colonnes, int lignes);
 
-// A paste into the data window's value table at its current cell (c0, r0):
-// each cell of the zone takes the cell of the same place in the text
-// (SetValeurVariab); a line shorter than the first leaves the cells past its
-// end as they were. Cells of computed columns, or whose text does not read
-// as a value, are refused and counted; message tells why when something was
-// refused or cut (empty otherwise).
+// What a paste tells: cells stored, cells refused, and the one message of
+// the paste (empty when nothing was refused or cut).
 struct TresultatCollage {
   int stockees = 0;
   int refusees = 0;
   std::string message;
 };
+
+// One cell of a paste: stored, or refused; refus says why when the cell
+// can tell it (an uncertainty that is not typed: RefusIncertitude).
+struct TcelluleCollee {
+  bool stockee = false;
+  std::string refus;
+};
+
+// A grid of the data window as a paste sees it: its size, the validation of
+// one cell's text, the title of a column and the label of a row (empty for
+// a grid of one row), motLigne naming what a row is ("ligne", "page").
+struct TgrilleCollage {
+  int colonnes = 0, lignes = 0;
+  std::function<TcelluleCollee(int c, int r, const std::string& texte)> colle;
+  std::function<std::string(int c)> titre;
+  std::function<std::string(int r)> ligne;
+  std::string motLigne = "ligne";
+};
+
+// A paste into grid g at its current cell (c0, r0): each cell of the zone
+// takes the cell of the same place in the text; a line shorter than the
+// first leaves the cells past its end as they were. The message names the
+// cells refused with a reason, grouped under that reason, then counts the
+// others (a computed column, a text that does not read as a value).
+TresultatCollage ColleDansGrille(const TgrilleCollage& g, const std::string& texte, int c0, int r0);
+
+// The paste into the value table (SetValeurVariab for each cell).
 TresultatCollage ColleDansTableau(TtableauVariab& tableau, const std::string& texte, int c0, int r0);
+
+class TvaleursCoeur;
+// The paste into the page constants' grid and into the document-wide
+// constants' grid of the Paramètres tab: each cell validated as if typed
+// (ValideCelluleParam, ValideCelluleParamGlb).
+TresultatCollage ColleDansParametres(TvaleursCoeur& valeurs, const std::string& texte, int c0, int r0);
+TresultatCollage ColleDansParametresGlb(TvaleursCoeur& valeurs, const std::string& texte, int c0, int r0);
 
 inline constexpr const char* messageCollageRefuse =
     " cellule(s) non collée(s) : colonne calculée ou valeur illisible";

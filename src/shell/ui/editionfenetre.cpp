@@ -186,26 +186,37 @@ void TFKorvanelMain::PasteItemClick() {
   if (auto* l = qobject_cast<QLineEdit*>(EditCtl.data())) return l->paste();
   if (auto* t = qobject_cast<QTextEdit*>(EditCtl.data())) return t->paste();
   if (auto* p = qobject_cast<QPlainTextEdit*>(EditCtl.data())) return p->paste();
-  // Grids: the data window's value table only.
+  // Grids: the data window's value table and its two grids of constants.
   if (!DocumentLibre()) return;
-  if (!ActiveGrid || !FValeurs || ActiveGrid.data() != FValeurs->grilleVariab()) return;
+  if (!ActiveGrid || !FValeurs) return;
+  const bool tableau = ActiveGrid.data() == FValeurs->grilleVariab();
+  const bool constantes = ActiveGrid.data() == FValeurs->grilleParam();
+  if (!tableau && !constantes && ActiveGrid.data() != FValeurs->grilleParamGlb()) return;
   const QString texte = QApplication::clipboard()->text();
   const QModelIndex courante = ActiveGrid->currentIndex();
   if (texte.isEmpty() || !courante.isValid()) return;
-  TtableauVariab& tableau = FValeurs->coeur().tableau;
-  // The model leaves out the headers and the point numbers: the table's
-  // own cell of the current index.
+  // The model leaves out the headers and the row titles: the grid's own
+  // cell of the current index.
   const auto* modele = qobject_cast<const TmodeleGrille*>(ActiveGrid->model());
   if (!modele) return;
-  const TresultatCollage r = ColleDansTableau(tableau, texte.toStdString(), modele->colonneGrille(courante),
-                                              modele->ligneGrille(courante));
-  if (r.stockees > 0) {
-    FixeModifFichier(true);
-    EnvoieMaj(MajValeur);
+  const int c = modele->colonneGrille(courante), r = modele->ligneGrille(courante);
+  TresultatCollage resultat;
+  if (tableau) {
+    TtableauVariab& t = FValeurs->coeur().tableau;
+    resultat = ColleDansTableau(t, texte.toStdString(), c, r);
+    if (resultat.stockees > 0) {
+      FixeModifFichier(true);
+      EnvoieMaj(MajValeur);
+    }
+    t.MajGridVariab = true;
+    FValeurs->TraceGridVariab();
+  } else {
+    resultat = constantes ? ColleDansParametres(FValeurs->coeur(), texte.toStdString(), c, r)
+                          : ColleDansParametresGlb(FValeurs->coeur(), texte.toStdString(), c, r);
+    FValeurs->TraceGridParam();
   }
-  tableau.MajGridVariab = true;
-  FValeurs->TraceGridVariab();
-  if (!r.message.empty()) AfficheErreur(r.message);
+  // Once for the paste, whatever the number of cells refused.
+  if (!resultat.message.empty()) AfficheErreur(resultat.message);
 }
 
 void TFKorvanelMain::DeleteItemClick() {

@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -33,6 +34,8 @@
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/ui/pressepapierriche.h"
 #include "datawindow/ui/modifdlg.h"
+#include "datawindow/ui/nombrepointsbox.h"
+#include "datawindow/ui/pageechantillondlg.h"
 #include "graph/ui/aide_dialogues.h"
 #include "docfiles/clientacquisition.h"
 #include "exports/constantes.h"
@@ -48,6 +51,7 @@
 #include "editing/moteur.h"
 #include "numeric/dossiers.h"
 #include "numeric/etatdocument.h"
+#include "numeric/formatregional.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
 #include "numeric/options.h"
@@ -56,6 +60,7 @@
 #include "shell/reglages.h"
 #include "graph/ui/selectpagedlg.h"
 #include "shell/commandespages.h"
+#include "shell/ui/dialogueoptions.h"
 #include "shell/ui/fenetreprincipale.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 
@@ -68,6 +73,27 @@ private:
   void ouvre() {
     QVERIFY(fenetre_->commandes().LitFichier(chemin("mesures.kw3").toStdString(), true));
     QCOMPARE(NbrePages, 2);
+  }
+
+  // Edition > Copier of the whole value table selected by Ctrl+A: its
+  // lines, the page's title line (empty) and the last line end left out;
+  // no value in the "·10⁻⁶" form.
+  QStringList copieTableauEntier() {
+    QTableView* grille = FValeurs->grilleVariab();
+    grille->setFocus();
+    [&] { QTRY_VERIFY(grille->hasFocus()); }();
+    grille->setCurrentIndex(grille->model()->index(0, 0));
+    QTest::keyClick(grille, Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->clear();
+    fenetre_->MenuEditionClick();
+    fenetre_->action("CopyItem")->trigger();
+    const QString copie = QApplication::clipboard()->text();
+    [&] { QVERIFY2(!copie.contains(QStringLiteral("·10")), qPrintable(copie)); }();
+    QStringList lignes = copie.split('\n');
+    for (QString& l : lignes) l.remove('\r');
+    while (!lignes.isEmpty() && lignes.front().isEmpty()) lignes.removeFirst();
+    while (!lignes.isEmpty() && lignes.back().isEmpty()) lignes.removeLast();
+    return lignes;
   }
 
 private slots:
@@ -360,19 +386,8 @@ private slots:
       separateurDecimal = separateur;
       FValeurs->coeur().tableau.MajGridVariab = true;
       FValeurs->TraceGridVariab();
-      grille->setFocus();
-      QTRY_VERIFY(grille->hasFocus());
-      grille->setCurrentIndex(grille->model()->index(0, 0));
-      QTest::keyClick(grille, Qt::Key_A, Qt::ControlModifier);
-      QApplication::clipboard()->clear();
-      fenetre_->MenuEditionClick();
-      fenetre_->action("CopyItem")->trigger();
-      const QString copie = QApplication::clipboard()->text();
-      QVERIFY2(!copie.contains(QStringLiteral("·10")), qPrintable(copie));
-      QStringList lignes = copie.split('\n');
-      for (QString& l : lignes) l.remove('\r');
-      while (!lignes.isEmpty() && lignes.front().isEmpty()) lignes.removeFirst();
-      while (!lignes.isEmpty() && lignes.back().isEmpty()) lignes.removeLast();
+      const QStringList lignes = copieTableauEntier();
+      QVERIFY(!QTest::currentTestFailed());
       QCOMPARE(lignes.size(), 2 + p.nmes());
       QVERIFY2(lignes[0].split('\t').contains(QStringLiteral("x")), qPrintable(lignes[0]));
       const int colonne = static_cast<int>(lignes[0].split('\t').indexOf(QStringLiteral("x")));
@@ -398,6 +413,107 @@ private slots:
       QCOMPARE(bloc.size(), n);
       for (int i = 0; i < n; ++i)
         QVERIFY2(std::fabs(lit(bloc[i]) - valeurs[i]) <= 1e-13 * std::fabs(valeurs[i]), qPrintable(bloc[i]));
+    }
+  }
+
+  // Under each choice of "Séparateur décimal" in the Options: uneven U and
+  // I (U/I = 0.1 on every row) resampled to fewer rows by Pages >
+  // Rééchantillonner put U on a regular step and keep U/I, and no old row
+  // shows below the new last one; Edition > Copier of the whole table then
+  // gives one line per row, each value to its last digit with the chosen
+  // mark and no "·10".
+  void reechantillonneEtCopieSelonLeSeparateur_data() {
+    QTest::addColumn<int>("bouton");  // SeparateurRG<n>
+    QTest::addColumn<int>("separateur");
+    QTest::newRow("virgule") << 2 << int(',');
+    QTest::newRow("point") << 1 << int('.');
+  }
+  void reechantillonneEtCopieSelonLeSeparateur() {
+    QFETCH(int, bouton);
+    QFETCH(int, separateur);
+    const char sep = char(separateur), autre = sep == ',' ? '.' : ',';
+    const char avant = separateurDecimal;
+    const auto retour = qScopeGuard([avant] {
+      FixeSeparateurDecimal(separateurSysteme);
+      separateurDecimal = avant;
+    });
+    InstallePressePapierRiche();
+    const int n = 20;
+    {
+      QFile csv(chemin("ui.csv"));
+      QVERIFY(csv.open(QIODevice::WriteOnly));
+      QByteArray t = "U;I\n";
+      for (int i = 0; i < n; ++i) {
+        const double u = 1 + 0.3 * i + 0.05 * i * i + 1e-7 * std::sin(i);
+        t += QByteArray::number(u, 'g', 17) + ";" + QByteArray::number(u / 0.1, 'g', 17) + "\n";
+      }
+      csv.write(t);
+    }
+    QVERIFY(fenetre_->commandes().LitFichier(chemin("ui.csv").toStdString(), true));
+    QCOMPARE(pages[pageCourante]->nmes(), n);
+    bool vu = false;
+    plusTard<TOptionsDlg>([&vu, bouton](TOptionsDlg* d) {
+      vu = true;
+      auto* r = d->findChild<QRadioButton*>(QString("SeparateurRG%1").arg(bouton));
+      QVERIFY(r);
+      r->click();
+      d->findChild<QPushButton*>("OKBtn")->click();
+    });
+    fenetre_->action("OptionsItem")->trigger();
+    QTRY_VERIFY(vu);
+    QCOMPARE(separateurDecimal, sep);
+    fenetre_->GrandeursOpen(true);
+    FValeurs->ActiveOnglet(Tonglet::tableau);
+    // Fewer rows.
+    int attendu = 0;
+    plusTard<TPageEchantillonDlg>([&attendu](TPageEchantillonDlg* d) {
+      d->GroupBox1->NmesSpinBas->click();
+      attendu = d->GroupBox1->nouveau();
+      d->accept();
+    });
+    fenetre_->action("EchantillonnerItem")->trigger();
+    QTRY_VERIFY(attendu > 0);
+    QVERIFY(attendu < n);
+    for (int k = 0; k < 4; ++k) QCoreApplication::processEvents();
+    const Tpage& p = *pages[pageCourante];
+    QCOMPARE(p.nmes(), attendu);
+    const int iU = IndexNom("U"), iI = IndexNom("I");
+    const double premier = 1, dernier = 1 + 0.3 * (n - 1) + 0.05 * (n - 1) * (n - 1) + 1e-7 * std::sin(n - 1);
+    for (int m = 0; m < attendu; ++m) {
+      const double u = p.ValeurVar[static_cast<std::size_t>(iU)][static_cast<std::size_t>(m)];
+      const double i = p.ValeurVar[static_cast<std::size_t>(iI)][static_cast<std::size_t>(m)];
+      QVERIFY2(std::fabs(u - (premier + (dernier - premier) * m / (attendu - 1))) <= 1e-12 * dernier, qPrintable(QString::number(m)));
+      QVERIFY2(std::fabs(u / i - 0.1) <= 1e-12, qPrintable(QString::number(u / i, 'g', 17)));
+    }
+    // The grid: nothing below the last row.
+    FValeurs->TraceGridVariab();
+    QTableView* grille = FValeurs->grilleVariab();
+    QAbstractItemModel* modele = grille->model();
+    QVERIFY(modele->rowCount() >= attendu);
+    for (int r = attendu; r < modele->rowCount(); ++r)
+      for (int c = 0; c < modele->columnCount(); ++c)
+        QVERIFY2(modele->index(r, c).data().toString().isEmpty(),
+                 qPrintable(QString("ligne %1 : %2").arg(r).arg(modele->index(r, c).data().toString())));
+    // Edition > Copier of the whole table (the keyboard back from the dialogs).
+    fenetre_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fenetre_.get()));
+    const QStringList lignes = copieTableauEntier();
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY2(lignes.size() == 2 + attendu, qPrintable(lignes.join(" | ")));
+    const QStringList titres = lignes[0].split('\t');
+    const int cU = static_cast<int>(titres.indexOf("U")), cI = static_cast<int>(titres.indexOf("I"));
+    QVERIFY2(cU >= 0 && cI >= 0, qPrintable(lignes[0]));
+    for (int m = 0; m < attendu; ++m) {
+      const QStringList cellules = lignes[2 + m].split('\t');
+      QVERIFY2(cellules.size() > std::max(cU, cI), qPrintable(lignes[2 + m]));
+      for (const auto& [c, q] : {std::pair{cU, iU}, std::pair{cI, iI}}) {
+        QString texte = cellules[c];
+        QVERIFY2(!texte.contains(autre), qPrintable(texte));
+        bool ok = false;
+        const double v = texte.replace(sep, '.').toDouble(&ok);
+        const double attendue = p.ValeurVar[static_cast<std::size_t>(q)][static_cast<std::size_t>(m)];
+        QVERIFY2(ok && std::fabs(v - attendue) <= 1e-13 * std::fabs(attendue), qPrintable(cellules[c]));
+      }
     }
   }
 

@@ -11,6 +11,7 @@
 // A double click on the header of a document-wide constant opens its
 // quantity dialog, where its uncertainty is given too.
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -19,7 +20,10 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "datawindow/ui/fvaleurs.h"
 #include "datawindow/ui/modelesgrilles.h"
@@ -74,8 +78,50 @@ double incertitude(const QString& nom) {
   }
 }
 
+// Every uncertainty the document holds, by quantity: each page's rows of a
+// variable, each page's value of a page constant, the current one otherwise.
+std::map<std::string, std::vector<double>> toutesLesIncertitudes() {
+  std::map<std::string, std::vector<double>> u;
+  for (int q = 0; q < NbreGrandeurs; ++q) {
+    const Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
+    if (!g) continue;
+    std::vector<double>& l = u[g->nom];
+    for (int p = 1; p <= NbrePages; ++p) {
+      const Tpage& page = *pages[static_cast<std::size_t>(p)];
+      if (g->genreG == Variable)
+        for (int i = 0; i < page.nmes(); ++i) l.push_back(page.incertPoint(q, i));
+      else if (g->genreG == Constante)
+        l.push_back(page.IncertConst[static_cast<std::size_t>(q)]);
+    }
+    if (g->genreG != Variable && g->genreG != Constante) l.push_back(static_cast<double>(g->IncertCourante));
+  }
+  return u;
+}
+
+// The uncertainty expressions given to the quantities, "A | B" by name.
+std::map<std::string, std::string> expressionsIncertitudes() {
+  std::map<std::string, std::string> e;
+  for (int q = 0; q < NbreGrandeurs; ++q)
+    if (const Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)]; g && IncertCalculee(*g))
+      e[g->nom] = g->IncertCalcA.expression + " | " + g->IncertCalcB.expression;
+  return e;
+}
+
 bool memeIncertitude(double a, double b) {
   return (std::isnan(a) && std::isnan(b)) || std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b));
+}
+
+QString texteListe(const std::vector<double>& v) {
+  QStringList t;
+  for (double x : v) t << QString::number(x, 'g', 17);
+  return t.join(' ');
+}
+
+bool memesIncertitudes(const std::vector<double>& a, const std::vector<double>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!memeIncertitude(a[i], b[i])) return false;
+  return true;
 }
 
 }  // namespace
@@ -158,8 +204,9 @@ class TestIncertitudesTapees : public QObject {
     return c < 0 ? QString("<absente>") : g->model()->index(0, c).data().toString();
   }
 
-  // texte typed in nom's uncertainty cell of the first row, as a user types.
-  void tapeIncertitude(const QString& ou, const QString& nom, const QString& texte) {
+  // nom's uncertainty cell of the first row made current by a click, the
+  // keyboard in its grid.
+  void vaIncertitude(const QString& ou, const QString& nom) {
     QTableView* g = grille(ou);
     QTRY_VERIFY_WITH_TIMEOUT(g->isVisible(), DelaiModale);
     const int c = colonne(g, "u(" + nom + ")");
@@ -173,7 +220,30 @@ class TestIncertitudesTapees : public QObject {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
     QTRY_VERIFY_WITH_TIMEOUT(g->hasFocus(), DelaiModale);
     QCOMPARE(g->currentIndex(), i);
+  }
+
+  // texte typed in nom's uncertainty cell of the first row, as a user types.
+  void tapeIncertitude(const QString& ou, const QString& nom, const QString& texte) {
+    vaIncertitude(ou, nom);
+    if (QTest::currentTestFailed()) return;
     tape(texte);
+  }
+
+  // texte pasted from nom's uncertainty cell of the first row, by Ctrl+V
+  // in the grid or by Edition > Coller.
+  void colleIncertitude(const QString& ou, const QString& nom, const QString& texte, bool clavier) {
+    vaIncertitude(ou, nom);
+    if (QTest::currentTestFailed()) return;
+    QTableView* g = grille(ou);
+    QApplication::clipboard()->setText(texte);
+    if (clavier) {
+      QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+    } else {
+      f_->MenuEditionClick();
+      QVERIFY(f_->action("PasteItem")->isEnabled());
+      f_->action("PasteItem")->trigger();
+    }
+    QCoreApplication::processEvents();
   }
 
 private slots:
@@ -259,6 +329,165 @@ private slots:
       QCOMPARE(texteCellule(ou, nom), montre);
       QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('\n')));
     }
+  }
+
+  // A paste into u(…) cells, by Ctrl+V or Edition > Coller, in each grid,
+  // does what typing does: a cell that takes an uncertainty keeps it (and
+  // what is computed from it follows); the others are refused with the
+  // reason typing gives, told once for the paste and naming the cells.
+  void collageGardeOuRefuse_data() {
+    QTest::addColumn<QString>("ou");
+    QTest::addColumn<QString>("nom");         // the paste starts in u(nom), first row
+    QTest::addColumn<QString>("texte");       // the clipboard
+    QTest::addColumn<bool>("clavier");        // Ctrl+V, else Edition > Coller
+    QTest::addColumn<QStringList>("dit");     // what the one message holds (none: no message)
+    QTest::addColumn<QString>("garde");       // the quantity whose u takes the paste
+    QTest::addColumn<QString>("derivee");     // u(derivee) = facteur × u(garde)
+    QTest::addColumn<double>("facteur");
+    // Kept.
+    QTest::newRow("variable expérimentale, deux lignes")
+        << "tableau" << "x" << "0.002\r\n0.002\r\n" << true << QStringList{} << "x" << "zx" << 3.0;
+    QTest::newRow("constante de page") << "constantes" << "m" << "0.002" << false << QStringList{} << "m" << "k" << 2.0;
+    // Refused, alone.
+    QTest::newRow("variable calculée") << "tableau" << "z" << "0.002\r\n0.003\r\n" << true
+                                       << QStringList{"u(z) (lignes 0, 1)", "incertitudes de x, y"} << "" << "" << 0.0;
+    QTest::newRow("variable à expression") << "tableau" << "y" << "0.002" << false
+                                           << QStringList{"u(y) (ligne 0)", "double-clic sur l'en-tête de y"} << ""
+                                           << "" << 0.0;
+    QTest::newRow("texte") << "tableau" << "T" << "0.002" << true << QStringList{"u(T) (ligne 0)", "T est un texte"}
+                           << "" << "" << 0.0;
+    QTest::newRow("constante calculée") << "constantes" << "Tm" << "0.002\r\n0.003" << false
+                                        << QStringList{"u(Tm) (pages 1, 2)", "incertitudes de y"} << "" << "" << 0.0;
+    QTest::newRow("paramètre de modèle") << "constantes" << "a" << "0.002" << true
+                                         << QStringList{"u(a) (page 1)", "modélisation"} << "" << "" << 0.0;
+    // Refused beside a kept cell: u(L) takes it, u(M) is refused.
+    QTest::newRow("nombre de la feuille et son calcul")
+        << "globales" << "L" << "0.002\t1\t0.003" << true << QStringList{"u(M)", "incertitudes de L"} << "L" << "M"
+        << 2.0;
+  }
+  void collageGardeOuRefuse() {
+    QFETCH(QString, ou);
+    QFETCH(QString, nom);
+    QFETCH(QString, texte);
+    QFETCH(bool, clavier);
+    QFETCH(QStringList, dit);
+    QFETCH(QString, garde);
+    QFETCH(QString, derivee);
+    QFETCH(double, facteur);
+    document();
+    if (QTest::currentTestFailed()) return;
+    const auto avant = toutesLesValeurs();
+    const auto uAvant = toutesLesIncertitudes();
+    erreurs_.clear();
+    colleIncertitude(ou, nom, texte, clavier);
+    if (QTest::currentTestFailed()) return;
+    if (!dit.isEmpty()) {
+      QTRY_VERIFY_WITH_TIMEOUT(!erreurs_.isEmpty(), DelaiModale);
+      LaisseCalculer();
+      QCOMPARE(erreurs_.size(), 1);
+      for (const QString& d : dit) QVERIFY2(erreurs_[0].contains(d), qPrintable(d + " absent de : " + erreurs_[0]));
+    } else {
+      LaisseCalculer();
+      QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('\n')));
+    }
+    // Nothing else changes: no value, and no uncertainty but the kept one
+    // and those computed from it.
+    const auto apres = toutesLesValeurs();
+    for (const auto& [q, valeurs] : avant) QVERIFY2(apres.count(q) && memesValeurs(apres.at(q), valeurs), q.c_str());
+    const auto uApres = toutesLesIncertitudes();
+    const int iGarde = garde.isEmpty() ? GrandeurInconnue : IndexNom(garde.toStdString());
+    for (const auto& [q, u] : uAvant) {
+      const Tgrandeur* g = GrandeurDuDocument(IndexNom(q));
+      const bool suit = iGarde != GrandeurInconnue && g && g->fonct.depend.test(static_cast<std::size_t>(iGarde));
+      if (q == garde.toStdString() || suit) continue;
+      QVERIFY2(uApres.count(q) && memesValeurs(uApres.at(q), u), q.c_str());
+    }
+    if (garde.isEmpty()) return;
+    QVERIFY2(memeIncertitude(incertitude(garde), 0.002), qPrintable(QString::number(incertitude(garde))));
+    QVERIFY2(memeIncertitude(incertitude(derivee), facteur * 0.002), qPrintable(QString::number(incertitude(derivee))));
+  }
+
+  // Every kind of uncertainty a user gives (a value typed in its cell, an
+  // expression or a second expression in the quantity's dialog; for a
+  // measured quantity, a page constant, a number of the sheet) is found
+  // again, with every uncertainty computed from it, after Save As in either
+  // form and File > Open in a fresh main window, and after the recovery of
+  // the auto-save.
+  void incertitudeDonneeRetrouvee_data() {
+    QTest::addColumn<QString>("ou");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("champ");  // valeur, A (Incertitude-type), B (second one)
+    QTest::addColumn<QString>("texte");
+    const struct {
+      const char *ou, *nom;
+    } grandeurs[] = {{"tableau", "x"}, {"constantes", "m"}, {"globales", "L"}};
+    for (const auto& g : grandeurs) {
+      const QString n = QString::fromUtf8(g.nom);
+      QTest::newRow(qPrintable(n + " valeur tapée")) << g.ou << n << "valeur" << "0,002";
+      QTest::newRow(qPrintable(n + " expression")) << g.ou << n << "A" << "0.001+0.01*abs(" + n + ")";
+      QTest::newRow(qPrintable(n + " nombre dans le dialogue")) << g.ou << n << "A" << "0,003";
+      QTest::newRow(qPrintable(n + " seconde expression")) << g.ou << n << "B" << "0.004";
+    }
+  }
+  void incertitudeDonneeRetrouvee() {
+    QFETCH(QString, ou);
+    QFETCH(QString, nom);
+    QFETCH(QString, champ);
+    QFETCH(QString, texte);
+    document();
+    if (QTest::currentTestFailed()) return;
+    if (champ == "valeur") {
+      tapeIncertitude(ou, nom, texte);
+    } else {
+      QVERIFY(ouvreEnTete(ou, nom, [champ, texte](TModifDlg* d) {
+        (champ == "A" ? d->EditIncertitude : d->EditIncertitude_TypeB)->setText(texte);
+      }));
+    }
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('\n')));
+    QVERIFY2(std::isfinite(incertitude(nom)) && incertitude(nom) > 0, qPrintable(QString::number(incertitude(nom))));
+    const auto avant = toutesLesIncertitudes();
+    const auto expressionsAvant = expressionsIncertitudes();
+    // What a kill leaves: the auto-save as the program writes it.
+    QVERIFY(ModifFichier);
+    f_->commandes().SauveEtatCourant();
+    const QString auto_ = chemin("garde_auto.kw3");
+    QFile::remove(auto_);
+    QVERIFY(QFile::copy(QString::fromStdString(nomFichierAutoSauvegarde), auto_));
+    for (const QString& fichier : {QStringLiteral("donnee.kw3"), QStringLiteral("donnee.kxml")}) {
+      QFile::remove(chemin(fichier));
+      QVERIFY(EnregistreSous(*f_, dossier_.path(), fichier));
+      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(chemin(fichier)), DelaiModale);
+    }
+    const auto compare = [&](const QString& comment) {
+      QCOMPARE(NbrePages, 2);
+      const auto apres = toutesLesIncertitudes();
+      for (const auto& [q, u] : avant)
+        QVERIFY2(apres.count(q) && memesIncertitudes(apres.at(q), u),
+                 qPrintable(comment + " : u(" + q.c_str() + ") " + texteListe(u) + " devenu " +
+                            (apres.count(q) ? texteListe(apres.at(q)) : QString())));
+      QCOMPARE(expressionsIncertitudes(), expressionsAvant);
+      QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('\n')));
+    };
+    for (const QString& fichier : {QStringLiteral("donnee.kw3"), QStringLiteral("donnee.kxml")}) {
+      arrete();
+      demarre();
+      QVERIFY(OuvreParMenu(*f_, chemin(fichier)));
+      QTRY_VERIFY_WITH_TIMEOUT(NbrePages == 2, DelaiModale);
+      LaisseCalculer();
+      compare(fichier);
+      if (QTest::currentTestFailed()) return;
+    }
+    // "Récupération sauvegarde auto." in a fresh main window.
+    arrete();
+    demarre();
+    const QString cible = QString::fromStdString(nomFichierAutoSauvegarde);
+    QFile::remove(cible);
+    QVERIFY(QFile::copy(auto_, cible));
+    f_->action("RecupItem")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(NbrePages == 2, DelaiModale);
+    LaisseCalculer();
+    compare("récupération");
   }
 
   // A double click on the header of L, a number of the sheet, opens its
