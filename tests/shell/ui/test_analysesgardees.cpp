@@ -42,6 +42,7 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
+#include "docfiles/xmldoc.h"
 #include "document/generateur_document.h"
 #include "document/grandeur.h"
 #include "document/page.h"
@@ -381,6 +382,7 @@ class TestAnalysesGardees : public QObject {
     QCOMPARE(std::count_if(g.Dessins.begin(), g.Dessins.end(), [](const auto& d) { return !d->repere; }), 1);
     g.monde[0].axeInverse = true;
     g.monde[1].zeroInclus = true;
+    g.modif.set(gmEchelle);
     for (int p = 1; p <= NbrePages; ++p) {
       Tequivalence e;
       e.ligneRappel = lrTangente;
@@ -430,9 +432,12 @@ class TestAnalysesGardees : public QObject {
     QVERIFY(!pages[2]->Active);
   }
 
-  // The graph window brought to the front and drawn.
+  // The graph window brought to the front, placed and drawn.
   void montreGraphe() {
     fenetre_->GrapheOpen();
+    // In the same place whatever the other windows (constructions keep the
+    // pixels they were last drawn at).
+    Cadre(graphe())->setGeometry(20, 20, 820, 560);
     QTRY_VERIFY((graphe()->vue(1).repaint(), graphe()->coeur().G(1).monde[1].Axe != nullptr));
   }
 
@@ -478,6 +483,10 @@ class TestAnalysesGardees : public QObject {
       r << QString("statistique : %1, classes %2 (%3)").arg(QString::fromStdString(s->coeur().caption))
                .arg(s->coeur().reglages.classe).arg(s->coeur().reglages.nombreClasses);
     }
+    if (auto* fft = EnfantMdi<TFGrapheFFT>(*fenetre_))
+      r << QString("Fourier : %1, temps %2").arg(QString::fromStdString(TexteDelimite(fft->coeur().ListeY, ' ')))
+               .arg(fft->coeur().tempsBtn);
+    r << QString("graphes %1").arg(static_cast<int>(f->coeur().nbreGraphe));
     r << QString("fenêtres : statistique %1, Fourier %2, paramètres %3, Euler %4")
              .arg(EnfantMdi<TFstatistique>(*fenetre_) != nullptr).arg(EnfantMdi<TFGrapheFFT>(*fenetre_) != nullptr)
              .arg(EnfantMdi<TfgrapheParam>(*fenetre_) != nullptr).arg(EnfantMdi<TFgrapheEuler>(*fenetre_) != nullptr);
