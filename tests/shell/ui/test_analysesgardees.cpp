@@ -55,6 +55,7 @@
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
+#include "numeric/fft.h"
 #include "numeric/modules.h"
 #include "shell/ui/aide_principale.h"
 #include "shell/ui/application.h"
@@ -366,8 +367,9 @@ class TestAnalysesGardees : public QObject {
   // makes it where a click does: a line drawn on the graph, the graph's
   // axes (X reversed, Y from zero), a construction with its segment and a
   // reminder mark on each page, the video window's scale on page 1, the
-  // statistics window (seven classes) and the Fourier window opened.
-  void construitReglages() {
+  // statistics window (seven classes) and the Fourier window (a spectrum)
+  // opened.
+  void construitReglages(const std::string& ordonnee) {
     TFgrapheVariab* f = graphe();
     QVERIFY(f);
     fenetre_->GrapheOpen();
@@ -410,6 +412,15 @@ class TestAnalysesGardees : public QObject {
     auto* s = EnfantMdi<TFstatistique>(*fenetre_);
     QVERIFY(s);
     QVERIFY(EnfantMdi<TFGrapheFFT>(*fenetre_));
+    // The Fourier window: the spectrum of the model's quantity, clicked.
+    auto* fft = EnfantMdi<TFGrapheFFT>(*fenetre_);
+    QToolButton* bouton = nullptr;
+    for (QToolButton* b : fft->findChildren<QToolButton*>())
+      if (b->objectName().startsWith("BoutonGrandeur") && b->text() == QString::fromStdString(ordonnee)) bouton = b;
+    QVERIFY2(bouton, ordonnee.c_str());
+    if (!bouton->isChecked()) QTest::mouseClick(bouton, Qt::LeftButton);
+    calme();
+    QVERIFY(!fft->coeur().ListeY.empty());
     // Seven classes, as its options give them.
     s->coeur().reglages.classe = csNombreImpose;
     s->coeur().reglages.nombreClasses = 7;
@@ -484,8 +495,9 @@ class TestAnalysesGardees : public QObject {
                .arg(s->coeur().reglages.classe).arg(s->coeur().reglages.nombreClasses);
     }
     if (auto* fft = EnfantMdi<TFGrapheFFT>(*fenetre_))
-      r << QString("Fourier : %1, temps %2").arg(QString::fromStdString(TexteDelimite(fft->coeur().ListeY, ' ')))
-               .arg(fft->coeur().tempsBtn);
+      r << QString("Fourier : %1, temps %2, fenêtre %3")
+               .arg(QString::fromStdString(TexteDelimite(fft->coeur().ListeY, ' ')))
+               .arg(fft->coeur().tempsBtn).arg(FenetreFFT);
     r << QString("graphes %1").arg(static_cast<int>(f->coeur().nbreGraphe));
     r << QString("fenêtres : statistique %1, Fourier %2, paramètres %3, Euler %4")
              .arg(EnfantMdi<TFstatistique>(*fenetre_) != nullptr).arg(EnfantMdi<TFGrapheFFT>(*fenetre_) != nullptr)
@@ -747,7 +759,7 @@ private slots:
     QVERIFY(!QTest::currentTestFailed());
     construit(a);
     QVERIFY(!QTest::currentTestFailed());
-    construitReglages();
+    construitReglages(a.ordonnee);
     QVERIFY(!QTest::currentTestFailed());
     montreGraphe();
     const auto vue = releve();
@@ -767,7 +779,7 @@ private slots:
     };
     const QString kw3 = "r" + g + ".kw3", kxml = "r" + g + ".kxml", kxml15 = "c" + g + ".kxml";
     const Tchemin chemins[] = {
-        {kw3, "a" + g + ".kw3", kw3},         {kxml, "b" + g + ".kxml", kxml},
+        {kxml, "b" + g + ".kxml", kxml},      {kw3, "a" + g + ".kw3", kw3},
         {kw3, kxml15, ""},                    {kxml15, "d" + g + ".kw3", kw3},
         {kxml, "e" + g + ".kw3", kw3},        {"e" + g + ".kw3", "f" + g + ".kxml", kxml15},
         {"", "h" + g + ".kw3", kw3},          {"", "i" + g + ".kxml", kxml15},
