@@ -1,6 +1,7 @@
 // What a document keeps of its analysis, whichever window holds it: every
-// graph's fit and what goes with it, in one plain form (numbers and texts),
-// and the one table of those fields.
+// graph's fit and what goes with it, and the pages' own settings (their
+// marks), in one plain form (numbers and texts), and the one table of
+// those fields.
 //
 // Each field of the table names where it goes in a text document (the
 // section of the window that holds it and its sub-section keywords) and in

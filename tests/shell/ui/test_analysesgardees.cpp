@@ -7,6 +7,11 @@
 // parameters) and the parameters graph's (its results, parameters and
 // their units) are as before.
 //
+// Whatever way the document then arrives (either form, one form saved from
+// the other, the auto-save after a kill), it shows the same and saves the
+// same bytes: constructions, marks, the graph's axes, the video scale, the
+// statistics and Fourier windows included.
+//
 // The Euler window's parameters are its own: its work, saved and reopened
 // or recovered after a kill, leaves the graph's fit as it was, and comes
 // back with its panels and its curve.
