@@ -50,7 +50,13 @@ void litOptions(TlecteurKw3& f, TreglagesFourier& r, int n) {
     switch (k) {
       case 1: r.superposePage = f.LitBooleen(); break;
       case 2: r.graduation = std::clamp(entierLu(f, r.graduation), 0, 4); break;
-      case 3: (void)f.LitBooleen(); break;
+      case 3: {
+        // 0 is what older documents hold there: the window is then the
+        // settings' (a document of the natural window keeps it so too).
+        const int v = entierLu(f, 0);
+        if (v >= 1 && v <= 4) r.fenetre = v;
+        break;
+      }
       case 4: r.MinidB = reel(f, r.MinidB); break;
       case 5: (void)f.LitDonnee(); break;
       case 6: {
@@ -143,7 +149,9 @@ void EcritConfigFourier(TecrivainKw3& f, const TreglagesFourier& r, const Tgraph
   f.sousSection(NbreOptions, "OPTIONS");
   f.ecritBooleen(r.superposePage);
   f.ecritEntier(r.graduation);
-  f.ecritBooleen(false);
+  // The window function, as the XML document keeps it (older documents
+  // hold 0 there, and readers that take the line as a Boolean ignore it).
+  f.ecritEntier(r.fenetre);
   f.ecritReel(r.MinidB);
   f.ecritEntier(r.nmes);
   f.ecritEntier(std::lround(r.precision * 1000));

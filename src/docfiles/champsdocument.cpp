@@ -10,8 +10,10 @@
 #include "docfiles/litkw3.h"
 #include "docfiles/xmldoc.h"
 #include "document/grandeur.h"
+#include "document/page.h"
 #include "document/tables.h"
 #include "numeric/caracteres.h"
+#include "numeric/fichiertexte.h"
 #include "numeric/litnombre.h"
 #include "numeric/reels.h"
 #include "numeric/xmlnoeud.h"
@@ -352,6 +354,77 @@ std::string texteEuler(const TetatsAnalyse& e) {
 
 bool poseEuler(const TetatsAnalyse& e) { return e.euler.avecModele && !e.euler.parametres.empty(); }
 
+// ---- Each page's marks ---------------------------------------------------------------
+
+const TreglagesPageFichier* reglagesEcrits(const TetatsAnalyse& e, int p) {
+  if (p < 1 || p > static_cast<int>(e.reglagesPages.size())) return nullptr;
+  return &e.reglagesPages[static_cast<std::size_t>(p - 1)];
+}
+
+TreglagesPageFichier& reglagesLus(TetatsAnalyse& e, int p) {
+  auto& v = e.reglagesPages;
+  if (static_cast<int>(v.size()) < p) v.resize(static_cast<std::size_t>(p));
+  return v[static_cast<std::size_t>(p - 1)];
+}
+
+// A mark's value and text, in plain text (readers that do not know a code
+// page read the text as it stands).
+void ecritReperesKw3(TecrivainKw3& f, const TetatsAnalyse& e) {
+  const TreglagesPageFichier* r = reglagesEcrits(e, e.page);
+  if (!r || r->reperes.empty()) return;
+  f.sousSection(static_cast<int>(r->reperes.size()), "REPERE");
+  for (const auto& [valeur, texte] : r->reperes) f.ecritTextePlain(TexteReelDocument(valeur) + "\t" + texte);
+}
+
+void litReperesKw3(TlecteurKw3& f, std::string_view, TetatsAnalyse& e) {
+  const int n = f.NbreSection(std::numeric_limits<int>::max());
+  if (e.page < 1 || e.page > MaxPages) {
+    f.PasseLignes(n);
+    return;
+  }
+  TreglagesPageFichier& r = reglagesLus(e, e.page);
+  for (int k = 0; k < n; ++k) {
+    const std::string ligne = f.LitDonneeTextePlain();
+    const std::size_t tab = ligne.find('\t');
+    const std::string_view valeur = std::string_view(ligne).substr(0, tab);
+    double x;
+    if (!TexteReelKw3(valeur, x)) {
+      x = StrToReel(RogneBlancs(valeur));
+      if (std::isnan(x)) throw ELectureKw3(messageErreurLectureFichier);
+    }
+    r.reperes.emplace_back(x, tab == std::string::npos ? std::string() : ligne.substr(tab + 1));
+  }
+}
+
+// One element per mark: its text, the page and the value as attributes.
+void ecritRepereXml(pugi::xml_node parent, const TetatsAnalyse& e, int p) {
+  const TreglagesPageFichier* r = reglagesEcrits(e, p);
+  if (!r) return;
+  for (const auto& [valeur, texte] : r->reperes) {
+    pugi::xml_node n = EcritNoeudStr(parent, "REPERE", TexteXmlValide(texte));
+    n.append_attribute("Page").set_value(p);
+    n.append_attribute("Valeur").set_value(TexteReelExact(valeur).c_str());
+  }
+}
+
+void litRepereXml(pugi::xml_node n, int p, TetatsAnalyse& e) {
+  if (p < 1 || p > MaxPages) return;
+  const double x = StrToReel(n.attribute("Valeur").as_string());
+  if (!std::isnan(x)) reglagesLus(e, p).reperes.emplace_back(x, n.text().get());
+}
+
+std::string texteReperes(const TetatsAnalyse& e) {
+  std::string t;
+  for (std::size_t p = 0; p < e.reglagesPages.size(); ++p)
+    for (const auto& [valeur, texte] : e.reglagesPages[p].reperes)
+      t += "page " + std::to_string(p + 1) + " : " + nombre(valeur) + " '" + texte + "'\n";
+  return t;
+}
+
+bool poseReperes(const TetatsAnalyse& e) {
+  return std::any_of(e.reglagesPages.begin(), e.reglagesPages.end(), [](const auto& r) { return !r.reperes.empty(); });
+}
+
 }  // namespace
 
 const std::vector<TchampDocument>& ChampsDocument() {
@@ -367,6 +440,8 @@ const std::vector<TchampDocument>& ChampsDocument() {
       {Tchamp::modeleEuler, "modèle de la fenêtre d'Euler", TsectionChamp::euler, {"MODELE", motPas, motParametres},
        {"MODELE", "NbrePas", motParametres}, "texte ; NbrePas ; PARAMETRES/PARAM (Nom)", ecritEulerKw3, litEulerKw3, ecritEulerXml, litEulerXml,
        texteEuler, poseEuler},
+      {Tchamp::reperesPages, "repères des pages", TsectionChamp::page, {"REPERE"}, {"REPERE"},
+       "Page, Valeur ; texte", ecritReperesKw3, litReperesKw3, ecritRepereXml, litRepereXml, texteReperes, poseReperes},
   };
   return table;
 }
@@ -396,6 +471,9 @@ TetatsAnalyse EtatsAnalyseDocument() {
   for (int k = 1; k <= ng; ++k)
     if (const Tgrandeur* g = parametres[static_cast<std::size_t>(rangParam(ParamGlb))][static_cast<std::size_t>(k)])
       e.unitesGlb.push_back(g->nomUnite());
+  for (int p = 1; p <= NbrePages && p <= MaxPages; ++p)
+    e.reglagesPages.push_back(pages[static_cast<std::size_t>(p)] ? ReglagesPage(*pages[static_cast<std::size_t>(p)])
+                                                                  : TreglagesPageFichier{});
   const auto& w = fenetresDocument;
   for (TconfigFenetre* f : {static_cast<TconfigFenetre*>(w.grapheVariab), static_cast<TconfigFenetre*>(w.grapheParam), w.euler})
     if (f) f->PrendEtats(e);
@@ -406,4 +484,28 @@ std::string TexteEtatsAnalyse(const TetatsAnalyse& e) {
   std::string r;
   for (const auto& d : ChampsDocument()) r += std::string(d.nom) + " :\n" + d.texte(e) + "\n";
   return r;
+}
+
+TreglagesPageFichier ReglagesPage(const Tpage& p) {
+  TreglagesPageFichier r;
+  for (const Trepere& m : p.ListeRepere) r.reperes.emplace_back(m.Valeur, m.Texte);
+  return r;
+}
+
+void DonneReglagesPage(const TreglagesPageFichier& r, Tpage& p) {
+  for (const auto& [valeur, texte] : r.reperes) p.AjouteRepere(valeur, texte);
+}
+
+void EcritChampsPageKw3(TecrivainKw3& f, const Tpage& p) {
+  TetatsAnalyse e;
+  e.reglagesPages.push_back(ReglagesPage(p));
+  e.page = 1;
+  for (const auto& d : ChampsDocument())
+    if (d.section == TsectionChamp::page) d.ecritKw3(f, e);
+}
+
+void EcritChampsPagesXml(pugi::xml_node racine, const TetatsAnalyse& e) {
+  for (const auto& d : ChampsDocument())
+    if (d.section == TsectionChamp::page)
+      for (int p = 1; p <= static_cast<int>(e.reglagesPages.size()); ++p) d.ecritXml(racine, e, p);
 }

@@ -1,6 +1,7 @@
 // What a document keeps of its analysis, whichever window holds it: every
-// graph's fit and what goes with it, in one plain form (numbers and texts),
-// and the one table of those fields.
+// graph's fit and what goes with it, and the pages' own settings (their
+// marks), in one plain form (numbers and texts), and the one table of
+// those fields.
 //
 // Each field of the table names where it goes in a text document (the
 // section of the window that holds it and its sub-section keywords) and in
@@ -64,11 +65,22 @@ struct TmodeleEuler {
   bool operator==(const TmodeleEuler&) const = default;
 };
 
+// A page's own settings that a text document keeps in the page's group
+// (an XML document in root elements that name the page): its marks, each a
+// value and a text.
+struct TreglagesPageFichier {
+  std::vector<std::pair<double, std::string>> reperes;
+};
+
 struct TetatsAnalyse {
   TajustementsPages pages;
   TajustementParamGlb glb;
   std::vector<std::string> unitesGlb;  // the global parameters' units
   TmodeleEuler euler;
+  std::vector<TreglagesPageFichier> reglagesPages;  // index 0: page 1
+  // The page whose group a text document's page field is written into or
+  // read from (1..).
+  int page = 0;
 };
 
 // ---- The table ------------------------------------------------------------------------
@@ -76,9 +88,9 @@ struct TetatsAnalyse {
 // Which part of a document holds a field: the text document's header, or a
 // window's section ("GRAPHE VAR", "GRAPHE CONST", "EULER"; in an XML
 // document the window's element).
-enum class TsectionChamp { enTete, grapheVariab, grapheParam, euler };
+enum class TsectionChamp { enTete, grapheVariab, grapheParam, euler, page };
 
-enum class Tchamp { ajustementsPages, ajustementGlb, unitesGlb, modeleEuler };
+enum class Tchamp { ajustementsPages, ajustementGlb, unitesGlb, modeleEuler, reperesPages };
 
 struct TchampDocument {
   Tchamp champ;
@@ -117,5 +129,14 @@ const TchampDocument* ChampXml(TsectionChamp section, std::string_view element);
 // The fields of the open document as its windows hold them now (a field
 // of a window that does not exist is empty); the header's from the document.
 TetatsAnalyse EtatsAnalyseDocument();
+class Tpage;
+// A page's own settings as the files keep them, and given back to a page
+// (what a reader read of it).
+TreglagesPageFichier ReglagesPage(const Tpage& p);
+void DonneReglagesPage(const TreglagesPageFichier& r, Tpage& p);
+// The page fields of page numero (TsectionChamp::page) written in its group
+// of a text document, and in an XML document's root.
+void EcritChampsPageKw3(TecrivainKw3& f, const Tpage& p);
+void EcritChampsPagesXml(pugi::xml_node racine, const TetatsAnalyse& e);
 // The whole as one text, field by field.
 std::string TexteEtatsAnalyse(const TetatsAnalyse& e);

@@ -750,10 +750,7 @@ void ecritPage(TecrivainKw3& f, int numero, const std::string& nomDocument, bool
       }
     }
   }
-  if (!p.ListeRepere.empty()) {
-    f.sousSection(static_cast<int>(p.ListeRepere.size()), "REPERE");
-    for (const Trepere& r : p.ListeRepere) f.ecritTextePlain(TexteReelDocument(r.Valeur) + "\t" + r.Texte);
-  }
+  EcritChampsPageKw3(f, p);
 }
 
 }  // namespace

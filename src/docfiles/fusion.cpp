@@ -8,6 +8,7 @@
 #include <limits>
 #include <string_view>
 
+#include "docfiles/champsdocument.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/litkw3.h"
@@ -442,12 +443,10 @@ void Tajout::page() {
         if (quantite(q)) p.TexteConst[q] = t;
       }
     } else if (mot == "REPERE") {
-      for (int k = 0; k < n; ++k) {
-        const std::string t = f_.LitDonneeTextePlain();
-        const auto tab = t.find('\t');
-        p.AjouteRepere(StrToReel(t.substr(0, tab)),
-                       tab == std::string::npos ? std::string() : t.substr(tab + 1));
-      }
+      TetatsAnalyse e;
+      e.page = 1;
+      Champ(Tchamp::reperesPages).litKw3(f_, mot, e);
+      if (!e.reglagesPages.empty()) DonneReglagesPage(e.reglagesPages.front(), p);
     } else {
       f_.PasseLignes(n);  // VALEUR PYCONST and the others
     }

@@ -1009,17 +1009,10 @@ void LitPageKw3(TlecteurKw3& f, std::vector<double>* incertGlb, std::vector<Tinc
     } else if (a(l, "ECHELLE VIDEO")) {
       litReperesVideo(f, n, p.reperesVideo);
     } else if (a(l, "REPERE")) {
-      for (int k = 0; k < n; ++k) {
-        const std::string ligne = f.LitDonneeTextePlain();
-        const std::size_t tab = ligne.find('\t');
-        const std::string_view valeur = std::string_view(ligne).substr(0, tab);
-        double x;
-        if (!TexteReelKw3(valeur, x)) {
-          x = StrToReel(RogneBlancs(valeur));
-          if (std::isnan(x)) erreurLectureFichier();
-        }
-        p.AjouteRepere(x, tab == std::string::npos ? std::string() : ligne.substr(tab + 1));
-      }
+      TetatsAnalyse e;
+      e.page = 1;
+      Champ(Tchamp::reperesPages).litKw3(f, "REPERE", e);
+      if (!e.reglagesPages.empty()) DonneReglagesPage(e.reglagesPages.front(), p);
     } else if (a(l, "OPTSTAT")) {
       if (n < 5) DonneesIncorrectes();
       const int classe = f.LitEntier();

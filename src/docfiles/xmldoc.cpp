@@ -163,6 +163,10 @@ void ecritParametres(pugi::xml_node racine) {
       ajouteAttribut(EcritNoeudFloat(e, "Valeur", pages[j]->ValeurParam[ParamNormal][k]), "Page", j);
     for (int j = 1; j <= NbrePages; ++j)
       ajouteAttribut(EcritNoeudFloat(e, "ValIncert", pages[j]->incertParam[k]), "Page", j);
+    // The 95 % uncertainties as the fit gave them (older readers walk past
+    // the element and compute them again from ValIncert).
+    for (int j = 1; j <= NbrePages; ++j)
+      ajouteAttribut(EcritNoeudFloat(e, "ValIncert95", pages[j]->incert95Param[k]), "Page", j);
   }
   const int nGlb = std::min(NbreParametres[ParamGlb], MaxParametres);
   const TetatsAnalyse etats = EtatsAnalyseDocument();
@@ -289,6 +293,8 @@ void construitArbre(pugi::xml_document& doc, const std::string& nomDocument) {
   for (int j = 1; j <= NbrePages; ++j)
     if (pages[j] && !pages[j]->CommentaireP.empty())
       ajouteAttribut(EcritNoeudStr(racine, "COMMENTAIRE", TexteXmlValide(pages[j]->CommentaireP)), "Page", j);
+  // The pages' own settings (their marks), as attributes and texts.
+  EcritChampsPagesXml(racine, EtatsAnalyseDocument());
   for (int j = 1; j <= NbrePages; ++j)
     if (pages[j]) ecritVideoPage(racine, j, nomDocument);
   for (int j = 1; j <= NbrePages; ++j)
@@ -561,6 +567,10 @@ void TlecteurXML::parcourt(pugi::xml_node n, int profondeur) {
     litValeur(n, false);
   } else if (nom == "ValIncert") {
     litValeur(n, true);
+  } else if (nom == "ValIncert95") {
+    const Tgrandeur* g = grandeurCourante();
+    if (g && g->genreG == ParamNormal && parametre_ >= 1 && parametre_ <= MaxParametres && selectionnePage(n))
+      pages[pageCourante]->incert95Param[static_cast<std::size_t>(parametre_)] = LitNoeudFloat(n);
   } else if (nom == "VARIABLE") {
     litGrandeur(n, Variable, profondeur);
   } else if (nom == "MODELE") {
@@ -591,6 +601,12 @@ void TlecteurXML::parcourt(pugi::xml_node n, int profondeur) {
     litIntervalleFourier(n);
   } else if (nom == "COMMENTAIRE") {
     if (selectionnePage(n)) pages[pageCourante]->CommentaireP = n.text().get();
+  } else if (const TchampDocument* c = ChampXml(TsectionChamp::page, nom)) {
+    if (selectionnePage(n)) {
+      TetatsAnalyse e;
+      c->litXml(n, 1, e);
+      if (!e.reglagesPages.empty()) DonneReglagesPage(e.reglagesPages.front(), *pages[pageCourante]);
+    }
   } else if (nom == "PanelConst") {
     ParamAffiches = DecoupeDelimite(n.text().get(), CR);
   } else if (nom == "Trigo") {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "computation/feuille.h"
 #include "docfiles/ecritkw3.h"
@@ -18,6 +20,7 @@
 #include "graph/latexgraphe.h"
 #include "graph/titrage.h"
 #include "numeric/formatnombre.h"
+#include "numeric/litnombre.h"
 #include "numeric/modules.h"
 #include "numeric/dossiers.h"
 #include "numeric/systeme.h"
@@ -970,6 +973,14 @@ void StoreXMLEquivalence(pugi::xml_node ANode, const Tequivalence& e) {
   EcritNoeudInt(ANode, "isRappel", e.ligneRappel);
   EcritNoeudStr(ANode, "Comment", TexteXmlValide(e.commentaire));
   EcritNoeudInt(ANode, "Couleur", e.couleur);
+  // The segment's ends, as the text document's page groups keep them
+  // (older readers pass over these elements).
+  EcritNoeudFloat(ANode, "X1", e.x1);
+  EcritNoeudFloat(ANode, "Y1", e.y1);
+  EcritNoeudFloat(ANode, "X2", e.x2);
+  EcritNoeudFloat(ANode, "Y2", e.y2);
+  EcritNoeudStr(ANode, "Pixels", std::to_string(e.x1i) + ' ' + std::to_string(e.y1i) + ' ' + std::to_string(e.x2i) +
+                                     ' ' + std::to_string(e.y2i));
 }
 
 void LoadXMLEquivalence(pugi::xml_node ANode, Tequivalence& e) {
@@ -988,6 +999,28 @@ void LoadXMLEquivalence(pugi::xml_node ANode, Tequivalence& e) {
       e.ligneRappel = k >= lrEquivalence && k <= lrPente ? static_cast<TligneRappel>(k) : lrEquivalence;
     } else if (nom == "isModele") LitNoeudBool(n);
     else if (nom == "Comment") e.commentaire = LitNoeudStr(n);
+    else if (nom == "X1") e.x1 = LitNoeudFloat(n);
+    else if (nom == "Y1") e.y1 = LitNoeudFloat(n);
+    else if (nom == "X2") e.x2 = LitNoeudFloat(n);
+    else if (nom == "Y2") e.y2 = LitNoeudFloat(n);
+    else if (nom == "Pixels") {
+      // Four integers, or none read.
+      int v[4] = {};
+      std::string_view t = n.text().get();
+      bool ok = true;
+      for (int& x : v) {
+        while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+        const std::size_t fin = std::min(t.find(' '), t.size());
+        ok = ok && TexteEntier(t.substr(0, fin), x);
+        t.remove_prefix(fin);
+      }
+      if (ok) {
+        e.x1i = v[0];
+        e.y1i = v[1];
+        e.x2i = v[2];
+        e.y2i = v[3];
+      }
+    }
     else if (nom == "Couleur") {
       try {
         e.couleur = LitNoeudCouleur(n);

@@ -227,3 +227,21 @@ TEST_F(ConfigFourierTest, XMLValeursIlLisibles) {
 }
 
 }  // namespace
+
+// The window function is the document's in both forms: a text document
+// keeps it as an XML one does.
+TEST_F(ConfigFourierTest, FenetreGardeeDansLesDeuxFormes) {
+  fenetreComplete();
+  for (std::uint8_t fenetre : {fenBlackman, fenToitPlat, fenHamming}) {
+    FenetreFFT = fenetre;
+    std::string erreur;
+    ASSERT_TRUE(EcritDocumentKw3(chemin("f.kw3"), erreur)) << erreur;
+    FenetreFFT = fenNaturelleCorrigee;
+    ASSERT_TRUE(OuvreDocumentKw3(chemin("f.kw3"))) << erreurLecture;
+    EXPECT_EQ(FenetreFFT, fenetre);
+    EcritDocumentXML(chemin("f.kxml"));
+    FenetreFFT = fenNaturelleCorrigee;
+    ASSERT_TRUE(OuvreDocumentXML(chemin("f.kxml"))) << erreurLecture;
+    EXPECT_EQ(FenetreFFT, fenetre);
+  }
+}

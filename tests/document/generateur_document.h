@@ -469,7 +469,7 @@ inline std::vector<std::string> EcartsDocument(const TdocumentGenere& d) {
 // panel left folded or shown, over three pages or more a line fitted in
 // the parameters graph through the model's first parameter against a page
 // constant, and the Euler window's own recurrence on the model's quantity
-// with its parameter set by hand.
+// with its parameter set by hand; marks on the pages.
 struct TanalyseGeneree {
   std::string modele;          // "" : no model
   std::string ordonnee;        // the quantity the model gives
@@ -478,6 +478,7 @@ struct TanalyseGeneree {
   std::string modeleParam;     // the parameters graph's model, "" : none
   std::string modeleEuler;     // the Euler window's text, "" : none
   double parametreEuler = 0;   // its parameter k
+  bool reperes = false;        // a mark on each page, as a table read gives
   // Each field of the document's table (ChampsDocument's order): built set
   // by this analysis.
   std::vector<bool> champs;
@@ -511,6 +512,9 @@ inline TanalyseGeneree DecritAnalyse(const TdocumentGenere& d, bool toutes = fal
     a.modeleEuler = a.ordonnee + "[i]=" + a.ordonnee + "[i-1]+k*\u0394t";
     a.parametreEuler = 0.25 * h.entre(1, 12);
   }
+  // Drawn from a stream of its own: the draws above stay as they were.
+  Thasard h2(d.graine * 104729u + 3u);
+  a.reperes = h2.une_fois_sur(2) || toutes;
   // Which field of the document's table the lesson builds. The switch names
   // every field: a field added to the table has its case here, drawn above,
   // or the build says it is not.
@@ -529,6 +533,7 @@ inline TanalyseGeneree DecritAnalyse(const TdocumentGenere& d, bool toutes = fal
         construit = !a.modeleParam.empty() && (!unite(constante).empty() || unite(a.ordonnee) != unite("t"));
         break;
       case Tchamp::modeleEuler: construit = !a.modeleEuler.empty(); break;
+      case Tchamp::reperesPages: construit = a.reperes; break;
     }
     a.champs.push_back(construit);
   }
@@ -550,6 +555,15 @@ inline std::vector<unsigned> GrainesDocuments(std::vector<unsigned> fixes) {
     for (int k = 1; k <= std::atoi(n); ++k) fixes.push_back(static_cast<unsigned>(k));
   }
   return fixes;
+}
+
+}  // namespace generateur
+
+namespace generateur {
+
+// Mark k of page p of a lesson (value, text).
+inline std::pair<double, std::string> RepereAttendu(int p) {
+  return {0.5 * p - 0.125, "repère " + std::to_string(p) + " ; \"x\""};
 }
 
 }  // namespace generateur

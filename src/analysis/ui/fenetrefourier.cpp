@@ -633,7 +633,8 @@ void TFGrapheFFT::majControles() {
   vueT_->setVisible(coeur_.tempsBtn);
   if (coeur_.tempsBtn && splitterTemps_->sizes().value(0) <= 1) {
     const int h = std::max(coeur_.hauteurTemps, splitterTemps_->height() / 3);
-    splitterTemps_->setSizes({h, std::max(splitterTemps_->height() - h, 50)});
+    // The handle's room left out: the time graph gets h itself, as kept.
+    splitterTemps_->setSizes({h, std::max(splitterTemps_->height() - h - splitterTemps_->handleWidth(), 50)});
   }
   const bool montre = coeur_.tableauBtn && !tableau_->isVisible();
   tableau_->setVisible(coeur_.tableauBtn);

@@ -7,6 +7,11 @@
 // parameters) and the parameters graph's (its results, parameters and
 // their units) are as before.
 //
+// Whatever way the document then arrives (either form, one form saved from
+// the other, the auto-save after a kill), it shows the same and saves the
+// same bytes: constructions, marks, the graph's axes, the video scale, the
+// statistics and Fourier windows included.
+//
 // The Euler window's parameters are its own: its work, saved and reopened
 // or recovered after a kill, leaves the graph's fit as it was, and comes
 // back with its panels and its curve.
@@ -20,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -27,27 +33,34 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "analysis/modeleglb.h"
 #include "analysis/ui/eulerfenetre.h"
+#include "analysis/ui/fenetrefourier.h"
 #include "analysis/ui/fenetregrapheparam.h"
+#include "analysis/ui/fenetrestatistique.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/champsdocument.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
+#include "docfiles/xmldoc.h"
 #include "document/generateur_document.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
 #include "document/texteparam.h"
+#include "graph/annotations.h"
 #include "graph/ui/aide_dialogues.h"
+#include "graph/ui/selectpagedlg.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
+#include "numeric/fft.h"
 #include "numeric/modules.h"
 #include "shell/ui/aide_principale.h"
 #include "shell/ui/application.h"
@@ -210,6 +223,11 @@ class TestAnalysesGardees : public QObject {
       construitEuler(QString::fromStdString(a.modeleEuler), "k", a.parametreEuler);
       QVERIFY(!QTest::currentTestFailed());
     }
+    if (a.reperes)
+      for (int p = 1; p <= NbrePages; ++p) {
+        const auto [valeur, texte] = generateur::RepereAttendu(p);
+        pages[p]->AjouteRepere(valeur, texte);
+      }
     if (a.panneauReplie) {
       QAction* modele = graphe()->findChild<QAction*>("ModeleBtn");
       QVERIFY(modele);
@@ -374,6 +392,149 @@ class TestAnalysesGardees : public QObject {
     e->coeur().PreparePeinture();
     for (const auto& c : e->coeur().GraphePrinc.courbes) v.courbe = v.courbe || c->IndexModele > 0;
     return v;
+  }
+
+
+  // What a lesson builds beside its fits, each through the window that
+  // makes it where a click does: a line drawn on the graph, the graph's
+  // axes (X reversed, Y from zero), a construction with its segment and a
+  // reminder mark on each page, the video window's scale on page 1, the
+  // statistics window (seven classes) and the Fourier window (a spectrum)
+  // opened.
+  void construitReglages(const std::string& ordonnee) {
+    TFgrapheVariab* f = graphe();
+    QVERIFY(f);
+    fenetre_->GrapheOpen();
+    QTRY_VERIFY((f->vue(1).repaint(), f->coeur().G(1).monde[1].Axe != nullptr));
+    TgrapheKor& g = f->coeur().G(1);
+    f->findChild<QAction*>(QStringLiteral("CurLigneItem"))->trigger();
+    QTest::mousePress(&f->vue(1), Qt::LeftButton, {}, QPoint(200, 150));
+    QMouseEvent m(QEvent::MouseMove, QPointF(300, 250), f->vue(1).mapToGlobal(QPointF(300, 250)), Qt::NoButton,
+                  Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&f->vue(1), &m);
+    QTest::mouseRelease(&f->vue(1), Qt::LeftButton, {}, QPoint(300, 250));
+    QCOMPARE(std::count_if(g.Dessins.begin(), g.Dessins.end(), [](const auto& d) { return !d->repere; }), 1);
+    g.monde[0].axeInverse = true;
+    g.monde[1].zeroInclus = true;
+    g.modif.set(gmEchelle);
+    for (int p = 1; p <= NbrePages; ++p) {
+      Tequivalence e;
+      e.ligneRappel = lrTangente;
+      e.pente = 0.5 + p;
+      e.ve = 0.25 * p;
+      e.phe = 1.5 - 0.125 * p;
+      e.x1 = e.ve - 0.1;
+      e.y1 = e.phe - 0.1 * e.pente;
+      e.x2 = e.ve + 0.1;
+      e.y2 = e.phe + 0.1 * e.pente;
+      e.commentaire = "tangente " + std::to_string(p);
+      g.Equivalences[static_cast<std::size_t>(p)].push_back(e);
+    }
+    g.modif.set(gmEquivalence);
+    TreperesVideo& r = pages[1]->reperesVideo;
+    r.defini = true;
+    r.longueur = 0.5;
+    r.texte = "50 cm";
+    r.points = {{{120, 200}, {40, 300}, {240, 300}, {400, 200}, {120, 20}}};
+    r.signeY = -1;
+    r.itemAxes = 1;
+    fenetre_->action("StatistiqueItem")->trigger();
+    fenetre_->action("FourierItem")->trigger();
+    calme();
+    auto* s = EnfantMdi<TFstatistique>(*fenetre_);
+    QVERIFY(s);
+    QVERIFY(EnfantMdi<TFGrapheFFT>(*fenetre_));
+    // The Fourier window: the spectrum of the model's quantity, clicked.
+    auto* fft = EnfantMdi<TFGrapheFFT>(*fenetre_);
+    QToolButton* bouton = nullptr;
+    for (QToolButton* b : fft->findChildren<QToolButton*>())
+      if (b->objectName().startsWith("BoutonGrandeur") && b->text() == QString::fromStdString(ordonnee)) bouton = b;
+    QVERIFY2(bouton, ordonnee.c_str());
+    if (!bouton->isChecked()) QTest::mouseClick(bouton, Qt::LeftButton);
+    calme();
+    QVERIFY(!fft->coeur().ListeY.empty());
+    // Seven classes, as its options give them.
+    s->coeur().reglages.classe = csNombreImpose;
+    s->coeur().reglages.nombreClasses = 7;
+    s->repeint();
+    calme();
+    f->vue(1).repaint();
+    ModifFichier = true;
+  }
+
+  // Page 2 left out of the graph with Pages > Sélectionner (the lesson
+  // then fitted on the others).
+  void choisitPages() {
+    if (NbrePages < 4) return;
+    plusTard<TSelectPageDlg>([](TSelectPageDlg* d) {
+      d->PageListBox->item(1)->setCheckState(Qt::Unchecked);
+      d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    fenetre_->action("PageSelectItem")->trigger();
+    calme();
+    QVERIFY(!pages[2]->Active);
+  }
+
+  // The graph window brought to the front, placed and drawn.
+  void montreGraphe() {
+    fenetre_->GrapheOpen();
+    // In the same place whatever the other windows (constructions keep the
+    // pixels they were last drawn at).
+    Cadre(graphe())->setGeometry(20, 20, 820, 560);
+    QTRY_VERIFY((graphe()->vue(1).repaint(), graphe()->coeur().G(1).monde[1].Axe != nullptr));
+  }
+
+  // What the user sees of those settings, one line each.
+  QStringList releveReglages() {
+    QStringList r;
+    TFgrapheVariab* f = graphe();
+    if (!f) return {"pas de graphe"};
+    const TgrapheKor& g = f->coeur().G(1);
+    for (int s = 1; s <= MaxOrdonnees; ++s) {
+      const TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
+      if (!c.nomY.empty()) r << QString::fromStdString("courbe " + c.nomX + " " + c.nomY + " monde " + std::to_string(c.iMondeC));
+    }
+    for (int w = 0; w <= 3; ++w)
+      r << QString("axe %1 : inversé %2, zéro %3, graduation %4")
+               .arg(w).arg(g.monde[static_cast<std::size_t>(w)].axeInverse).arg(g.monde[static_cast<std::size_t>(w)].zeroInclus)
+               .arg(static_cast<int>(g.monde[static_cast<std::size_t>(w)].Graduation));
+    r << "options " + QString::fromStdString(g.OptionGraphe.to_string());
+    // (A page's marks are drawn as annotations of their own.)
+    for (const auto& d : g.Dessins)
+      if (!d->repere) r << QString("dessin %1 %2 page %3 (%4 %5) (%6 %7) '%8'")
+               .arg(d->isTexte ? "texte" : "trait").arg(static_cast<int>(d->Identification)).arg(d->NumPage)
+               .arg(d->x1, 0, 'g', 12).arg(d->y1, 0, 'g', 12).arg(d->x2, 0, 'g', 12).arg(d->y2, 0, 'g', 12)
+               .arg(QString::fromStdString(d->Texte.empty() ? std::string() : d->Texte.front()));
+    for (int p = 1; p <= NbrePages; ++p) {
+      const QString page = QString("page %1 ").arg(p);
+      r << page + QString::fromStdString(pages[p]->CommentaireP);
+      for (const Tequivalence& e : g.Equivalences[static_cast<std::size_t>(p)])
+        r << page + QString("construction %1 %2 %3 %4 [%5 %6 %7 %8] %9 '%10'")
+                        .arg(e.ligneRappel).arg(e.pente, 0, 'g', 12).arg(e.ve, 0, 'g', 12).arg(e.phe, 0, 'g', 12)
+                        .arg(e.x1, 0, 'g', 12).arg(e.y1, 0, 'g', 12).arg(e.x2, 0, 'g', 12).arg(e.y2, 0, 'g', 12)
+                        .arg(e.mondepH).arg(QString::fromStdString(e.commentaire));
+      for (const Trepere& m : pages[p]->ListeRepere)
+        r << page + QString("repère %1 '%2'").arg(m.Valeur, 0, 'g', 12).arg(QString::fromStdString(m.Texte));
+      const TreperesVideo& v = pages[p]->reperesVideo;
+      if (v.defini)
+        r << page + QString("échelle vidéo %1 '%2' origine %3 %4 axes %5")
+                        .arg(v.longueur).arg(QString::fromStdString(v.texte)).arg(v.points[0][0]).arg(v.points[0][1]).arg(v.itemAxes);
+      r << page + QString("statistique classes %1 (%2), active %3").arg(pages[p]->Stat.ClasseStat).arg(pages[p]->Stat.NbreClasse).arg(pages[p]->Active);
+    }
+    if (auto* s = EnfantMdi<TFstatistique>(*fenetre_)) {
+      s->repeint();
+      r << QString("statistique : %1, classes %2 (%3)").arg(QString::fromStdString(s->coeur().caption))
+               .arg(s->coeur().reglages.classe).arg(s->coeur().reglages.nombreClasses);
+    }
+    if (auto* fft = EnfantMdi<TFGrapheFFT>(*fenetre_))
+      r << QString("Fourier : %1, temps %2, fenêtre %3")
+               .arg(QString::fromStdString(TexteDelimite(fft->coeur().ListeY, ' ')))
+               .arg(fft->coeur().tempsBtn).arg(FenetreFFT);
+    r << QString("graphes %1").arg(static_cast<int>(f->coeur().nbreGraphe));
+    r << QString("fenêtres : statistique %1, Fourier %2, paramètres %3, Euler %4")
+             .arg(EnfantMdi<TFstatistique>(*fenetre_) != nullptr).arg(EnfantMdi<TFGrapheFFT>(*fenetre_) != nullptr)
+             .arg(EnfantMdi<TfgrapheParam>(*fenetre_) != nullptr).arg(EnfantMdi<TFgrapheEuler>(*fenetre_) != nullptr);
+    return r;
   }
 
 private slots:
@@ -615,6 +776,89 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(NbrePages, d.pages(), 60000);
     calme();
     compareEtats(avant, EtatsAnalyseDocument(), "récupération");
+  }
+
+
+  // Whatever way the document arrives, what it holds is the same: a lesson
+  // built over a generated document (fits in every graph, the Euler
+  // window, the graph's settings, constructions, marks, the video scale,
+  // the statistics and Fourier windows) saved in both forms; then each way
+  // in (File > Open of either form, the other form saved from it and
+  // opened, "Récupération sauvegarde auto." after a kill), each in a fresh
+  // main window, shows what was shown and saves the same bytes in both
+  // forms (but for the date an XML document is saved at).
+  void memeDocumentParChaqueChemin_data() {
+    QTest::addColumn<unsigned>("graine");
+    for (unsigned g : generateur::GrainesDocuments({2, 14})) QTest::newRow(qPrintable(QString::number(g))) << g;
+  }
+  void memeDocumentParChaqueChemin() {
+    QFETCH(unsigned, graine);
+    const QString g = QString::number(graine);
+    const auto d = ecritGenere(graine, "m" + g + ".kw3");
+    const auto a = generateur::DecritAnalyse(d, true);
+    if (a.modele.empty()) QSKIP("document sans grandeur mesurée");
+    demarre();
+    ouvre("m" + g + ".kw3");
+    choisitPages();
+    QVERIFY(!QTest::currentTestFailed());
+    construit(a);
+    QVERIFY(!QTest::currentTestFailed());
+    construitReglages(a.ordonnee);
+    QVERIFY(!QTest::currentTestFailed());
+    montreGraphe();
+    const auto vue = releve();
+    QVERIFY(!QTest::currentTestFailed());
+    const auto vueParam = releveParam();
+    const QStringList reglages = releveReglages();
+    gardeAutoSauvegarde("mauto" + g + ".kw3");
+    QVERIFY(!QTest::currentTestFailed());
+    enregistre("r" + g + ".kw3");
+    enregistre("r" + g + ".kxml");
+    // source (a file, or "" for the auto-save) -> what it is saved as, and
+    // the file whose bytes it must have. A text document keeps 15 digits:
+    // an XML document saved from one is the same as any other saved from
+    // one.
+    struct Tchemin {
+      QString source, cible, attendu;
+    };
+    const QString kw3 = "r" + g + ".kw3", kxml = "r" + g + ".kxml", kxml15 = "c" + g + ".kxml";
+    const Tchemin chemins[] = {
+        {kxml, "b" + g + ".kxml", kxml},      {kw3, "a" + g + ".kw3", kw3},
+        {kw3, kxml15, ""},                    {kxml15, "d" + g + ".kw3", kw3},
+        {kxml, "e" + g + ".kw3", kw3},        {"e" + g + ".kw3", "f" + g + ".kxml", kxml15},
+        {"", "h" + g + ".kw3", kw3},          {"", "i" + g + ".kxml", kxml15},
+    };
+    for (const Tchemin& c : chemins) {
+      const QString quand = (c.source.isEmpty() ? QString("récupération") : c.source) + " -> " + c.cible;
+      arrete();
+      demarre();
+      if (c.source.isEmpty()) {
+        const QString cible = QString::fromStdString(nomFichierAutoSauvegarde);
+        QFile::remove(cible);
+        QVERIFY(QFile::copy(chemin("mauto" + g + ".kw3"), cible));
+        fenetre_->action("RecupItem")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(NbrePages, d.pages(), 60000);
+        calme();
+      } else {
+        ouvre(c.source);
+      }
+      QVERIFY(graphe());
+      montreGraphe();
+      compare(vue, releve(), quand);
+      QVERIFY(!QTest::currentTestFailed());
+      compareParam(vueParam, releveParam(), quand);
+      QVERIFY(!QTest::currentTestFailed());
+      const QStringList vu = releveReglages();
+      for (qsizetype k = 0; k < std::max(vu.size(), reglages.size()); ++k)
+        QVERIFY2(k < vu.size() && k < reglages.size() && vu[k] == reglages[k],
+                 qPrintable(quand + " : " + (k < reglages.size() ? reglages[k] : QString("rien")) + "\ndevenu : " +
+                            (k < vu.size() ? vu[k] : QString("rien"))));
+      enregistre(c.cible);
+      if (c.attendu.isEmpty()) continue;
+      const QByteArray attendu = sansDate(contenu(chemin(c.attendu))), t = sansDate(contenu(chemin(c.cible)));
+      QVERIFY(!attendu.isEmpty());
+      QVERIFY2(t == attendu, qPrintable(quand + " : " + premiereDifference(attendu, t)));
+    }
   }
 
   void fenetreEulerAPart_data() {

@@ -291,8 +291,11 @@ private slots:
       QCOMPARE(lue[k].phe, marques[k].phe);
       QCOMPARE(lue[k].mondepH, marques[k].monde);
     }
-    // The text document's page groups keep the ends of the segments.
-    if (nom.endsWith(".kw3")) QCOMPARE(lue[1].x2, marques[1].ve + 0.1);
+    // Both forms keep the ends of the segments.
+    for (std::size_t k = 0; k < lue.size(); ++k) {
+      QCOMPARE(lue[k].x1, marques[k].ve - 0.1);
+      QCOMPARE(lue[k].x2, marques[k].ve + 0.1);
+    }
   }
 
   // A document of an earlier version holds graph 1's constructions only in
