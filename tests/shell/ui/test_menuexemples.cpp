@@ -3,6 +3,9 @@
 // hidden when the folder has no Exemples.ini.
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -156,6 +159,62 @@ private slots:
     QVERIFY(modeles >= 1);
     // Opening changed nothing the user would save.
     QVERIFY(!ModifFichier);
+  }
+
+  // An example is the program's, not the user's: Save As, and Save, propose
+  // the user's documents folder under the example's base name; Enter writes
+  // there and the shipped file is never written.
+  void enregistrerUnExempleVaAuxDocuments_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("commande");
+    for (const char* item : {"Exemple0", "Exemple1", "Exemple2", "Exemple3"})
+      for (const char* commande : {"FileSaveAsItem", "FileSaveItem"})
+        QTest::newRow(qPrintable(QString("%1 %2").arg(item, commande))) << item << commande;
+  }
+  void enregistrerUnExempleVaAuxDocuments() {
+    QFETCH(QString, item);
+    QFETCH(QString, commande);
+    const QString exemples = dossier_.path() + "/Exemples";
+    const QString documents = dossier_.path() + "/documents";
+    QDir().mkpath(exemples);
+    QDir().mkpath(documents);
+    const QDir livres(QString(KORVANEL_SOURCES) + "/doc/Exemples");
+    for (const QString& f : livres.entryList(QDir::Files)) {
+      QFile::remove(exemples + "/" + f);
+      QVERIFY(QFile::copy(livres.filePath(f), exemples + "/" + f));
+    }
+    demarre(exemples.toStdString() + "/");
+    RepertoireData = documents.toStdString();
+    fenetre_->findChild<QAction*>(item)->trigger();
+    QVERIFY(NbrePages >= 1);
+    const QFileInfo exemple(QString::fromStdString(nomFichierDocument));
+    QCOMPARE(exemple.absolutePath(), exemples);
+    QFile lu(exemple.filePath());
+    QVERIFY(lu.open(QIODevice::ReadOnly));
+    const QByteArray avant = lu.readAll();
+    lu.close();
+    QFile::remove(documents + "/" + exemple.fileName());
+
+    bool propose = false;
+    QString dossierPropose;
+    QString nomPropose;
+    plusTard<QFileDialog>([&](QFileDialog* d) {
+      propose = true;
+      dossierPropose = d->directory().absolutePath();
+      if (auto* champ = d->findChild<QLineEdit*>("fileNameEdit")) nomPropose = champ->text();
+      // Enter on what is proposed, and "Oui" to a replace question.
+      d->setOption(QFileDialog::DontConfirmOverwrite);
+      static_cast<QDialog*>(d)->accept();
+    });
+    fenetre_->findChild<QAction*>(commande)->trigger();
+
+    QVERIFY(lu.open(QIODevice::ReadOnly));
+    QVERIFY2(lu.readAll() == avant, "l'exemple livré a été réécrit");
+    QVERIFY(propose);
+    QCOMPARE(dossierPropose, documents);
+    QCOMPARE(nomPropose, exemple.fileName());
+    QVERIFY(QFileInfo::exists(documents + "/" + exemple.fileName()));
+    QCOMPARE(QFileInfo(QString::fromStdString(nomFichierDocument)).absolutePath(), documents);
   }
 
   void sansExemplesIniLeMenuEstCache() {
