@@ -163,17 +163,21 @@ private slots:
 
   // An example is the program's, not the user's: Save As, and Save, propose
   // the user's documents folder under the example's base name; Enter writes
-  // there and the shipped file is never written.
+  // there and the shipped file is never written, even when the user goes
+  // back to the examples folder and types its name.
   void enregistrerUnExempleVaAuxDocuments_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("commande");
+    QTest::addColumn<bool>("retour");
     for (const char* item : {"Exemple0", "Exemple1", "Exemple2", "Exemple3"})
       for (const char* commande : {"FileSaveAsItem", "FileSaveItem"})
-        QTest::newRow(qPrintable(QString("%1 %2").arg(item, commande))) << item << commande;
+        QTest::newRow(qPrintable(QString("%1 %2").arg(item, commande))) << item << commande << false;
+    QTest::newRow("retour au dossier des exemples") << "Exemple3" << "FileSaveAsItem" << true;
   }
   void enregistrerUnExempleVaAuxDocuments() {
     QFETCH(QString, item);
     QFETCH(QString, commande);
+    QFETCH(bool, retour);
     const QString exemples = dossier_.path() + "/Exemples";
     const QString documents = dossier_.path() + "/documents";
     QDir().mkpath(exemples);
@@ -201,8 +205,14 @@ private slots:
     plusTard<QFileDialog>([&](QFileDialog* d) {
       propose = true;
       dossierPropose = d->directory().absolutePath();
-      if (auto* champ = d->findChild<QLineEdit*>("fileNameEdit")) nomPropose = champ->text();
-      // Enter on what is proposed, and "Oui" to a replace question.
+      auto* champ = d->findChild<QLineEdit*>("fileNameEdit");
+      if (champ) nomPropose = champ->text();
+      if (retour && champ) {
+        d->setDirectory(exemples);
+        QCoreApplication::processEvents();
+        champ->setText(exemple.fileName());
+      }
+      // Enter, and "Oui" to a replace question.
       d->setOption(QFileDialog::DontConfirmOverwrite);
       static_cast<QDialog*>(d)->accept();
     });
@@ -213,8 +223,8 @@ private slots:
     QVERIFY(propose);
     QCOMPARE(dossierPropose, documents);
     QCOMPARE(nomPropose, exemple.fileName());
-    QVERIFY(QFileInfo::exists(documents + "/" + exemple.fileName()));
-    QCOMPARE(QFileInfo(QString::fromStdString(nomFichierDocument)).absolutePath(), documents);
+    QCOMPARE(QFileInfo::exists(documents + "/" + exemple.fileName()), !retour);
+    QCOMPARE(QFileInfo(QString::fromStdString(nomFichierDocument)).absolutePath(), retour ? exemples : documents);
   }
 
   void sansExemplesIniLeMenuEstCache() {
