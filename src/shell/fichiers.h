@@ -115,6 +115,8 @@ inline constexpr const char* messageNExistePlus = " n'existe plus";
 inline constexpr const char* messageGroupeRefuse =
     "Fichier du groupe refusé (lien ou fichier d'un autre utilisateur) : ";
 inline constexpr const char* messageRemplacer = " existe déjà. Le remplacer ?";
+inline constexpr const char* messageExempleProtege =
+    "Les exemples de Korvanel ne se modifient pas : enregistrez dans vos documents.";
 // "Récupération" with several stopped copies' auto-saves: each offered in
 // turn, the most recent first, by its time.
 inline constexpr const char* messageRecupererSauvegarde = "Récupérer la sauvegarde automatique du ";

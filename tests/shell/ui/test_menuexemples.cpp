@@ -3,6 +3,9 @@
 // hidden when the folder has no Exemples.ini.
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -156,6 +159,72 @@ private slots:
     QVERIFY(modeles >= 1);
     // Opening changed nothing the user would save.
     QVERIFY(!ModifFichier);
+  }
+
+  // An example is the program's, not the user's: Save As, and Save, propose
+  // the user's documents folder under the example's base name; Enter writes
+  // there and the shipped file is never written, even when the user goes
+  // back to the examples folder and types its name.
+  void enregistrerUnExempleVaAuxDocuments_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("commande");
+    QTest::addColumn<bool>("retour");
+    for (const char* item : {"Exemple0", "Exemple1", "Exemple2", "Exemple3"})
+      for (const char* commande : {"FileSaveAsItem", "FileSaveItem"})
+        QTest::newRow(qPrintable(QString("%1 %2").arg(item, commande))) << item << commande << false;
+    QTest::newRow("retour au dossier des exemples") << "Exemple3" << "FileSaveAsItem" << true;
+  }
+  void enregistrerUnExempleVaAuxDocuments() {
+    QFETCH(QString, item);
+    QFETCH(QString, commande);
+    QFETCH(bool, retour);
+    const QString exemples = dossier_.path() + "/Exemples";
+    const QString documents = dossier_.path() + "/documents";
+    QDir().mkpath(exemples);
+    QDir().mkpath(documents);
+    const QDir livres(QString(KORVANEL_SOURCES) + "/doc/Exemples");
+    for (const QString& f : livres.entryList(QDir::Files)) {
+      QFile::remove(exemples + "/" + f);
+      QVERIFY(QFile::copy(livres.filePath(f), exemples + "/" + f));
+    }
+    demarre(exemples.toStdString() + "/");
+    RepertoireData = documents.toStdString();
+    fenetre_->findChild<QAction*>(item)->trigger();
+    QVERIFY(NbrePages >= 1);
+    const QFileInfo exemple(QString::fromStdString(nomFichierDocument));
+    QCOMPARE(exemple.absolutePath(), exemples);
+    QFile lu(exemple.filePath());
+    QVERIFY(lu.open(QIODevice::ReadOnly));
+    const QByteArray avant = lu.readAll();
+    lu.close();
+    QFile::remove(documents + "/" + exemple.fileName());
+
+    bool propose = false;
+    QString dossierPropose;
+    QString nomPropose;
+    plusTard<QFileDialog>([&](QFileDialog* d) {
+      propose = true;
+      dossierPropose = d->directory().absolutePath();
+      auto* champ = d->findChild<QLineEdit*>("fileNameEdit");
+      if (champ) nomPropose = champ->text();
+      if (retour && champ) {
+        d->setDirectory(exemples);
+        QCoreApplication::processEvents();
+        champ->setText(exemple.fileName());
+      }
+      // Enter, and "Oui" to a replace question.
+      d->setOption(QFileDialog::DontConfirmOverwrite);
+      static_cast<QDialog*>(d)->accept();
+    });
+    fenetre_->findChild<QAction*>(commande)->trigger();
+
+    QVERIFY(lu.open(QIODevice::ReadOnly));
+    QVERIFY2(lu.readAll() == avant, "l'exemple livré a été réécrit");
+    QVERIFY(propose);
+    QCOMPARE(dossierPropose, documents);
+    QCOMPARE(nomPropose, exemple.fileName());
+    QCOMPARE(QFileInfo::exists(documents + "/" + exemple.fileName()), !retour);
+    QCOMPARE(QFileInfo(QString::fromStdString(nomFichierDocument)).absolutePath(), retour ? exemples : documents);
   }
 
   void sansExemplesIniLeMenuEstCache() {
