@@ -426,7 +426,7 @@ void TFormDDE::DetecteSeparateur() {
     // Rows of both separators: the one most rows hold, the names over
     // them breaking a tie.
     const bool marques = l.find_first_of(";,") != std::string::npos;
-    if (marques && lignesPointVirgule > 0 && virgules) {
+    if (l.find(';') != std::string::npos && virgule && virgules) {
       separateurCSV = ',';
       avecTab = sComma;
     } else if (marques && lignesPointVirgule > 0 && lignesPointVirgule >= lignesVirgule) {
