@@ -670,9 +670,12 @@ bool nomSurLignes(TlecteurCSV& L, bool virgulesColonnes) {
   while (L.litLigneBrute(suivante))
     if (!LigneVide(suivante)) {
       // Commas between whole numbers may be decimal ones: their reading is
-      // the comma table's own.
+      // the comma table's own. Beside a decimal point, or twice in a row,
+      // a comma separates.
       const char sep = SeparateurHorsGuillemets(suivante);
-      r = sep && (sep != ',' || virgulesColonnes) && LigneDeValeurs(suivante);
+      const bool virgulesSeparent = virgulesColonnes || suivante.find('.') != std::string::npos ||
+                                    std::count(suivante.begin(), suivante.end(), ',') >= 2;
+      r = sep && (sep != ',' || virgulesSeparent) && LigneDeValeurs(suivante);
       if (r) L.choisitDelimiteur(suivante);
       break;
     }
