@@ -513,7 +513,10 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
   const struct {
     const char* texte;
     std::vector<std::vector<double>> colonnes;
+    const char* nom = "";  // of the first column, when the text names it
   } cas[] = {
+      {"R (\u03A9)\r\n8.3466,692780\r\n8.1083,661010\r\n", {{8.3466, 8.1083}, {692780, 661010}}, "R"},
+      {"\u03B8 (\u00B0)\r\n441,0.38085\r\n136,0.06922\r\n", {{441, 136}, {0.38085, 0.06922}}, "\u03B8"},
       {"pH\r\n4,52\r\n5,10\r\n6,75\r\n7,02\r\n", {{4.52, 5.10, 6.75, 7.02}}},
       {"P\u00E9riode\r\n1,2\r\n1,3\r\n", {{1.2, 1.3}}},
       {"t/s\r\n1,2\r\n1,3\r\n", {{1.2, 1.3}}},
@@ -544,6 +547,9 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
       EXPECT_TRUE(questions.empty()) << quoi;
       ASSERT_EQ(NbreVariabExp, static_cast<int>(c.colonnes.size())) << quoi;
+      if (*c.nom) {
+        EXPECT_EQ(grandeurs[indexVariabExp[0]]->nom, c.nom) << quoi;
+      }
       for (std::size_t k = 0; k < c.colonnes.size(); ++k) {
         ASSERT_EQ(pages[1]->nmes(), static_cast<int>(c.colonnes[k].size())) << quoi;
         for (std::size_t i = 0; i < c.colonnes[k].size(); ++i)
