@@ -400,12 +400,15 @@ class TestAnalysesGardees : public QObject {
   // axes (X reversed, Y from zero), a construction with its segment and a
   // reminder mark on each page, the video window's scale on page 1, the
   // statistics window (seven classes) and the Fourier window (a spectrum,
-  // with the given window function) opened.
+  // with the given window function) opened, and the second graph shown
+  // beside the first.
   void construitReglages(const std::string& ordonnee, int fenetreFourier) {
     TFgrapheVariab* f = graphe();
     QVERIFY(f);
     fenetre_->GrapheOpen();
     QTRY_VERIFY((f->vue(1).repaint(), f->coeur().G(1).monde[1].Axe != nullptr));
+    f->findChild<QAction*>(QStringLiteral("DeuxGraphesVert"))->trigger();
+    QTRY_VERIFY((f->vue(2).repaint(), f->coeur().G(2).grapheOK));
     TgrapheKor& g = f->coeur().G(1);
     f->findChild<QAction*>(QStringLiteral("CurLigneItem"))->trigger();
     QTest::mousePress(&f->vue(1), Qt::LeftButton, {}, QPoint(200, 150));
