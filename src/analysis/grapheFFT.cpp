@@ -8,6 +8,7 @@
 #include "analysis/optionsfourier.h"
 #include "computation/fourierpage.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/pagecourante.h"
@@ -824,6 +825,8 @@ void TgrapheFFT::ChangeFenetre(std::uint8_t fenetre) {
   GrapheFrequence.modif.set(gmEchelle);
   GrapheTemps.modif.set(gmEchelle);
   majRaiesAfaire = true;
+  // The document keeps the window function.
+  FixeModifFichier(true);
 }
 
 void TgrapheFFT::EchelleAuto() {

@@ -222,7 +222,10 @@ void TgrapheVariab::SetCoordonnee(int indexGr) {
       c.iMondeC = 1;
       g.monde[1].Axe = GrandeurDuSlot(g.coordonnee[1].codeY);
     }
-    if (panneauModele) {
+    // The model's graph draws its data as points under the model's line;
+    // a second graph keeps its curves' own style, whether the panel is
+    // shown or folded when it is built.
+    if (panneauModele && indexGr == 1) {
       c.Trace.set(trLigne);
       c.Trace.set(trPoint);
       c.Ligne = LiModele;

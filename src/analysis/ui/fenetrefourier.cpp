@@ -751,8 +751,9 @@ void TFGrapheFFT::ToolButtonClick(const QString& nom, bool presse) {
 }
 
 void TFGrapheFFT::FenetreBtnClick(int fenetre) {
+  // The spectra alone change: the pages' values, and the other windows'
+  // fits and scales, stay as they are.
   coeur_.ChangeFenetre(static_cast<std::uint8_t>(fenetre));
-  NotifieMaj(MajValeur, 0);
   MajAffichage();
 }
 

@@ -399,13 +399,16 @@ class TestAnalysesGardees : public QObject {
   // makes it where a click does: a line drawn on the graph, the graph's
   // axes (X reversed, Y from zero), a construction with its segment and a
   // reminder mark on each page, the video window's scale on page 1, the
-  // statistics window (seven classes) and the Fourier window (a spectrum)
-  // opened.
-  void construitReglages(const std::string& ordonnee) {
+  // statistics window (seven classes) and the Fourier window (a spectrum,
+  // with the given window function) opened, and the second graph shown
+  // beside the first.
+  void construitReglages(const std::string& ordonnee, int fenetreFourier) {
     TFgrapheVariab* f = graphe();
     QVERIFY(f);
     fenetre_->GrapheOpen();
     QTRY_VERIFY((f->vue(1).repaint(), f->coeur().G(1).monde[1].Axe != nullptr));
+    f->findChild<QAction*>(QStringLiteral("DeuxGraphesVert"))->trigger();
+    QTRY_VERIFY((f->vue(2).repaint(), f->coeur().G(2).grapheOK));
     TgrapheKor& g = f->coeur().G(1);
     f->findChild<QAction*>(QStringLiteral("CurLigneItem"))->trigger();
     QTest::mousePress(&f->vue(1), Qt::LeftButton, {}, QPoint(200, 150));
@@ -453,6 +456,11 @@ class TestAnalysesGardees : public QObject {
     if (!bouton->isChecked()) QTest::mouseClick(bouton, Qt::LeftButton);
     calme();
     QVERIFY(!fft->coeur().ListeY.empty());
+    QAction* fonction = fft->findChild<QAction*>(QStringLiteral("Fenetre%1").arg(fenetreFourier));
+    QVERIFY(fonction);
+    fonction->trigger();
+    calme();
+    QCOMPARE(static_cast<int>(FenetreFFT), fenetreFourier);
     // Seven classes, as its options give them.
     s->coeur().reglages.classe = csNombreImpose;
     s->coeur().reglages.nombreClasses = 7;
@@ -490,9 +498,17 @@ class TestAnalysesGardees : public QObject {
     TFgrapheVariab* f = graphe();
     if (!f) return {"pas de graphe"};
     const TgrapheKor& g = f->coeur().G(1);
-    for (int s = 1; s <= MaxOrdonnees; ++s) {
-      const TCoordonnee& c = g.coordonnee[static_cast<std::size_t>(s)];
-      if (!c.nomY.empty()) r << QString::fromStdString("courbe " + c.nomX + " " + c.nomY + " monde " + std::to_string(c.iMondeC));
+    // Every graph shown, each curve with its style.
+    for (int i = 1; i <= 3; ++i) {
+      if (i > 1 && !f->vue(i).isVisible()) continue;
+      for (int s = 1; s <= MaxOrdonnees; ++s) {
+        const TCoordonnee& c = f->coeur().G(i).coordonnee[static_cast<std::size_t>(s)];
+        if (!c.nomY.empty())
+          r << QString("graphe %1 courbe %2 %3 monde %4 trace %5 ligne %6 motif %7 couleur %8")
+                   .arg(i).arg(QString::fromStdString(c.nomX), QString::fromStdString(c.nomY)).arg(c.iMondeC)
+                   .arg(c.Trace.to_ulong()).arg(static_cast<int>(c.Ligne)).arg(static_cast<int>(c.Motif))
+                   .arg(static_cast<qulonglong>(c.couleur));
+      }
     }
     for (int w = 0; w <= 3; ++w)
       r << QString("axe %1 : inversé %2, zéro %3, graduation %4")
@@ -803,7 +819,8 @@ private slots:
     QVERIFY(!QTest::currentTestFailed());
     construit(a);
     QVERIFY(!QTest::currentTestFailed());
-    construitReglages(a.ordonnee);
+    // Each window function over consecutive seeds.
+    construitReglages(a.ordonnee, static_cast<int>((graine + 4) % 5));
     QVERIFY(!QTest::currentTestFailed());
     montreGraphe();
     const auto vue = releve();
