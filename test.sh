@@ -4,6 +4,8 @@
 #   ./test.sh --sanitize build with AddressSanitizer and UBSan in build-asan/ (at -O1
 #                        with line tables only), every test (the windows' tests too, offscreen)
 #   --werror (with either)  every compiler warning is an error (CI)
+#   --graines (with either)  only the table generator over 1000 seeds (CI), left
+#                        out of the run otherwise
 set -e
 cd "$(dirname "$0")"
 . ./scripts-common.sh
@@ -11,10 +13,12 @@ korvanel_installe_paquets "$KORVANEL_PAQUETS $KORVANEL_PAQUETS_TESTS"
 export QT_QPA_PLATFORM=offscreen
 sanitize=0
 werror=OFF
+etiquettes=(-LE graines)
 for a in "$@"; do
   case "$a" in
     --sanitize) sanitize=1 ;;
     --werror) werror=ON ;;
+    --graines) etiquettes=(-L graines) ;;
     *) echo "Option inconnue : $a" >&2; exit 2 ;;
   esac
 done
@@ -28,8 +32,8 @@ if [ "$sanitize" = 1 ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   # Leaks of the libraries under the windows (fontconfig, Qt's caches).
   export LSAN_OPTIONS=suppressions=$(pwd)/tests/lsan.supp:print_suppressions=0
-  ctest --test-dir build-asan -j "$(nproc)" --output-on-failure
+  ctest --test-dir build-asan -j "$(nproc)" --output-on-failure "${etiquettes[@]}"
 else
   korvanel_construit build -DKORVANEL_TESTS=ON -DKORVANEL_WERROR=$werror -DKORVANEL_UNITE=ON
-  ctest --test-dir build -j "$(nproc)" --output-on-failure
+  ctest --test-dir build -j "$(nproc)" --output-on-failure "${etiquettes[@]}"
 fi
