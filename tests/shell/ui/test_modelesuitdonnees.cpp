@@ -11,11 +11,14 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "cheminsessai.h"
 #include "datawindow/ui/fvaleurs.h"
+#include "datawindow/ui/suppressiondlg.h"
 #include "document/page.h"
+#include "document/repertoire.h"
 #include "document/tables.h"
 #include "numeric/dossiers.h"
 #include "numeric/modules.h"
@@ -64,7 +67,8 @@ private slots:
 
   // The pendulum opened with its stored fits (File > Open, or the Help
   // menu's examples), page 2 shown, rows premiere..derniere of the table
-  // deleted ("Sup. ligne", "Oui") while the graph window is minimised.
+  // deleted ("Sup. ligne", "Oui"), or the rows sorted ("Trier"), while the
+  // graph window is minimised.
   void laCourbeDuModeleSuitLesLignes_data() {
     QTest::addColumn<int>("premiere");
     QTest::addColumn<int>("derniere");
@@ -74,6 +78,8 @@ private slots:
       QTest::newRow(qPrintable(QString("une ligne, %1").arg(voie))) << 5 << 5 << exemple;
       QTest::newRow(qPrintable(QString("trois lignes, %1").arg(voie))) << 10 << 12 << exemple;
       QTest::newRow(qPrintable(QString("première ligne, %1").arg(voie))) << 0 << 0 << exemple;
+      // No row deleted: the rows sorted by the angle ("Trier").
+      QTest::newRow(qPrintable(QString("tri, %1").arg(voie))) << -1 << -1 << exemple;
     }
   }
   void laCourbeDuModeleSuitLesLignes() {
@@ -117,12 +123,20 @@ private slots:
     valeurs->ActiveOnglet(Tonglet::tableau);
     auto* grille = valeurs->findChild<QTableView*>("gridVariab");
     QVERIFY(grille);
-    grille->selectionModel()->select(
-        QItemSelection(grille->model()->index(premiere, 0), grille->model()->index(derniere, 0)),
-        QItemSelectionModel::ClearAndSelect);
-    plusTard<QMessageBox>([](QMessageBox* b) { b->findChild<QPushButton*>("oui")->click(); });
-    valeurs->action("DelSelectBtn")->trigger();
-    QTRY_COMPARE(pages[2]->nmes(), avant - (derniere - premiere + 1));
+    if (premiere < 0) {
+      grille->setCurrentIndex(grille->model()->index(0, 1));
+      plusTard<TSuppressionDlg>([](TSuppressionDlg* d) { d->accept(); });
+      valeurs->action("TriBtn")->trigger();
+      const TVecteur& angle = pages[2]->ValeurVar[IndexNom("angle")];
+      QTRY_VERIFY(std::is_sorted(angle.begin(), angle.begin() + avant));
+    } else {
+      grille->selectionModel()->select(
+          QItemSelection(grille->model()->index(premiere, 0), grille->model()->index(derniere, 0)),
+          QItemSelectionModel::ClearAndSelect);
+      plusTard<QMessageBox>([](QMessageBox* b) { b->findChild<QPushButton*>("oui")->click(); });
+      valeurs->action("DelSelectBtn")->trigger();
+      QTRY_COMPARE(pages[2]->nmes(), avant - (derniere - premiere + 1));
+    }
     LaisseCalculer();
     Cadre(g)->showNormal();
     LaisseCalculer();
