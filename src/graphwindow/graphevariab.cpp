@@ -700,6 +700,13 @@ void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
       break;
     case MajTri:
       if (rappels.majBoutonsOrdonnees) rappels.majBoutonsOrdonnees();
+      // The rows in a new order: the curves are built again over them (the
+      // fits stay, over the same points).
+      for (int i = 1; i <= 3; ++i) {
+        G(i).modif.set(gmValeurs);
+        G(i).modif.set(gmValeurModele);
+      }
+      redessineTout();
       if (fenetreActive) communes = false;
       break;
     case MajPolice:

@@ -266,9 +266,11 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent, const TactionsDocument* actionsD
 
   // ---- The core's callbacks
   TrappelsGrapheVariab& r = coeur_.rappels;
+  // A hidden view (the window minimised, the graph folded) is marked too:
+  // shown again, it draws what the document holds now, never the picture
+  // kept from before the change.
   r.redessine = [this](int i) {
-    if (i >= 1 && i <= 3 && vues_[static_cast<std::size_t>(i)]->isVisible())
-      vues_[static_cast<std::size_t>(i)]->invalide();
+    if (i >= 1 && i <= 3) vues_[static_cast<std::size_t>(i)]->invalide();
   };
   r.posteCalcul = [this](TcodeCalcul code) { posteCalcul(code); };
   r.posteInitModele = [this] { posteInitModele(); };
