@@ -35,6 +35,34 @@ TEST(TexteVirgules, BlancsNonQuotesSeparent) {
   EXPECT_EQ(CellulesVirgules(""), std::vector<std::string>{""});
 }
 
+// A pasted line gives the cells a reader sees: our own copy of numeric
+// cells reads back under either mark; under the comma, a spreadsheet's
+// cell or row (tabs between cells, blanks between groups of thousands)
+// gives one number per cell.
+TEST(TexteVirgules, CellulesCollees) {
+  const std::vector<std::vector<std::string>> copies = {{"1,5", "2"}, {"0,002"}, {"1.5", "-2e-3"}, {"1", "2", "3"}};
+  for (const char sep : {'.', ','})
+    for (const auto& c : copies) EXPECT_EQ(CellulesCollees(TexteVirgules(c), sep), c) << sep << TexteVirgules(c);
+  struct Cas {
+    std::string ligne;
+    std::vector<std::string> virgule, point;
+  };
+  const Cas cas[] = {
+      {"0,002", {"0,002"}, {"0", "002"}},
+      {" -1,5e-3 ", {"-1,5e-3"}, {"-1", "5e-3"}},
+      {"12 000,5", {"12000,5"}, {"12", "000", "5"}},
+      {"1\xC2\xA0" "234\xE2\x80\xAF" "567,25", {"1234567,25"}, {"1\xC2\xA0" "234\xE2\x80\xAF" "567", "25"}},
+      {"0,5\t\"1 200,25\"\t", {"0,5", "1200,25", ""}, {"0", "5", "1 200,25"}},
+      {"1 2", {"1", "2"}, {"1", "2"}},
+      {"1,2,3", {"1", "2", "3"}, {"1", "2", "3"}},
+      {"12 00,5", {"12", "00", "5"}, {"12", "00", "5"}},
+  };
+  for (const Cas& c : cas) {
+    EXPECT_EQ(CellulesCollees(c.ligne, ','), c.virgule) << c.ligne;
+    EXPECT_EQ(CellulesCollees(c.ligne, '.'), c.point) << c.ligne;
+  }
+}
+
 TEST(TexteVirgules, Lignes) {
   EXPECT_EQ(LignesTexte("a\r\nb\nc\rd\r\n"), (std::vector<std::string>{"a", "b", "c", "d"}));
   EXPECT_EQ(LignesTexte("a\r\n\r\nb"), (std::vector<std::string>{"a", "", "b"}));
