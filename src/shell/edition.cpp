@@ -207,13 +207,36 @@ std::vector<std::string> LignesTexte(const std::string& texte) {
 }
 
 std::string TexteBloc(const std::function<std::string(int c, int r)>& cellule, int gauche, int haut,
-                      int droite, int bas) {
+                      int droite, int bas, char sep) {
   if (gauche < 0 || haut < 0 || droite < gauche || bas < haut) return {};
   std::string t;
   for (int r = haut; r <= bas; ++r) {
     std::vector<std::string> ligne;
     for (int c = gauche; c <= droite; ++c) ligne.push_back(cellule(c, r));
-    t += TexteVirgules(ligne);
+    if (sep == ',') {
+      // Tabs between cells: "1,2" would read as one number. A cell is
+      // quoted when it holds a quote or a control character.
+      for (std::size_t i = 0; i < ligne.size(); ++i) {
+        if (i > 0) t += '\t';
+        const std::string& s = ligne[i];
+        const bool quote = std::any_of(s.begin(), s.end(), [](char c) {
+          const auto u = static_cast<unsigned char>(c);
+          return c == '"' || u < ' ' || u == 0x7F;
+        });
+        if (!quote) {
+          t += s;
+          continue;
+        }
+        t += '"';
+        for (char c : s) {
+          if (c == '"') t += '"';
+          t += c;
+        }
+        t += '"';
+      }
+    } else {
+      t += TexteVirgules(ligne);
+    }
     t += "\r\n";
   }
   return t;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "numeric/options.h"
+
 class TtableauVariab;
 class Tsauvegarde;
 
@@ -33,11 +35,11 @@ std::vector<std::string> CellulesCollees(const std::string& ligne, char sep);
 std::vector<std::string> LignesTexte(const std::string& texte);
 
 // The clipboard text of a grid block: lines top..bottom, each the comma text
-// of cells left..right (cellule(c, r) gives a cell's text), every line ended
-// by CR LF. Empty when the block has no cell (a negative bound, right < left
+// of cells left..right (cellule(c, r) gives a cell's text) or, under the
+// decimal comma (sep), those cells between tabs, every line ended by CR LF. Empty when the block has no cell (a negative bound, right < left
 // or bottom < top).
 std::string TexteBloc(const std::function<std::string(int c, int r)>& cellule, int gauche, int haut,
-                      int droite, int bas);
+                      int droite, int bas, char sep = separateurDecimal);
 
 // ---- Paste into the value table ------------------------------------------------
 
