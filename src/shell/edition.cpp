@@ -23,23 +23,27 @@ bool aQuoter(const std::string& s) {
 
 bool estBlanc(char c) { return c != '\0' && static_cast<unsigned char>(c) <= ' '; }
 
+// s added to t, in double quotes (its own doubled) when quote says so.
+void ajouteCellule(std::string& t, const std::string& s, bool quote) {
+  if (!quote) {
+    t += s;
+    return;
+  }
+  t += '"';
+  for (char c : s) {
+    if (c == '"') t += '"';
+    t += c;
+  }
+  t += '"';
+}
+
 }  // namespace
 
 std::string TexteVirgules(const std::vector<std::string>& cellules) {
   std::string t;
   for (std::size_t i = 0; i < cellules.size(); ++i) {
     if (i > 0) t += ',';
-    const std::string& s = cellules[i];
-    if (!aQuoter(s)) {
-      t += s;
-      continue;
-    }
-    t += '"';
-    for (char c : s) {
-      if (c == '"') t += '"';
-      t += c;
-    }
-    t += '"';
+    ajouteCellule(t, cellules[i], aQuoter(cellules[i]));
   }
   return t;
 }
@@ -219,20 +223,10 @@ std::string TexteBloc(const std::function<std::string(int c, int r)>& cellule, i
       for (std::size_t i = 0; i < ligne.size(); ++i) {
         if (i > 0) t += '\t';
         const std::string& s = ligne[i];
-        const bool quote = std::any_of(s.begin(), s.end(), [](char c) {
-          const auto u = static_cast<unsigned char>(c);
-          return c == '"' || u < ' ' || u == 0x7F;
-        });
-        if (!quote) {
-          t += s;
-          continue;
-        }
-        t += '"';
-        for (char c : s) {
-          if (c == '"') t += '"';
-          t += c;
-        }
-        t += '"';
+        ajouteCellule(t, s, std::any_of(s.begin(), s.end(), [](char c) {
+                        const auto u = static_cast<unsigned char>(c);
+                        return c == '"' || u < ' ' || u == 0x7F;
+                      }));
       }
     } else {
       t += TexteVirgules(ligne);

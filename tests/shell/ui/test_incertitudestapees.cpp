@@ -233,12 +233,18 @@ class TestIncertitudesTapees : public QObject {
     tape(texte);
   }
 
-  // texte pasted from nom's uncertainty cell of the first row, by Ctrl+V
-  // in the grid or by Edition > Coller.
-  void colleIncertitude(const QString& ou, const QString& nom, const QString& texte, bool clavier) {
+  // texte pasted from nom's uncertainty cell of the first row (from its
+  // value cell: surValeur), by Ctrl+V in the grid or by Edition > Coller.
+  void colleIncertitude(const QString& ou, const QString& nom, const QString& texte, bool clavier,
+                        bool surValeur = false) {
     vaIncertitude(ou, nom);
     if (QTest::currentTestFailed()) return;
     QTableView* g = grille(ou);
+    if (surValeur) {
+      const int c = colonne(g, nom);
+      QVERIFY(c >= 0);
+      g->setCurrentIndex(g->model()->index(0, c));
+    }
     QApplication::clipboard()->setText(texte);
     if (clavier) {
       QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
@@ -504,26 +510,7 @@ private slots:
     const auto avant = toutesLesValeurs();
     const auto uAvant = toutesLesIncertitudes();
     erreurs_.clear();
-    if (surValeur) {
-      QTableView* gr = grille(ou);
-      const int c = colonne(gr, nom);
-      QVERIFY(c >= 0);
-      // From the value cell: the same click as on u(nom), one column left.
-      vaIncertitude(ou, nom);
-      if (QTest::currentTestFailed()) return;
-      gr->setCurrentIndex(gr->model()->index(0, c));
-      QApplication::clipboard()->setText(texte);
-      if (clavier) {
-        QTest::keyClick(gr, Qt::Key_V, Qt::ControlModifier);
-      } else {
-        f_->MenuEditionClick();
-        QVERIFY(f_->action("PasteItem")->isEnabled());
-        f_->action("PasteItem")->trigger();
-      }
-      QCoreApplication::processEvents();
-    } else {
-      colleIncertitude(ou, nom, texte, clavier);
-    }
+    colleIncertitude(ou, nom, texte, clavier, surValeur);
     if (QTest::currentTestFailed()) return;
     LaisseCalculer();
     QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('\n')));
