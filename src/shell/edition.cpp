@@ -1,6 +1,7 @@
 #include "shell/edition.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "computation/recalcul.h"
 #include "datawindow/fenetrevaleurs.h"
@@ -10,6 +11,7 @@
 #include "document/pagecourante.h"
 #include "document/tables.h"
 #include "numeric/hooks.h"
+#include "numeric/options.h"
 
 namespace {
 
@@ -21,23 +23,27 @@ bool aQuoter(const std::string& s) {
 
 bool estBlanc(char c) { return c != '\0' && static_cast<unsigned char>(c) <= ' '; }
 
+// s added to t, in double quotes (its own doubled) when quote says so.
+void ajouteCellule(std::string& t, const std::string& s, bool quote) {
+  if (!quote) {
+    t += s;
+    return;
+  }
+  t += '"';
+  for (char c : s) {
+    if (c == '"') t += '"';
+    t += c;
+  }
+  t += '"';
+}
+
 }  // namespace
 
 std::string TexteVirgules(const std::vector<std::string>& cellules) {
   std::string t;
   for (std::size_t i = 0; i < cellules.size(); ++i) {
     if (i > 0) t += ',';
-    const std::string& s = cellules[i];
-    if (!aQuoter(s)) {
-      t += s;
-      continue;
-    }
-    t += '"';
-    for (char c : s) {
-      if (c == '"') t += '"';
-      t += c;
-    }
-    t += '"';
+    ajouteCellule(t, cellules[i], aQuoter(cellules[i]));
   }
   return t;
 }
@@ -83,6 +89,107 @@ std::vector<std::string> CellulesVirgules(const std::string& ligne) {
   return cellules;
 }
 
+namespace {
+
+// The length of the blank between two groups of thousands at i (a space, a
+// no-break space or a narrow no-break space in UTF-8); 0 when none.
+std::size_t blancDeGroupe(const std::string& s, std::size_t i) {
+  if (i < s.size() && s[i] == ' ') return 1;
+  if (s.compare(i, 2, "\xC2\xA0") == 0) return 2;
+  if (s.compare(i, 3, "\xE2\x80\xAF") == 0) return 3;
+  return 0;
+}
+
+bool chiffre(char c) { return c >= '0' && c <= '9'; }
+
+// texte, blanks around it dropped, read as one number with a decimal comma
+// (its groups of thousands separated by blanks, an exponent allowed): the
+// number without those blanks, or nothing.
+std::optional<std::string> NombreVirgule(const std::string& texte) {
+  std::size_t i = 0, n = texte.size();
+  while (i < n && estBlanc(texte[i])) ++i;
+  while (n > i && estBlanc(texte[n - 1])) --n;
+  std::string r;
+  if (i < n && (texte[i] == '+' || texte[i] == '-')) r += texte[i++];
+  std::size_t chiffres = 0, groupe = 0;
+  bool groupes = false;
+  while (i < n) {
+    if (chiffre(texte[i])) {
+      r += texte[i++];
+      ++chiffres;
+      ++groupe;
+      continue;
+    }
+    const std::size_t b = blancDeGroupe(texte, i);
+    // A blank comes after one to three digits (three after the first
+    // group) and before exactly three.
+    if (b == 0 || groupe == 0 || groupe > 3 || (groupes && groupe != 3)) break;
+    std::size_t k = i + b, suivants = 0;
+    while (k < n && chiffre(texte[k]) && suivants < 4) ++k, ++suivants;
+    if (suivants != 3) return std::nullopt;
+    groupes = true;
+    groupe = 0;
+    i += b;
+  }
+  if (groupes && groupe != 3) return std::nullopt;
+  if (i < n && texte[i] == ',') {
+    r += texte[i++];
+    while (i < n && chiffre(texte[i])) r += texte[i++], ++chiffres;
+  }
+  if (chiffres == 0) return std::nullopt;
+  if (i < n && (texte[i] == 'e' || texte[i] == 'E')) {
+    r += texte[i++];
+    if (i < n && (texte[i] == '+' || texte[i] == '-')) r += texte[i++];
+    std::size_t exposant = 0;
+    while (i < n && chiffre(texte[i])) r += texte[i++], ++exposant;
+    if (exposant == 0) return std::nullopt;
+  }
+  if (i != n) return std::nullopt;
+  return r;
+}
+
+// The cells of a line with tabs: the text between two tabs, blanks around
+// it dropped, a quoted cell unquoted.
+std::vector<std::string> CellulesTabulees(const std::string& ligne) {
+  std::vector<std::string> cellules;
+  std::size_t debut = 0;
+  while (true) {
+    const std::size_t fin = std::min(ligne.find('\t', debut), ligne.size());
+    std::size_t i = debut, n = fin;
+    while (i < n && estBlanc(ligne[i])) ++i;
+    while (n > i && estBlanc(ligne[n - 1])) --n;
+    std::string cellule = ligne.substr(i, n - i);
+    if (cellule.size() >= 2 && cellule.front() == '"' && cellule.back() == '"') {
+      std::string t;
+      for (std::size_t k = 1; k + 1 < cellule.size(); ++k) {
+        t += cellule[k];
+        if (cellule[k] == '"' && k + 2 < cellule.size() && cellule[k + 1] == '"') ++k;
+      }
+      cellule = std::move(t);
+    }
+    cellules.push_back(std::move(cellule));
+    if (fin >= ligne.size()) break;
+    debut = fin + 1;
+  }
+  return cellules;
+}
+
+}  // namespace
+
+std::vector<std::string> CellulesCollees(const std::string& ligne, char sep) {
+  if (sep != ',') return CellulesVirgules(ligne);
+  std::vector<std::string> cellules;
+  if (ligne.find('\t') != std::string::npos)
+    cellules = CellulesTabulees(ligne);
+  else if (std::optional<std::string> nombre = NombreVirgule(ligne))
+    return {*nombre};
+  else
+    cellules = CellulesVirgules(ligne);
+  for (std::string& c : cellules)
+    if (std::optional<std::string> nombre = NombreVirgule(c)) c = *nombre;
+  return cellules;
+}
+
 std::vector<std::string> LignesTexte(const std::string& texte) {
   std::vector<std::string> lignes;
   std::string courante;
@@ -104,13 +211,26 @@ std::vector<std::string> LignesTexte(const std::string& texte) {
 }
 
 std::string TexteBloc(const std::function<std::string(int c, int r)>& cellule, int gauche, int haut,
-                      int droite, int bas) {
+                      int droite, int bas, char sep) {
   if (gauche < 0 || haut < 0 || droite < gauche || bas < haut) return {};
   std::string t;
   for (int r = haut; r <= bas; ++r) {
     std::vector<std::string> ligne;
     for (int c = gauche; c <= droite; ++c) ligne.push_back(cellule(c, r));
-    t += TexteVirgules(ligne);
+    if (sep == ',') {
+      // Tabs between cells: "1,2" would read as one number. A cell is
+      // quoted when it holds a quote or a control character.
+      for (std::size_t i = 0; i < ligne.size(); ++i) {
+        if (i > 0) t += '\t';
+        const std::string& s = ligne[i];
+        ajouteCellule(t, s, std::any_of(s.begin(), s.end(), [](char c) {
+                        const auto u = static_cast<unsigned char>(c);
+                        return c == '"' || u < ' ' || u == 0x7F;
+                      }));
+      }
+    } else {
+      t += TexteVirgules(ligne);
+    }
     t += "\r\n";
   }
   return t;
@@ -151,7 +271,7 @@ TresultatCollage ColleDansGrille(const TgrilleCollage& g, const std::string& tex
   if (lignes.empty() || !g.colle) return res;
   std::vector<std::vector<std::string>> cellules;
   cellules.reserve(lignes.size());
-  for (const std::string& l : lignes) cellules.push_back(CellulesVirgules(l));
+  for (const std::string& l : lignes) cellules.push_back(CellulesCollees(l, separateurDecimal));
   const int largeur = static_cast<int>(cellules.front().size());
   const TzoneCollage z = ZoneCollage(static_cast<int>(cellules.size()), largeur, c0, r0, g.colonnes, g.lignes);
   if (z.vide) return res;

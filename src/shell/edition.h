@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "numeric/options.h"
+
 class TtableauVariab;
 class Tsauvegarde;
 
@@ -19,16 +21,25 @@ std::string TexteVirgules(const std::vector<std::string>& cellules);
 // blanks and commas separating cells; "a,,b" holds an empty cell, "a," ends
 // with one. An empty line is one empty cell.
 std::vector<std::string> CellulesVirgules(const std::string& ligne);
+// The cells of one line of a clipboard text pasted into a grid, sep being
+// the decimal mark. Under the point, the comma text's cells. Under the
+// comma: a line with tabs has a cell between two tabs (blanks around it
+// dropped, a quoted cell unquoted); a line without tabs that reads as one
+// number is one cell; any other line is comma text. A cell that reads as
+// one number with a decimal comma loses the blanks between its groups of
+// thousands ("12 000,5" gives "12000,5"). "1,2" is so the number 1,2 under
+// the comma, two cells under the point.
+std::vector<std::string> CellulesCollees(const std::string& ligne, char sep);
 // The lines of a clipboard text (CR LF, LF or CR), a final line end adding
 // no line.
 std::vector<std::string> LignesTexte(const std::string& texte);
 
 // The clipboard text of a grid block: lines top..bottom, each the comma text
-// of cells left..right (cellule(c, r) gives a cell's text), every line ended
-// by CR LF. Empty when the block has no cell (a negative bound, right < left
+// of cells left..right (cellule(c, r) gives a cell's text) or, under the
+// decimal comma (sep), those cells between tabs, every line ended by CR LF. Empty when the block has no cell (a negative bound, right < left
 // or bottom < top).
 std::string TexteBloc(const std::function<std::string(int c, int r)>& cellule, int gauche, int haut,
-                      int droite, int bas);
+                      int droite, int bas, char sep = separateurDecimal);
 
 // ---- Paste into the value table ------------------------------------------------
 

@@ -35,6 +35,41 @@ TEST(TexteVirgules, BlancsNonQuotesSeparent) {
   EXPECT_EQ(CellulesVirgules(""), std::vector<std::string>{""});
 }
 
+// A pasted line gives the cells a reader sees: a block of our own copy
+// reads back as the same cells under either mark; under the comma, a
+// spreadsheet's cell or row (tabs between cells, blanks between groups of
+// thousands) gives one number per cell.
+TEST(TexteVirgules, CellulesCollees) {
+  const std::vector<std::vector<std::string>> copies = {
+      {"1,5", "2"}, {"0,002"}, {"1.5", "-2e-3"}, {"1", "2"}, {"1", "2", "3"}, {"12", "000,5"}, {"a \"b\"", "c"}};
+  for (const char sep : {'.', ','})
+    for (const auto& c : copies) {
+      const std::string t = TexteBloc([&c](int i, int) { return c[static_cast<std::size_t>(i)]; }, 0, 0,
+                                      static_cast<int>(c.size()) - 1, 0, sep);
+      const std::vector<std::string> lignes = LignesTexte(t);
+      ASSERT_EQ(lignes.size(), 1u) << t;
+      EXPECT_EQ(CellulesCollees(lignes[0], sep), c) << sep << " " << t;
+    }
+  struct Cas {
+    std::string ligne;
+    std::vector<std::string> virgule, point;
+  };
+  const Cas cas[] = {
+      {"0,002", {"0,002"}, {"0", "002"}},
+      {" -1,5e-3 ", {"-1,5e-3"}, {"-1", "5e-3"}},
+      {"12 000,5", {"12000,5"}, {"12", "000", "5"}},
+      {"1\xC2\xA0" "234\xE2\x80\xAF" "567,25", {"1234567,25"}, {"1\xC2\xA0" "234\xE2\x80\xAF" "567", "25"}},
+      {"0,5\t\"1 200,25\"\t", {"0,5", "1200,25", ""}, {"0", "5", "1 200,25"}},
+      {"1 2", {"1", "2"}, {"1", "2"}},
+      {"1,2,3", {"1", "2", "3"}, {"1", "2", "3"}},
+      {"12 00,5", {"12", "00", "5"}, {"12", "00", "5"}},
+  };
+  for (const Cas& c : cas) {
+    EXPECT_EQ(CellulesCollees(c.ligne, ','), c.virgule) << c.ligne;
+    EXPECT_EQ(CellulesCollees(c.ligne, '.'), c.point) << c.ligne;
+  }
+}
+
 TEST(TexteVirgules, Lignes) {
   EXPECT_EQ(LignesTexte("a\r\nb\nc\rd\r\n"), (std::vector<std::string>{"a", "b", "c", "d"}));
   EXPECT_EQ(LignesTexte("a\r\n\r\nb"), (std::vector<std::string>{"a", "", "b"}));
@@ -44,7 +79,9 @@ TEST(TexteVirgules, Lignes) {
 TEST(TexteBloc, DeuxLignesDontUneVirguleDecimale) {
   const std::vector<std::vector<std::string>> grille = {{"1,5", "2"}, {"3", "4"}, {"5", "6"}};
   auto cellule = [&](int c, int r) { return grille[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]; };
-  EXPECT_EQ(TexteBloc(cellule, 0, 0, 1, 1), "\"1,5\",2\r\n3,4\r\n");
+  EXPECT_EQ(TexteBloc(cellule, 0, 0, 1, 1, '.'), "\"1,5\",2\r\n3,4\r\n");
+  // Under the decimal comma, tabs between cells.
+  EXPECT_EQ(TexteBloc(cellule, 0, 0, 1, 1, ','), "1,5\t2\r\n3\t4\r\n");
   // A selection with no cell copies nothing.
   EXPECT_EQ(TexteBloc(cellule, -1, 0, 1, 1), "");
   EXPECT_EQ(TexteBloc(cellule, 1, 0, 0, 1), "");
@@ -83,6 +120,9 @@ using Collage = aide::ValeursTest;
 }  // namespace
 
 TEST_F(Collage, ColleUnBlocEtDitCeQuiEstRefuse) {
+  // Comma text under the decimal point ("5,6" is the number 5,6 under the
+  // comma).
+  separateurDecimal = '.';
   document({{"x", "m"}, {"y", "m"}}, 1, 3);
   ASSERT_TRUE(compile({"z=2*x"}).succes);
   TtableauVariab tableau;

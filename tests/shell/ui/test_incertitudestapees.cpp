@@ -14,6 +14,8 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,8 +38,10 @@
 #include "numeric/dossiers.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
+#include "numeric/options.h"
 #include "numeric/reels.h"
 #include "shell/ui/aide_principale.h"
+#include "shell/ui/dialogueoptions.h"
 #include "shell/ui/aide_ouverture.h"
 #include "cheminsessai.h"
 
@@ -229,12 +233,18 @@ class TestIncertitudesTapees : public QObject {
     tape(texte);
   }
 
-  // texte pasted from nom's uncertainty cell of the first row, by Ctrl+V
-  // in the grid or by Edition > Coller.
-  void colleIncertitude(const QString& ou, const QString& nom, const QString& texte, bool clavier) {
+  // texte pasted from nom's uncertainty cell of the first row (from its
+  // value cell: surValeur), by Ctrl+V in the grid or by Edition > Coller.
+  void colleIncertitude(const QString& ou, const QString& nom, const QString& texte, bool clavier,
+                        bool surValeur = false) {
     vaIncertitude(ou, nom);
     if (QTest::currentTestFailed()) return;
     QTableView* g = grille(ou);
+    if (surValeur) {
+      const int c = colonne(g, nom);
+      QVERIFY(c >= 0);
+      g->setCurrentIndex(g->model()->index(0, c));
+    }
     QApplication::clipboard()->setText(texte);
     if (clavier) {
       QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
@@ -405,6 +415,132 @@ private slots:
     if (garde.isEmpty()) return;
     QVERIFY2(memeIncertitude(incertitude(garde), 0.002), qPrintable(QString::number(incertitude(garde))));
     QVERIFY2(memeIncertitude(incertitude(derivee), facteur * 0.002), qPrintable(QString::number(incertitude(derivee))));
+  }
+
+  // The decimal mark chosen in Options > Affichage (1 the point, 2 the comma).
+  void choisitSeparateur(int item) {
+    bool vu = false;
+    plusTard<TOptionsDlg>([&vu, item](TOptionsDlg* d) {
+      vu = true;
+      d->findChild<QRadioButton*>(QString("SeparateurRG%1").arg(item))->click();
+      d->findChild<QPushButton*>("OKBtn")->click();
+    });
+    f_->action("OptionsItem")->trigger();
+    QVERIFY(vu);
+    QCOMPARE(separateurDecimal, item == 2 ? ',' : '.');
+  }
+
+  // A paste under either decimal mark reads each number of the clipboard
+  // as one number in one cell: a line with tabs has a cell between tabs, a
+  // line without tabs that reads as one number under the mark (the decimal
+  // comma, blanks between groups of thousands) is one cell, a quoted cell
+  // is one cell, each line of the text goes to the next row. The cells
+  // taken hold those numbers, nothing else of the document changes but
+  // what is computed from them, and nothing is refused — in each grid, by
+  // Ctrl+V and by Edition > Coller.
+  void collageSousLesDeuxSeparateurs_data() {
+    QTest::addColumn<int>("separateur");  // 1 the point, 2 the comma
+    QTest::addColumn<QString>("ou");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<bool>("surValeur");  // from nom's value cell, else from u(nom)
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<bool>("clavier");
+    QTest::addColumn<double>("valeur");   // nom's first value after (NaN: as it was)
+    QTest::addColumn<double>("u");        // u(nom), first row (NaN: as it was)
+    QTest::addColumn<double>("u2");       // u(nom), second row or page (NaN: as it was)
+    const double nan = NaN;
+    const struct Tcas {
+      int sep;
+      bool valeur;
+      const char* texte;
+      double v, u, u2;
+      bool plusieurs;  // needs a second row or page (not the sheet's numbers)
+    } cas[] = {
+        {2, false, "0,002", nan, 0.002, nan, false},
+        {2, false, "0,002\r\n", nan, 0.002, nan, false},
+        {2, false, " 0,002 ", nan, 0.002, nan, false},
+        {2, false, "0.002", nan, 0.002, nan, false},
+        {2, false, "\"0,002\"", nan, 0.002, nan, false},
+        {2, false, "0,002\r\n0,003\r\n", nan, 0.002, 0.003, true},
+        {2, false, "1 200,5", nan, 1200.5, nan, false},
+        {2, true, "0,5\t0,002", 0.5, 0.002, nan, true},
+        {2, true, "\"0,5\"\t\"0,002\"\r\n", 0.5, 0.002, nan, true},
+        {2, true, "12 000,5", 12000.5, nan, nan, true},
+        {2, true, "1,2", 1.2, nan, nan, true},
+        {1, false, "0.002", nan, 0.002, nan, false},
+        {1, false, "\"0,002\"", nan, 0.002, nan, false},
+        {1, false, "0.002\r\n0.003\r\n", nan, 0.002, 0.003, true},
+        {1, true, "0.5\t0.002", 0.5, 0.002, nan, true},
+        {1, true, "0.5,0.002", 0.5, 0.002, nan, true},
+    };
+    const struct {
+      const char *ou, *nom;
+    } grilles[] = {{"tableau", "x"}, {"constantes", "m"}, {"globales", "L"}};
+    int n = 0;
+    for (const auto& g : grilles)
+      for (const Tcas& c : cas) {
+        const bool globale = QString(g.ou) == "globales";
+        if (globale && (c.valeur || c.plusieurs)) continue;
+        const bool clavier = n++ % 2 == 0;
+        const QString nomCas = QString("%1 %2 %3 %4")
+                                   .arg(c.sep == 2 ? "virgule" : "point", g.ou,
+                                        QString(c.texte).replace("\r\n", "⏎").replace('\t', "⇥"),
+                                        clavier ? "Ctrl+V" : "Coller");
+        QTest::newRow(qPrintable(nomCas)) << c.sep << g.ou << g.nom << c.valeur << QString(c.texte) << clavier
+                                          << c.v << c.u << c.u2;
+      }
+  }
+  void collageSousLesDeuxSeparateurs() {
+    QFETCH(int, separateur);
+    QFETCH(QString, ou);
+    QFETCH(QString, nom);
+    QFETCH(bool, surValeur);
+    QFETCH(QString, texte);
+    QFETCH(bool, clavier);
+    QFETCH(double, valeur);
+    QFETCH(double, u);
+    QFETCH(double, u2);
+    document();
+    if (QTest::currentTestFailed()) return;
+    choisitSeparateur(separateur);
+    if (QTest::currentTestFailed()) return;
+    const int q = IndexNom(nom.toStdString());
+    const Tgrandeur* g = GrandeurDuDocument(q);
+    QVERIFY(g);
+    const auto avant = toutesLesValeurs();
+    const auto uAvant = toutesLesIncertitudes();
+    erreurs_.clear();
+    colleIncertitude(ou, nom, texte, clavier, surValeur);
+    if (QTest::currentTestFailed()) return;
+    LaisseCalculer();
+    QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('\n')));
+    const auto apres = toutesLesValeurs();
+    const auto uApres = toutesLesIncertitudes();
+    // The cells taken.
+    std::vector<double> attendues = avant.count(nom.toStdString()) ? avant.at(nom.toStdString()) : std::vector<double>{};
+    if (!std::isnan(valeur)) {
+      QVERIFY(!attendues.empty());
+      attendues[0] = valeur;
+    }
+    if (avant.count(nom.toStdString()))
+      QVERIFY2(memesValeurs(apres.at(nom.toStdString()), attendues),
+               qPrintable(texteListe(apres.at(nom.toStdString()))));
+    std::vector<double> uAttendues = uAvant.at(nom.toStdString());
+    if (!std::isnan(u)) uAttendues[0] = u;
+    if (!std::isnan(u2)) uAttendues[1] = u2;
+    QVERIFY2(memesIncertitudes(uApres.at(nom.toStdString()), uAttendues),
+             qPrintable(texteListe(uApres.at(nom.toStdString()))));
+    // Nothing else, but what is computed from nom.
+    for (const auto& [n, v] : avant) {
+      const Tgrandeur* h = GrandeurDuDocument(IndexNom(n));
+      if (n == nom.toStdString() || (h && h->fonct.depend.test(static_cast<std::size_t>(q)))) continue;
+      QVERIFY2(apres.count(n) && memesValeurs(apres.at(n), v), n.c_str());
+    }
+    for (const auto& [n, v] : uAvant) {
+      const Tgrandeur* h = GrandeurDuDocument(IndexNom(n));
+      if (n == nom.toStdString() || (h && h->fonct.depend.test(static_cast<std::size_t>(q)))) continue;
+      QVERIFY2(uApres.count(n) && memesIncertitudes(uApres.at(n), v), n.c_str());
+    }
   }
 
   // Every kind of uncertainty a user gives (a value typed in its cell, an
