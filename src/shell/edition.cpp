@@ -7,6 +7,7 @@
 #include "datawindow/fenetrevaleurs.h"
 #include "datawindow/grillesparam.h"
 #include "datawindow/tableauvaleurs.h"
+#include "docfiles/cellules.h"
 #include "document/grandeur.h"
 #include "document/pagecourante.h"
 #include "document/tables.h"
@@ -100,51 +101,20 @@ std::size_t blancDeGroupe(const std::string& s, std::size_t i) {
   return 0;
 }
 
-bool chiffre(char c) { return c >= '0' && c <= '9'; }
-
-// texte, blanks around it dropped, read as one number with a decimal comma
-// (its groups of thousands separated by blanks, an exponent allowed): the
-// number without those blanks, or nothing.
+// texte read as one number with a decimal comma, as every reader of tables
+// reads a cell (its thousands grouped by blanks, an exponent allowed): the
+// number without its blanks, or nothing.
 std::optional<std::string> NombreVirgule(const std::string& texte) {
-  std::size_t i = 0, n = texte.size();
-  while (i < n && estBlanc(texte[i])) ++i;
-  while (n > i && estBlanc(texte[n - 1])) --n;
+  double valeur;
+  if (texte.find_first_of(".\"'") != std::string::npos || texte.find("\u00B0") != std::string::npos ||
+      LitCelluleTableau(texte, valeur) != TgenreValeur::nombre)
+    return std::nullopt;
   std::string r;
-  if (i < n && (texte[i] == '+' || texte[i] == '-')) r += texte[i++];
-  std::size_t chiffres = 0, groupe = 0;
-  bool groupes = false;
-  while (i < n) {
-    if (chiffre(texte[i])) {
-      r += texte[i++];
-      ++chiffres;
-      ++groupe;
-      continue;
-    }
-    const std::size_t b = blancDeGroupe(texte, i);
-    // A blank comes after one to three digits (three after the first
-    // group) and before exactly three.
-    if (b == 0 || groupe == 0 || groupe > 3 || (groupes && groupe != 3)) break;
-    std::size_t k = i + b, suivants = 0;
-    while (k < n && chiffre(texte[k]) && suivants < 4) ++k, ++suivants;
-    if (suivants != 3) return std::nullopt;
-    groupes = true;
-    groupe = 0;
-    i += b;
+  for (std::size_t i = 0; i < texte.size();) {
+    if (const std::size_t b = blancDeGroupe(texte, i)) i += b;
+    else if (estBlanc(texte[i])) ++i;
+    else r += texte[i++];
   }
-  if (groupes && groupe != 3) return std::nullopt;
-  if (i < n && texte[i] == ',') {
-    r += texte[i++];
-    while (i < n && chiffre(texte[i])) r += texte[i++], ++chiffres;
-  }
-  if (chiffres == 0) return std::nullopt;
-  if (i < n && (texte[i] == 'e' || texte[i] == 'E')) {
-    r += texte[i++];
-    if (i < n && (texte[i] == '+' || texte[i] == '-')) r += texte[i++];
-    std::size_t exposant = 0;
-    while (i < n && chiffre(texte[i])) r += texte[i++], ++exposant;
-    if (exposant == 0) return std::nullopt;
-  }
-  if (i != n) return std::nullopt;
   return r;
 }
 
