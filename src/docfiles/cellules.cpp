@@ -11,16 +11,15 @@
 #include "numeric/reels.h"
 #include "numeric/utf8.h"
 
-namespace {
-
-// Length of a blank that may group digits at s[i]: ' ', U+00A0, U+202F.
-std::size_t blancGroupe(std::string_view s, std::size_t i) {
+std::size_t BlancGroupe(std::string_view s, std::size_t i) {
   if (i >= s.size()) return 0;
   if (s[i] == ' ') return 1;
   if (s.compare(i, 2, "\xC2\xA0") == 0) return 2;
   if (s.compare(i, 3, "\xE2\x80\xAF") == 0) return 3;
   return 0;
 }
+
+namespace {
 
 std::string_view rogne(std::string_view s) {
   // Blanks, tabs, line ends; the no-break spaces only where a byte says so.
@@ -35,7 +34,7 @@ std::string_view rogne(std::string_view s) {
     if (s.empty()) return s;
     const auto c = static_cast<unsigned char>(s.front());
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n') s.remove_prefix(1);
-    else if ((c == 0xC2 || c == 0xE2) && blancGroupe(s, 0) > 1) s.remove_prefix(blancGroupe(s, 0));
+    else if ((c == 0xC2 || c == 0xE2) && BlancGroupe(s, 0) > 1) s.remove_prefix(BlancGroupe(s, 0));
     else break;
   }
   while (!s.empty())
@@ -55,7 +54,7 @@ bool nombreGroupe(std::string_view s, double& v) {
   while (i < s.size() && chiffreDecimal(s[i])) compact += s[i++], ++groupe;
   if (groupe == 0 || groupe > 3) return false;
   bool groupes = false;
-  while (const std::size_t b = blancGroupe(s, i)) {
+  while (const std::size_t b = BlancGroupe(s, i)) {
     i += b;
     std::size_t n = 0;
     while (i < s.size() && chiffreDecimal(s[i])) compact += s[i++], ++n;

@@ -24,6 +24,10 @@ enum class TgenreValeur : std::uint8_t { vide, nombre, date, heure, dateHeure, t
 // - anything else: texte (NaN).
 TgenreValeur LitCelluleTableau(std::string_view cellule, double& valeur, bool angle = false);
 
+// Length of a blank that may group digits at s[i] (' ', U+00A0, U+202F in
+// UTF-8); 0 when none.
+std::size_t BlancGroupe(std::string_view s, std::size_t i);
+
 // A value read: a number, a date or a time.
 inline bool EstValeur(TgenreValeur g) { return g != TgenreValeur::vide && g != TgenreValeur::texte; }
 

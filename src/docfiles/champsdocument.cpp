@@ -509,3 +509,16 @@ void EcritChampsPagesXml(pugi::xml_node racine, const TetatsAnalyse& e) {
     if (d.section == TsectionChamp::page)
       for (int p = 1; p <= static_cast<int>(e.reglagesPages.size()); ++p) d.ecritXml(racine, e, p);
 }
+
+void LitChampPageKw3(const TchampDocument& c, TlecteurKw3& f, std::string_view mot, Tpage& p) {
+  TetatsAnalyse e;
+  e.page = 1;
+  c.litKw3(f, mot, e);
+  if (!e.reglagesPages.empty()) DonneReglagesPage(e.reglagesPages.front(), p);
+}
+
+void LitChampPageXml(const TchampDocument& c, pugi::xml_node n, Tpage& p) {
+  TetatsAnalyse e;
+  c.litXml(n, 1, e);
+  if (!e.reglagesPages.empty()) DonneReglagesPage(e.reglagesPages.front(), p);
+}

@@ -138,5 +138,9 @@ void DonneReglagesPage(const TreglagesPageFichier& r, Tpage& p);
 // of a text document, and in an XML document's root.
 void EcritChampsPageKw3(TecrivainKw3& f, const Tpage& p);
 void EcritChampsPagesXml(pugi::xml_node racine, const TetatsAnalyse& e);
+// Page field c read for page p: from a text document's page group (its
+// keyword line mot in f.ligneLue), from one of its XML elements.
+void LitChampPageKw3(const TchampDocument& c, TlecteurKw3& f, std::string_view mot, Tpage& p);
+void LitChampPageXml(const TchampDocument& c, pugi::xml_node n, Tpage& p);
 // The whole as one text, field by field.
 std::string TexteEtatsAnalyse(const TetatsAnalyse& e);

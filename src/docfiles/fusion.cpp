@@ -443,10 +443,7 @@ void Tajout::page() {
         if (quantite(q)) p.TexteConst[q] = t;
       }
     } else if (mot == "REPERE") {
-      TetatsAnalyse e;
-      e.page = 1;
-      Champ(Tchamp::reperesPages).litKw3(f_, mot, e);
-      if (!e.reglagesPages.empty()) DonneReglagesPage(e.reglagesPages.front(), p);
+      LitChampPageKw3(Champ(Tchamp::reperesPages), f_, mot, p);
     } else {
       f_.PasseLignes(n);  // VALEUR PYCONST and the others
     }

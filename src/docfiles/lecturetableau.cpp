@@ -154,8 +154,7 @@ TgenreValeur celluleSeule(std::string_view l, double& v) {
   const std::size_t d = l.find_first_not_of("+-");
   if (d == std::string_view::npos) return TgenreValeur::texte;
   const std::string_view z = l.substr(d);
-  if (z.rfind("0 ", 0) == 0 || z.rfind("0\xC2\xA0", 0) == 0 || z.rfind("0\xE2\x80\xAF", 0) == 0)
-    return TgenreValeur::texte;
+  if (z.size() > 1 && z[0] == '0' && BlancGroupe(z, 1) > 0) return TgenreValeur::texte;
   return LitCelluleTableau(l, v);
 }
 

@@ -1009,10 +1009,7 @@ void LitPageKw3(TlecteurKw3& f, std::vector<double>* incertGlb, std::vector<Tinc
     } else if (a(l, "ECHELLE VIDEO")) {
       litReperesVideo(f, n, p.reperesVideo);
     } else if (a(l, "REPERE")) {
-      TetatsAnalyse e;
-      e.page = 1;
-      Champ(Tchamp::reperesPages).litKw3(f, "REPERE", e);
-      if (!e.reglagesPages.empty()) DonneReglagesPage(e.reglagesPages.front(), p);
+      LitChampPageKw3(Champ(Tchamp::reperesPages), f, "REPERE", p);
     } else if (a(l, "OPTSTAT")) {
       if (n < 5) DonneesIncorrectes();
       const int classe = f.LitEntier();

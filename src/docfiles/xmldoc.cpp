@@ -602,11 +602,7 @@ void TlecteurXML::parcourt(pugi::xml_node n, int profondeur) {
   } else if (nom == "COMMENTAIRE") {
     if (selectionnePage(n)) pages[pageCourante]->CommentaireP = n.text().get();
   } else if (const TchampDocument* c = ChampXml(TsectionChamp::page, nom)) {
-    if (selectionnePage(n)) {
-      TetatsAnalyse e;
-      c->litXml(n, 1, e);
-      if (!e.reglagesPages.empty()) DonneReglagesPage(e.reglagesPages.front(), *pages[pageCourante]);
-    }
+    if (selectionnePage(n)) LitChampPageXml(*c, n, *pages[pageCourante]);
   } else if (nom == "PanelConst") {
     ParamAffiches = DecoupeDelimite(n.text().get(), CR);
   } else if (nom == "Trigo") {

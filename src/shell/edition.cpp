@@ -92,15 +92,6 @@ std::vector<std::string> CellulesVirgules(const std::string& ligne) {
 
 namespace {
 
-// The length of the blank between two groups of thousands at i (a space, a
-// no-break space or a narrow no-break space in UTF-8); 0 when none.
-std::size_t blancDeGroupe(const std::string& s, std::size_t i) {
-  if (i < s.size() && s[i] == ' ') return 1;
-  if (s.compare(i, 2, "\xC2\xA0") == 0) return 2;
-  if (s.compare(i, 3, "\xE2\x80\xAF") == 0) return 3;
-  return 0;
-}
-
 // texte read as one number with a decimal comma, as every reader of tables
 // reads a cell (its thousands grouped by blanks, an exponent allowed): the
 // number without its blanks, or nothing.
@@ -111,7 +102,7 @@ std::optional<std::string> NombreVirgule(const std::string& texte) {
     return std::nullopt;
   std::string r;
   for (std::size_t i = 0; i < texte.size();) {
-    if (const std::size_t b = blancDeGroupe(texte, i)) i += b;
+    if (const std::size_t b = BlancGroupe(texte, i)) i += b;
     else if (estBlanc(texte[i])) ++i;
     else r += texte[i++];
   }
