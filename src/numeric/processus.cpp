@@ -120,11 +120,19 @@ void AppliqueLimitesEnfant(const TlimitesEnfant& limites) {
   if (limites.memoire > 0) {
     // All the child holds already (the pages it shares with the program)
     // counts, so that its new allocations stop before the limit.
+    // Read without allocating: a child forked from a threaded program may
+    // find the allocator's lock held by a thread that no longer exists.
     unsigned long long pages = 0, resident = 0;
     int n = 0;
-    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-      n = std::fscanf(f, "%llu %llu", &pages, &resident);
-      std::fclose(f);
+    const int f = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (f >= 0) {
+      char texte[128];
+      const ssize_t lus = ::read(f, texte, sizeof texte - 1);
+      ::close(f);
+      if (lus > 0) {
+        texte[lus] = '\0';
+        n = std::sscanf(texte, "%llu %llu", &pages, &resident);
+      }
     }
     const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
     const std::uint64_t virtuelle = n >= 1 ? pages * page : 0, residente = n == 2 ? resident * page : 0;
