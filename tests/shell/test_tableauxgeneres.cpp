@@ -297,10 +297,13 @@ public:
 // logger rules (test_tableshorloge.cpp).
 TEST_F(TableauxGeneresEssai, ChaqueColonneSousSaGrandeurParChaqueEntree) {
   int fautes = 0;
-  // More seeds on demand (KORVANEL_GRAINES_TABLEAUX), the suite's own few.
+  // More seeds on demand (KORVANEL_GRAINES_TABLEAUX), the suite's own few;
+  // KORVANEL_PREMIERE_GRAINE starts further on (seeds n..n+count-1).
   const char* n = std::getenv("KORVANEL_GRAINES_TABLEAUX");
+  const char* d = std::getenv("KORVANEL_PREMIERE_GRAINE");
   const unsigned graines = n ? static_cast<unsigned>(std::strtoul(n, nullptr, 10)) : 150;
-  for (unsigned graine = 1; graine <= graines; ++graine) {
+  const unsigned premiere = d ? static_cast<unsigned>(std::strtoul(d, nullptr, 10)) : 1;
+  for (unsigned graine = premiere; graine < premiere + graines; ++graine) {
     const Ttableau t = generateur::Genere(graine);
     for (const Tentree e : toutes)
       for (const bool dansDocument : {false, true}) {
