@@ -498,6 +498,24 @@ TEST_F(FormesDesDefauts, MilliersDUnTableauAVirgules) {
   }
 }
 
+// One name over rows of two cells whose second one is sometimes empty
+// ("U en V" over "16585;" then "67173;742,20"), by every entry into an
+// empty program and a document: the name is the first column's, not a
+// title over unnamed columns.
+TEST_F(FormesDesDefauts, UnNomSurDesLignesAuxCellulesVides) {
+  for (const char separateur : {';', '\t'}) {
+    generateur::Tforme f;
+    f.colonnes = 2;
+    f.separateur = separateur;
+    f.entete = 0;
+    f.nomsManquants = 1;
+    f.vides = 1;
+    f.lignes = 3;
+    verifieForme(f, false, 40);
+    verifieForme(f, true, 40);
+  }
+}
+
 // A table past a page's limit, by every entry into an empty program: the
 // page holds its first MaxPoints rows, and the user is told the rest was
 // left (a few seeds: the suite stays fast).
@@ -564,6 +582,8 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       // Names between commas over grouped numbers: the commas separate.
       {"F en N,pH\r\n385 890,191\r\n524\u00A0330,277\r\n", {{385890, 524330}, {191, 277}}, "F", "N"},
       {"v,N\r\nm/s,\r\n74 328,245\r\n20\u202F781,100\r\n", {{74328, 20781}, {245, 100}}, "v", "m/s"},
+      // One name over rows of two cells, the first row's second one empty.
+      {"U en V\r\n16585;\r\n67173;742,20\r\n30188;\r\n", {{16585, 67173, 30188}, {nan, 742.2, nan}}, "U", "V"},
   };
   for (const auto& c : cas)
     for (const Tentree e : toutes) {
