@@ -194,6 +194,9 @@ public:
 
 private:
   int lignes_ = 0, nom_ = -1, entetes_ = 0;
+  // Fields of the names' line between commas outside double quotes (0 when
+  // it holds none): a row that its commas cut into as many is cut so.
+  int champsEntete_ = 0;
   bool paires_ = false, simples_ = false, decimales_ = false, autre_ = false, separateurs_ = false, nomUnite_ = false;
   bool cellules_ = false;  // a row of two cells that cannot be one decimal ("329,")
 };

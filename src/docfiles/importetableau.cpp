@@ -964,9 +964,11 @@ bool TFormDDE::ligneTitre(int i, std::string_view l) const {
   if (!uneColonne_ && NomDUneColonne(l) && !LigneDeValeurs(l)) {
     int k = i + 1;
     while (k < static_cast<int>(donnees.size()) && LigneVide(donnees[static_cast<std::size_t>(k)])) ++k;
-    // (Commas read as separators make every such row two cells, "329," too.)
+    // (Commas read as separators make every such row two cells, "329," too;
+    // the first row may leave its last cells empty, "16585;".)
     if (k < static_cast<int>(donnees.size()) && LigneDeValeurs(donnees[static_cast<std::size_t>(k)]) &&
-        (virgulesEnColonnes_ || ColonnesDeLigne(donnees[static_cast<std::size_t>(k)]) >= 2))
+        (virgulesEnColonnes_ || ColonnesDesLignes(k) >= 2 ||
+         (separateurDonnees_ && donnees[static_cast<std::size_t>(k)].find(separateurDonnees_) != std::string_view::npos)))
       return false;
   }
   return (avecTab == sTab && l.find('\t') == std::string_view::npos) ||

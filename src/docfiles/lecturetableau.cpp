@@ -234,6 +234,21 @@ bool NomDUneColonne(std::string_view l) {
          l.substr(en + 4).find(' ') == std::string_view::npos && en + 4 < l.size();
 }
 
+namespace {
+
+// A line's fields between commas outside double quotes.
+int champsVirgules(std::string_view l) {
+  int n = 1;
+  bool dedans = false;
+  for (const char c : l) {
+    if (c == '"') dedans = !dedans;
+    else if (c == ',' && !dedans) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
 bool TvirgulesLignes::note(std::string_view l) {
   const int i = lignes_++;
   if (autre_) return false;
@@ -252,10 +267,15 @@ bool TvirgulesLignes::note(std::string_view l) {
     autre_ = true;
     return false;
   }
+  // Names between commas over the rows ("F en N,pH" over "385 890,191"):
+  // a row that the commas cut into as many fields is cut so, its blanks
+  // grouping thousands.
+  if (g == 3 && champsEntete_ >= 2 && champsVirgules(l) == champsEntete_) g = 2;
   if (g == 0) {
     if (!nombres) {
       ++entetes_;
       separateurs_ = separateurs_ || l.find_first_of(",;\t") != std::string_view::npos;
+      if (SeparateurHorsGuillemets(l) == ',') champsEntete_ = champsVirgules(l);
       // The heading with its unit names the column ("Masses" over "m (kg)").
       if ((nom_ < 0 || !nomUnite_) && NomDUneColonne(l) && (nom_ < 0 || EnteteNomUnite(l))) {
         nom_ = i;
@@ -394,16 +414,6 @@ void TFormDDE::DetecteSeparateur() {
     lignesPointVirgule += pv;
     lignesVirgule += v;
   }
-  // A line's fields between commas outside double quotes.
-  const auto champsVirgules = [](std::string_view l) {
-    int n = 1;
-    bool dedans = false;
-    for (const char c : l) {
-      if (c == '"') dedans = !dedans;
-      else if (c == ',' && !dedans) ++n;
-    }
-    return n;
-  };
   // The names over the rows, when commas separate them: as many rows of
   // each separator, they tell ("R","N" over a note "refait ; 2 fois" in a
   // comma table).

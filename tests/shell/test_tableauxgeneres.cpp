@@ -297,10 +297,13 @@ public:
 // logger rules (test_tableshorloge.cpp).
 TEST_F(TableauxGeneresEssai, ChaqueColonneSousSaGrandeurParChaqueEntree) {
   int fautes = 0;
-  // More seeds on demand (KORVANEL_GRAINES_TABLEAUX), the suite's own few.
+  // More seeds on demand (KORVANEL_GRAINES_TABLEAUX), the suite's own few;
+  // KORVANEL_PREMIERE_GRAINE starts further on (seeds n..n+count-1).
   const char* n = std::getenv("KORVANEL_GRAINES_TABLEAUX");
+  const char* d = std::getenv("KORVANEL_PREMIERE_GRAINE");
   const unsigned graines = n ? static_cast<unsigned>(std::strtoul(n, nullptr, 10)) : 150;
-  for (unsigned graine = 1; graine <= graines; ++graine) {
+  const unsigned premiere = d ? static_cast<unsigned>(std::strtoul(d, nullptr, 10)) : 1;
+  for (unsigned graine = premiere; graine < premiere + graines; ++graine) {
     const Ttableau t = generateur::Genere(graine);
     for (const Tentree e : toutes)
       for (const bool dansDocument : {false, true}) {
@@ -475,6 +478,44 @@ TEST_F(FormesDesDefauts, UneSeuleLigneLueCommeLesAutres) {
   }
 }
 
+// A comma table of numbers grouped by thousands ("385 890,191" under
+// "F en N,pH" or under "v,N" and its units row), by every entry into an
+// empty program and a document: the names between commas over the rows
+// say that the commas separate, whatever the rows' blanks.
+TEST_F(FormesDesDefauts, MilliersDUnTableauAVirgules) {
+  for (const int entete : {0, 1}) {
+    generateur::Tforme f;
+    f.colonnes = 2;
+    f.separateur = ',';
+    f.decimale = '.';
+    f.guillemets = 0;
+    f.milliers = 1;
+    f.nomsManquants = 0;
+    f.entete = entete;
+    f.ecritureUnite = 2;
+    verifieForme(f, false, 30);
+    verifieForme(f, true, 30);
+  }
+}
+
+// One name over rows of two cells whose second one is sometimes empty
+// ("U en V" over "16585;" then "67173;742,20"), by every entry into an
+// empty program and a document: the name is the first column's, not a
+// title over unnamed columns.
+TEST_F(FormesDesDefauts, UnNomSurDesLignesAuxCellulesVides) {
+  for (const char separateur : {';', '\t'}) {
+    generateur::Tforme f;
+    f.colonnes = 2;
+    f.separateur = separateur;
+    f.entete = 0;
+    f.nomsManquants = 1;
+    f.vides = 1;
+    f.lignes = 3;
+    verifieForme(f, false, 40);
+    verifieForme(f, true, 40);
+  }
+}
+
 // A table past a page's limit, by every entry into an empty program: the
 // page holds its first MaxPoints rows, and the user is told the rest was
 // left (a few seeds: the suite stays fast).
@@ -514,6 +555,7 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
     const char* texte;
     std::vector<std::vector<double>> colonnes;
     const char* nom = "";  // of the first column, when the text names it
+    const char* unite = nullptr;  // of the first column, when the text gives it
   } cas[] = {
       {"R (\u03A9)\r\n8.3466,692780\r\n8.1083,661010\r\n", {{8.3466, 8.1083}, {692780, 661010}}, "R"},
       {"\u03B8 (\u00B0)\r\n441,0.38085\r\n136,0.06922\r\n", {{441, 136}, {0.38085, 0.06922}}, "\u03B8"},
@@ -537,6 +579,11 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       {"I\r\n\r\n90,495\r\nMoyenne\t3,4\r\n", {{90.495}}},
       {"\"m [g]\",\"y [m]\",\"U [V]\"\r\n228,835 100,87\r\n", {{228}, {835100}, {87}}},
       {"\"R\",\"N\"\r\n\"3 014,2\",refait ; 2 fois\r\n", {{3014.2}}},
+      // Names between commas over grouped numbers: the commas separate.
+      {"F en N,pH\r\n385 890,191\r\n524\u00A0330,277\r\n", {{385890, 524330}, {191, 277}}, "F", "N"},
+      {"v,N\r\nm/s,\r\n74 328,245\r\n20\u202F781,100\r\n", {{74328, 20781}, {245, 100}}, "v", "m/s"},
+      // One name over rows of two cells, the first row's second one empty.
+      {"U en V\r\n16585;\r\n67173;742,20\r\n30188;\r\n", {{16585, 67173, 30188}, {nan, 742.2, nan}}, "U", "V"},
   };
   for (const auto& c : cas)
     for (const Tentree e : toutes) {
@@ -549,6 +596,9 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       ASSERT_EQ(NbreVariabExp, static_cast<int>(c.colonnes.size())) << quoi;
       if (*c.nom) {
         EXPECT_EQ(grandeurs[indexVariabExp[0]]->nom, c.nom) << quoi;
+      }
+      if (c.unite) {
+        EXPECT_EQ(grandeurs[indexVariabExp[0]]->nomUnite(), c.unite) << quoi;
       }
       for (std::size_t k = 0; k < c.colonnes.size(); ++k) {
         ASSERT_EQ(pages[1]->nmes(), static_cast<int>(c.colonnes[k].size())) << quoi;
