@@ -715,3 +715,59 @@ TEST_F(TableauxGeneresEssai, HorodatagesSeulsDonnentLeTemps) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cell under a quantity in degrees reads as degrees and minutes only
+// when its minutes are written with at most two digits before their
+// decimal and stay below 60; a group of three digits after a blank groups
+// thousands, under ° as under any other unit. By every entry into an empty
+// program, in ';' and ',' tables (a comma table quotes its cells).
+TEST_F(TableauxGeneresEssai, DegresMinutesSeulementEnDegresEtDeuxChiffres) {
+  const struct {
+    const char* cellule;
+    double degres;  // under θ (°)
+    double autre;   // under x (m); NaN: read only as an angle
+  } cas[] = {
+      {"5 49.9", 5 + 49.9 / 60, std::nan("")},
+      {"5 49,9", 5 + 49.9 / 60, std::nan("")},
+      {"5 049.9", 5049.9, 5049.9},
+      {"5 049,9", 5049.9, 5049.9},
+      {"12 000", 12000, 12000},
+      {"12 030", 12030, 12030},
+      {"1 500 000", 1500000, 1500000},
+      {"12 30", 12.5, std::nan("")},
+      {"-5 30", -5.5, std::nan("")},
+      {"12 30 15", 12 + 30.0 / 60 + 15.0 / 3600, std::nan("")},
+      {"12\u00B030'", 12.5, 12.5},
+  };
+  for (const char separateur : {';', ','})
+    for (const bool angle : {true, false}) {
+      std::string texte = std::string(angle ? "\u03B8 (\u00B0)" : "x (m)") + separateur + "n\r\n";
+      std::vector<double> attendues;
+      int n = 0;
+      for (const auto& c : cas) {
+        const double v = angle ? c.degres : c.autre;
+        if (std::isnan(v)) continue;
+        texte += (separateur == ',' ? "\"" + std::string(c.cellule) + "\"" : std::string(c.cellule)) + separateur +
+                 std::to_string(++n) + "\r\n";
+        attendues.push_back(v);
+      }
+      for (const Tentree e : toutes) {
+        programmeVide();
+        Ttableau t;
+        t.texte = t.octets = texte;
+        const std::string quoi = std::string(nomEntree(e)) + " : " + texte;
+        ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+        EXPECT_TRUE(questions.empty()) << quoi;
+        ASSERT_EQ(NbreVariabExp, 2) << quoi;
+        ASSERT_EQ(pages[1]->nmes(), static_cast<int>(attendues.size())) << quoi;
+        for (std::size_t i = 0; i < attendues.size(); ++i)
+          EXPECT_TRUE(egaux(pages[1]->ValeurVar[indexVariabExp[0]][i], attendues[i]))
+              << quoi << " ligne " << i << " : " << pages[1]->ValeurVar[indexVariabExp[0]][i] << " au lieu de "
+              << attendues[i];
+      }
+    }
+}
+
+}  // namespace
