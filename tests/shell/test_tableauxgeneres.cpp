@@ -263,7 +263,9 @@ public:
     deuxColonnes = t.colonnes.size() == 2;
     const std::size_t messages = journalHooks().compte(TJournalHooks::Genre::message);
     if (!passe(t, e)) return "non lu : " + journalHooks().dernier(TJournalHooks::Genre::erreur);
-    const bool demande = std::find(questions.begin(), questions.end(), messageVirgulesColonnes) != questions.end();
+    const bool demande = std::any_of(questions.begin(), questions.end(), [](const std::string& m) {
+      return m == messageVirgulesColonnes || m == messageVirgulesMilliers;
+    });
     // Right reading or a question: a text that reads two ways is asked.
     if (t.ambigu && !demande) return "tableau ambigu lu sans question";
     if (!t.ambigu && demande) return "question des virgules posée pour un tableau sans ambiguïté";
@@ -388,6 +390,29 @@ TEST_F(FormesDesDefauts, PairesDEntiersSousUnNomOuAucun) {
     verifieForme(f, false);
     verifieForme(f, true);
   }
+}
+
+// Comma tables of numbers grouped by thousands with blanks, under no
+// heading (a title or nothing) or one name: the commas separate the cells
+// ("765 510,35 725"); a text that reads as well as decimal commas between
+// blanks ("344,2 258") is asked; rows that each read as one French number
+// ("648 850,348") are one column. By every entry, into an empty program
+// and a document.
+TEST_F(FormesDesDefauts, VirgulesEntreNombresGroupes) {
+  for (const bool unNom : {false, true})
+    for (const bool entiers : {false, true}) {
+      generateur::Tforme f;
+      f.colonnes = 2;
+      f.separateur = ',';
+      f.decimale = '.';
+      f.guillemets = 0;
+      f.milliers = 1;
+      f.entiers = entiers;
+      f.entete = unNom ? 0 : static_cast<int>(generateur::Tentete::aucune);
+      f.nomsManquants = unNom ? 1 : 0;
+      verifieForme(f, false, 24);
+      verifieForme(f, true, 24);
+    }
 }
 
 // A ';' table whose rows are partly written with ',' (edited by hand),
@@ -537,6 +562,8 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       {"I\r\n\r\n90,495\r\nMoyenne\t3,4\r\n", {{90.495}}},
       {"\"m [g]\",\"y [m]\",\"U [V]\"\r\n228,835 100,87\r\n", {{228}, {835100}, {87}}},
       {"\"R\",\"N\"\r\n\"3 014,2\",refait ; 2 fois\r\n", {{3014.2}}},
+      {"765 510,35 725\r\n499 610,\r\n241,-85 076\r\n", {{765510, 499610, 241}, {35725, nan, -85076}}},
+      {"Mesures du 5 mai\r\n235,9 780\r\n224,-62 353\r\n", {{235, 224}, {9780, -62353}}},
   };
   for (const auto& c : cas)
     for (const Tentree e : toutes) {
@@ -633,20 +660,31 @@ TEST_F(TableauxGeneresEssai, TextesLusDeDeuxFaconsDemandes) {
     bool deux;
     std::vector<std::vector<double>> colonnes;
     const char* nom;  // of the first column; "" when the text names none
+    const char* question = messageVirgulesColonnes;
   } cas[] = {
       {"1,2\r\n1,3\r\n1,5\r\n", false, {{1.2, 1.3, 1.5}}, ""},
       {"1,2\r\n1,3\r\n1,5\r\n", true, {{1, 1, 1}, {2, 3, 5}}, ""},
       {"N\r\n234,\r\n167,-251\r\n286,202\r\n", true, {{234, 167, 286}, {nan, -251, 202}}, "N"},
+      // Commas between numbers grouped by thousands, or decimal commas
+      // between blanks.
+      {"344,2 258\r\n1,5 100\r\n2,5 200\r\n", true, {{344, 1, 2}, {2258, 5100, 5200}}, "",
+       messageVirgulesMilliers},
+      {"344,2 258\r\n1,5 100\r\n2,5 200\r\n", false, {{344.2, 1.5, 2.5}, {258, 100, 200}}, "",
+       messageVirgulesMilliers},
   };
   for (const auto& c : cas)
     for (const Tentree e : toutes) {
       programmeVide();
       deuxColonnes = c.deux;
+      hooks().confirmation = [this, question = std::string(c.question), deux = c.deux](const std::string& m, int) {
+        questions.push_back(m);
+        return m != question || deux;
+      };
       Ttableau t;
       t.texte = t.octets = c.texte;
       const std::string quoi = std::string(nomEntree(e)) + (c.deux ? " oui : " : " non : ") + c.texte;
       ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
-      EXPECT_EQ(questions, std::vector<std::string>{messageVirgulesColonnes}) << quoi;
+      EXPECT_EQ(questions, std::vector<std::string>{c.question}) << quoi;
       ASSERT_EQ(NbreVariabExp, static_cast<int>(c.colonnes.size())) << quoi;
       ASSERT_EQ(pages[1]->nmes(), 3) << quoi;
       if (*c.nom) {
