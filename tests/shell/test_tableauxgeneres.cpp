@@ -299,10 +299,13 @@ public:
 // logger rules (test_tableshorloge.cpp).
 TEST_F(TableauxGeneresEssai, ChaqueColonneSousSaGrandeurParChaqueEntree) {
   int fautes = 0;
-  // More seeds on demand (KORVANEL_GRAINES_TABLEAUX), the suite's own few.
+  // More seeds on demand (KORVANEL_GRAINES_TABLEAUX), the suite's own few;
+  // from another first seed (KORVANEL_PREMIERE_GRAINE) on demand.
   const char* n = std::getenv("KORVANEL_GRAINES_TABLEAUX");
   const unsigned graines = n ? static_cast<unsigned>(std::strtoul(n, nullptr, 10)) : 150;
-  for (unsigned graine = 1; graine <= graines; ++graine) {
+  const char* d = std::getenv("KORVANEL_PREMIERE_GRAINE");
+  const unsigned premiere = d ? static_cast<unsigned>(std::strtoul(d, nullptr, 10)) : 1;
+  for (unsigned graine = premiere; graine < premiere + graines; ++graine) {
     const Ttableau t = generateur::Genere(graine);
     for (const Tentree e : toutes)
       for (const bool dansDocument : {false, true}) {
