@@ -1,5 +1,6 @@
 #include "docfiles/cellules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -146,6 +147,8 @@ bool heure(std::string_view s, double& fraction) {
 }
 
 // Degrees with minutes and seconds: 12°30'15", 12°30', 12 30 15, 12 30.
+// Minutes and seconds have at most two digits before their decimal: three
+// after a blank group thousands ("5 049,9" is 5049.9, "12 000" 12000).
 bool angle(std::string_view s, double& v) {
   bool negatif = false;
   std::size_t i = 0;
@@ -157,6 +160,9 @@ bool angle(std::string_view s, double& v) {
     const std::size_t debut = i;
     while (i < s.size() && (chiffreDecimal(s[i]) || s[i] == '.' || s[i] == ',')) ++i;
     if (i == debut) return false;
+    if (const std::string_view partie = s.substr(debut, i - debut);
+        n > 0 && std::min(partie.find_first_of(".,"), partie.size()) > 2)
+      return false;
     std::string t(s.substr(debut, i - debut));
     if (!TexteReel(t, t.find(',') != std::string::npos ? ',' : '.', parties[n])) return false;
     ++n;

@@ -200,6 +200,43 @@ private:
   bool paires_ = false, simples_ = false, decimales_ = false, autre_ = false, separateurs_ = false, nomUnite_ = false;
   bool cellules_ = false;  // a row of two cells that cannot be one decimal ("329,")
 };
+// Rows whose commas stand between numbers grouped by thousands with
+// blanks ("765 510,35 725", "241,-85 076"): the commas separate the cells.
+// Rows that each read as one number with its decimal comma, as French
+// numbers are written ("648 850,348", "3 035,4"), are not of this reading
+// (TvirgulesLignes reads them). When every row reads as well as numbers
+// between single blanks with decimal commas, as many on each ("344,2 258":
+// 344 and 2 258, or 344,2 and 258), the text reads two ways and the user
+// is asked (messageVirgulesMilliers: yes the commas separate, no the blanks
+// do). Commas in a heading say they separate. Fed a line at a time, as
+// TvirgulesLignes, by the text readers and the .csv reader alike.
+inline constexpr const char* messageVirgulesMilliers =
+    "Les virgules de ce tableau séparent-elles ses colonnes, les blancs groupant les milliers (« 2 258 ») ?\n"
+    "(Non : ce sont des virgules décimales, et les blancs séparent les colonnes)";
+// lecture(): sansObjet, colonnes or deuxLectures; the answer to the
+// question: colonnes or blancs (the blanks separate).
+enum class TvirgulesMilliers { sansObjet, colonnes, deuxLectures, blancs };
+class TlignesMilliers {
+public:
+  // False once the rows are read (a line after them that is not a row).
+  bool note(std::string_view ligne);
+  TvirgulesMilliers lecture() const;
+
+private:
+  bool valeurs_ = false, autre_ = false, groupes_ = false, virgule_ = false, enteteVirgules_ = false;
+  bool blancs_ = true, unNombre_ = true;
+  int mots_ = -1, lignes_ = 0;
+};
+// deuxLectures asked: colonnes or blancs as answered; the others as they are.
+TvirgulesMilliers LectureMilliersChoisie(TvirgulesMilliers lecture);
+// The reading over lines held in memory, asked when it reads two ways.
+template <class Lignes>
+TvirgulesMilliers LectureMilliers(const Lignes& lignes) {
+  TlignesMilliers m;
+  for (std::size_t i = 0; i < lignes.size(); ++i)
+    if (!m.note(std::string_view(lignes[i]))) break;
+  return LectureMilliersChoisie(m.lecture());
+}
 // A heading "name (unit)" or "name [unit]" of one column (no separator).
 bool EnteteNomUnite(std::string_view ligne);
 // A heading that names one column: "name (unit)", one word ("pH", "t/s"),

@@ -317,6 +317,97 @@ TvirgulesTableau LectureVirgulesChoisie(bool paires, bool simples, bool decimale
 
 namespace {
 
+// A number between blanks of a table whose commas are decimal ones:
+// digits, a sign first, a comma between digits ("-344,2", "258").
+bool nombreVirguleSeul(std::string_view m) {
+  if (!m.empty() && (m[0] == '-' || m[0] == '+')) m.remove_prefix(1);
+  const std::size_t v = m.find(',');
+  const std::string_view entiere = m.substr(0, v);
+  const std::string_view decimale = v == std::string_view::npos ? std::string_view("0") : m.substr(v + 1);
+  const auto chiffres = [](std::string_view t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return chiffres(entiere) && chiffres(decimale);
+}
+
+// A cell that holds a blank grouping digits.
+bool blancDansCellule(std::string_view c) {
+  for (std::size_t i = 0; i < c.size(); ++i)
+    if (BlancGroupe(c, i)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool TlignesMilliers::note(std::string_view l) {
+  if (autre_) return false;
+  if (LigneVide(l)) return true;
+  const char sep = SeparateurHorsGuillemets(l);
+  if (!LigneDeValeurs(l)) {
+    if (valeurs_) return false;  // a summary or a note under the rows
+    if (sep == ',') enteteVirgules_ = true;
+    else if (sep) autre_ = true;
+    return true;
+  }
+  double v;
+  // A label first: a summary under the rows ends them.
+  const std::string_view premier = RogneBlancs(l.substr(0, l.find_first_of(",;\t")));
+  const bool etiquette = premier.empty() || (premier[0] != '"' && !EstValeur(LitCelluleTableau(premier, v)));
+  if (etiquette || sep == ';' || sep == '\t') {
+    autre_ = !valeurs_ || !etiquette;
+    return false;
+  }
+  // The first rows tell (a long table is not read twice).
+  if (++lignes_ > 64) return false;
+  // One number ("12 000,5"): the comma is its decimal one; none ends a
+  // number ("1 070,").
+  const std::string_view r = RogneBlancs(l);
+  unNombre_ = unNombre_ && r.back() != ',' && LitCelluleTableau(r, v) == TgenreValeur::nombre;
+  // The cells between commas: a value first, then values, notes or nothing.
+  std::string tampon;
+  for (std::size_t debut = 0;;) {
+    std::string_view champ;
+    const std::size_t fin = ChampSuivant(l, ',', debut, champ, tampon);
+    const std::string_view c = RogneBlancs(champ);
+    const TgenreValeur g = LitCelluleTableau(c, v);
+    groupes_ = groupes_ || (g == TgenreValeur::nombre && blancDansCellule(c));
+    if (fin >= l.size()) break;
+    debut = fin + 1;
+  }
+  valeurs_ = true;
+  virgule_ = virgule_ || sep == ',';
+  // The same row as numbers between blanks, decimal commas in them.
+  int mots = 0;
+  for (std::size_t i = 0; blancs_ && i < l.size();) {
+    while (i < l.size() && (l[i] == ' ' || l[i] == '\r' || l[i] == '\n')) ++i;
+    if (i >= l.size()) break;
+    std::size_t j = i;
+    while (j < l.size() && l[j] != ' ' && l[j] != '\r' && l[j] != '\n') ++j;
+    blancs_ = nombreVirguleSeul(l.substr(i, j - i));
+    ++mots;
+    i = j;
+  }
+  blancs_ = blancs_ && (mots_ < 0 || mots == mots_);
+  mots_ = mots;
+  return true;
+}
+
+TvirgulesMilliers TlignesMilliers::lecture() const {
+  if (autre_ || !valeurs_ || !groupes_ || !virgule_) return TvirgulesMilliers::sansObjet;
+  if (enteteVirgules_) return TvirgulesMilliers::colonnes;
+  // Each row one number written as French numbers are ("648 850,348"): a
+  // column of decimal commas (TvirgulesLignes).
+  if (unNombre_) return TvirgulesMilliers::sansObjet;
+  return blancs_ ? TvirgulesMilliers::deuxLectures : TvirgulesMilliers::colonnes;
+}
+
+TvirgulesMilliers LectureMilliersChoisie(TvirgulesMilliers lecture) {
+  if (lecture != TvirgulesMilliers::deuxLectures) return lecture;
+  return Confirmation(messageVirgulesMilliers, 0) ? TvirgulesMilliers::colonnes : TvirgulesMilliers::blancs;
+}
+
+namespace {
+
 // A line whose commas separate its fields: one of its words (between
 // blanks) holds two commas, or a comma beside a date or a time, or a comma
 // outside double quotes next to a quoted field, which no decimal comma
@@ -366,6 +457,13 @@ void TFormDDE::DetecteSeparateur() {
   ligneNom_ = -1;
   separateurDonnees_ = 0;
   uneColonne_ = false;
+  // Commas between numbers grouped by thousands: a comma table.
+  if (LectureMilliers(donnees) == TvirgulesMilliers::colonnes) {
+    virgulesEnColonnes_ = true;
+    avecTab = sComma;
+    separateurCSV = separateurDonnees_ = ',';
+    return;
+  }
   if (donnees.size() < 2) {
     // One line of values: the separator it holds, or the reading of its
     // comma as every reader makes it.

@@ -59,7 +59,8 @@ bool TlecteurCSV::litLigneBrute(std::string& ligne) {
 void TlecteurCSV::choisitDelimiteur(std::string_view ligne) {
   // A tab table may write its decimals with commas; a quoted cell may hold
   // any of them.
-  if (const char s = SeparateurHorsGuillemets(ligne)) delimiteur = s;
+  if (blancsSeparent) delimiteur = ' ';
+  else if (const char s = SeparateurHorsGuillemets(ligne)) delimiteur = s;
 }
 
 void TlecteurCSV::decoupe(std::string_view ligne, std::vector<std::string>& c) const {
@@ -78,6 +79,19 @@ void TlecteurCSV::decoupe(std::string_view ligne, std::vector<std::string>& c) c
   };
   if (ligne.empty()) {
     c.clear();
+    return;
+  }
+  if (delimiteur == ' ') {
+    // Blanks between cells: a run of them is one delimiter.
+    std::size_t i = 0;
+    for (;;) {
+      while (i < ligne.size() && ligne[i] == ' ') ++i;
+      if (i >= ligne.size() || n >= static_cast<std::size_t>(MaxColonnesCSV)) break;
+      const std::size_t fin = std::min(ligne.find(' ', i), ligne.size());
+      ajoute(suivante(), ligne.substr(i, fin - i));
+      i = fin;
+    }
+    c.resize(n);
     return;
   }
   std::size_t i = 0;
@@ -718,11 +732,19 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   int ligneNom = -1;
   {
     L.fichier.rembobine();
-    TvirgulesLignes v;
     std::string l;
-    while (L.litLigneBrute(l) && v.note(l)) {
+    // Commas between numbers grouped by thousands, as every reader of text
+    // tables reads them (TlignesMilliers).
+    TlignesMilliers m;
+    while (L.litLigneBrute(l) && m.note(l)) {
     }
-    virgules = v.lecture();
+    const TvirgulesMilliers milliers = LectureMilliersChoisie(m.lecture());
+    L.blancsSeparent = milliers == TvirgulesMilliers::blancs;
+    L.fichier.rembobine();
+    TvirgulesLignes v;
+    while (milliers != TvirgulesMilliers::colonnes && L.litLigneBrute(l) && v.note(l)) {
+    }
+    virgules = milliers == TvirgulesMilliers::colonnes ? TvirgulesTableau::colonnes : v.lecture();
     ligneNom = v.ligneNom();
     L.virgulesColonnes = virgules == TvirgulesTableau::colonnes;
     L.fichier.rembobine();

@@ -48,6 +48,9 @@ struct TlecteurCSV {
   bool uneColonne = false;  // no line holds a separator: one column
   bool enteteUnNom = false;  // the heading names the first column alone
   bool virgulesColonnes = false;  // commas between whole numbers read as separating two columns
+  // Numbers between blanks with decimal commas, as the user answered
+  // (TlignesMilliers): the delimiter is a run of blanks.
+  bool blancsSeparent = false;
   bool nouveau = true;
   bool resultat = false;
 

@@ -77,7 +77,9 @@ struct Ttableau {
   int ecritureUnite = 0;
   // The text reads two ways: no heading names its column and every row is
   // whole numbers around a comma (two columns, or one of decimal commas);
-  // or one name over such rows, one of them written as two cells ("329,").
+  // or one name over such rows, one of them written as two cells ("329,");
+  // or commas between numbers grouped by thousands that read as well as
+  // decimal commas between blanks ("344,2 258").
   // The program asks; the truth says which.
   bool ambigu = false;
   std::string description() const {
@@ -513,6 +515,68 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
         col.textes[i] = rangees[i];
       }
       t.colonnes.pop_back();
+    }
+  }
+  // Commas between numbers grouped by thousands with blanks, no comma above
+  // the rows. When every row reads as one number with its decimal comma,
+  // as French numbers are written ("648 850,348"), the text says one
+  // column of them (the truth is made so). When every row reads as well
+  // as numbers between blanks with decimal commas ("344,2 258": 344 and
+  // 2 258, or 344,2 and 258), as many on each, it reads two ways: the
+  // program asks, and the truth says the commas separate.
+  const bool enteteVirgules = t.entete == Tentete::ligneUnites ||
+                              (t.entete == Tentete::unitesParentheses && t.colonnes.size() - t.nomsManquants >= 2);
+  const auto sansBlancs = [](const std::string& e) {
+    std::string r;
+    for (std::size_t i = 0; i < e.size(); ++i) {
+      if (e.compare(i, 2, "\u00A0") == 0) ++i;
+      else if (e.compare(i, 3, "\u202F") == 0) i += 2;
+      else if (e[i] != ' ') r += e[i];
+    }
+    return r;
+  };
+  bool groupe = false;
+  for (const std::string& l : rangees) groupe = groupe || sansBlancs(l) != l;
+  if (t.separateur == ',' && !enteteVirgules && groupe && virgule) {
+    const auto decimaleVirgule = [&chiffres](std::string m) {
+      if (!m.empty() && (m[0] == '-' || m[0] == '+')) m.erase(0, 1);
+      const std::size_t v = m.find(',');
+      return chiffres(m.substr(0, v)) && (v == std::string::npos || chiffres(m.substr(v + 1)));
+    };
+    bool blancs = true, nombres = true;
+    int mots = -1;
+    std::vector<double> uns;
+    for (const std::string& l : rangees) {
+      int n = 0;
+      for (std::size_t i = 0; blancs && i < l.size();) {
+        while (i < l.size() && l[i] == ' ') ++i;
+        if (i >= l.size()) break;
+        const std::size_t j = std::min(l.find(' ', i), l.size());
+        blancs = decimaleVirgule(l.substr(i, j - i));
+        ++n;
+        i = j;
+      }
+      blancs = blancs && (mots < 0 || n == mots);
+      mots = n;
+      // The row as one number: whole digits (grouped), a comma, digits.
+      const std::size_t v = l.find(',');
+      const std::string avant = sansBlancs(l.substr(0, v)), apres = v == std::string::npos ? "" : l.substr(v + 1);
+      nombres = nombres && entierTexte(avant) && (v == std::string::npos || chiffres(apres));
+      if (nombres) {
+        std::string e = avant + (apres.empty() ? "" : "." + apres);
+        double x = 0;
+        std::from_chars(e.data() + (e[0] == '+'), e.data() + e.size(), x);
+        uns.push_back(x);
+      }
+    }
+    if (nombres && t.colonnes.size() == 2) {
+      Tcolonne& col = t.colonnes.front();
+      col.genre = Tgenre::nombre;
+      col.valeurs = uns;
+      col.textes = rangees;
+      t.colonnes.pop_back();
+    } else if (!nombres && blancs) {
+      t.ambigu = true;
     }
   }
   t.texte = s;

@@ -263,7 +263,9 @@ public:
     deuxColonnes = t.colonnes.size() == 2;
     const std::size_t messages = journalHooks().compte(TJournalHooks::Genre::message);
     if (!passe(t, e)) return "non lu : " + journalHooks().dernier(TJournalHooks::Genre::erreur);
-    const bool demande = std::find(questions.begin(), questions.end(), messageVirgulesColonnes) != questions.end();
+    const bool demande = std::any_of(questions.begin(), questions.end(), [](const std::string& m) {
+      return m == messageVirgulesColonnes || m == messageVirgulesMilliers;
+    });
     // Right reading or a question: a text that reads two ways is asked.
     if (t.ambigu && !demande) return "tableau ambigu lu sans question";
     if (!t.ambigu && demande) return "question des virgules posée pour un tableau sans ambiguïté";
@@ -391,6 +393,29 @@ TEST_F(FormesDesDefauts, PairesDEntiersSousUnNomOuAucun) {
     verifieForme(f, false);
     verifieForme(f, true);
   }
+}
+
+// Comma tables of numbers grouped by thousands with blanks, under no
+// heading (a title or nothing) or one name: the commas separate the cells
+// ("765 510,35 725"); a text that reads as well as decimal commas between
+// blanks ("344,2 258") is asked; rows that each read as one French number
+// ("648 850,348") are one column. By every entry, into an empty program
+// and a document.
+TEST_F(FormesDesDefauts, VirgulesEntreNombresGroupes) {
+  for (const bool unNom : {false, true})
+    for (const bool entiers : {false, true}) {
+      generateur::Tforme f;
+      f.colonnes = 2;
+      f.separateur = ',';
+      f.decimale = '.';
+      f.guillemets = 0;
+      f.milliers = 1;
+      f.entiers = entiers;
+      f.entete = unNom ? 0 : static_cast<int>(generateur::Tentete::aucune);
+      f.nomsManquants = unNom ? 1 : 0;
+      verifieForme(f, false, 24);
+      verifieForme(f, true, 24);
+    }
 }
 
 // A ';' table whose rows are partly written with ',' (edited by hand),
@@ -584,6 +609,9 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       {"v,N\r\nm/s,\r\n74 328,245\r\n20\u202F781,100\r\n", {{74328, 20781}, {245, 100}}, "v", "m/s"},
       // One name over rows of two cells, the first row's second one empty.
       {"U en V\r\n16585;\r\n67173;742,20\r\n30188;\r\n", {{16585, 67173, 30188}, {nan, 742.2, nan}}, "U", "V"},
+      // Commas between blank-grouped numbers with no heading.
+      {"765 510,35 725\r\n499 610,\r\n241,-85 076\r\n", {{765510, 499610, 241}, {35725, nan, -85076}}},
+      {"Mesures du 5 mai\r\n235,9 780\r\n224,-62 353\r\n", {{235, 224}, {9780, -62353}}},
   };
   for (const auto& c : cas)
     for (const Tentree e : toutes) {
@@ -683,20 +711,31 @@ TEST_F(TableauxGeneresEssai, TextesLusDeDeuxFaconsDemandes) {
     bool deux;
     std::vector<std::vector<double>> colonnes;
     const char* nom;  // of the first column; "" when the text names none
+    const char* question = messageVirgulesColonnes;
   } cas[] = {
       {"1,2\r\n1,3\r\n1,5\r\n", false, {{1.2, 1.3, 1.5}}, ""},
       {"1,2\r\n1,3\r\n1,5\r\n", true, {{1, 1, 1}, {2, 3, 5}}, ""},
       {"N\r\n234,\r\n167,-251\r\n286,202\r\n", true, {{234, 167, 286}, {nan, -251, 202}}, "N"},
+      // Commas between numbers grouped by thousands, or decimal commas
+      // between blanks.
+      {"344,2 258\r\n1,5 100\r\n2,5 200\r\n", true, {{344, 1, 2}, {2258, 5100, 5200}}, "",
+       messageVirgulesMilliers},
+      {"344,2 258\r\n1,5 100\r\n2,5 200\r\n", false, {{344.2, 1.5, 2.5}, {258, 100, 200}}, "",
+       messageVirgulesMilliers},
   };
   for (const auto& c : cas)
     for (const Tentree e : toutes) {
       programmeVide();
       deuxColonnes = c.deux;
+      hooks().confirmation = [this, question = std::string(c.question), deux = c.deux](const std::string& m, int) {
+        questions.push_back(m);
+        return m != question || deux;
+      };
       Ttableau t;
       t.texte = t.octets = c.texte;
       const std::string quoi = std::string(nomEntree(e)) + (c.deux ? " oui : " : " non : ") + c.texte;
       ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
-      EXPECT_EQ(questions, std::vector<std::string>{messageVirgulesColonnes}) << quoi;
+      EXPECT_EQ(questions, std::vector<std::string>{c.question}) << quoi;
       ASSERT_EQ(NbreVariabExp, static_cast<int>(c.colonnes.size())) << quoi;
       ASSERT_EQ(pages[1]->nmes(), 3) << quoi;
       if (*c.nom) {
@@ -762,6 +801,62 @@ TEST_F(TableauxGeneresEssai, HorodatagesSeulsDonnentLeTemps) {
           EXPECT_NEAR(pages[1]->ValeurVar[q][1], t1[f], 1e-6) << quoi;
         }
       }
+}
+
+}  // namespace
+
+namespace {
+
+// A cell under a quantity in degrees reads as degrees and minutes only
+// when its minutes are written with at most two digits before their
+// decimal and stay below 60; a group of three digits after a blank groups
+// thousands, under ° as under any other unit. By every entry into an empty
+// program, in ';' and ',' tables (a comma table quotes its cells).
+TEST_F(TableauxGeneresEssai, DegresMinutesSeulementEnDegresEtDeuxChiffres) {
+  const struct {
+    const char* cellule;
+    double degres;  // under θ (°)
+    double autre;   // under x (m); NaN: read only as an angle
+  } cas[] = {
+      {"5 49.9", 5 + 49.9 / 60, std::nan("")},
+      {"5 49,9", 5 + 49.9 / 60, std::nan("")},
+      {"5 049.9", 5049.9, 5049.9},
+      {"5 049,9", 5049.9, 5049.9},
+      {"12 000", 12000, 12000},
+      {"12 030", 12030, 12030},
+      {"1 500 000", 1500000, 1500000},
+      {"12 30", 12.5, std::nan("")},
+      {"-5 30", -5.5, std::nan("")},
+      {"12 30 15", 12 + 30.0 / 60 + 15.0 / 3600, std::nan("")},
+      {"12\u00B030'", 12.5, 12.5},
+  };
+  for (const char separateur : {';', ','})
+    for (const bool angle : {true, false}) {
+      std::string texte = std::string(angle ? "\u03B8 (\u00B0)" : "x (m)") + separateur + "n\r\n";
+      std::vector<double> attendues;
+      int n = 0;
+      for (const auto& c : cas) {
+        const double v = angle ? c.degres : c.autre;
+        if (std::isnan(v)) continue;
+        texte += (separateur == ',' ? "\"" + std::string(c.cellule) + "\"" : std::string(c.cellule)) + separateur +
+                 std::to_string(++n) + "\r\n";
+        attendues.push_back(v);
+      }
+      for (const Tentree e : toutes) {
+        programmeVide();
+        Ttableau t;
+        t.texte = t.octets = texte;
+        const std::string quoi = std::string(nomEntree(e)) + " : " + texte;
+        ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+        EXPECT_TRUE(questions.empty()) << quoi;
+        ASSERT_EQ(NbreVariabExp, 2) << quoi;
+        ASSERT_EQ(pages[1]->nmes(), static_cast<int>(attendues.size())) << quoi;
+        for (std::size_t i = 0; i < attendues.size(); ++i)
+          EXPECT_TRUE(egaux(pages[1]->ValeurVar[indexVariabExp[0]][i], attendues[i]))
+              << quoi << " ligne " << i << " : " << pages[1]->ValeurVar[indexVariabExp[0]][i] << " au lieu de "
+              << attendues[i];
+      }
+    }
 }
 
 }  // namespace
