@@ -541,6 +541,24 @@ void Tstatistique::tables(TcalculStatistique& s) {
   }
 }
 
+namespace {
+
+TgrilleTexte grilleDe(const std::vector<TligneTable>& lignes, int lignesTitre) {
+  std::size_t colonnes = 0;
+  for (const auto& l : lignes) colonnes = std::max(colonnes, l.size());
+  TgrilleTexte g(static_cast<int>(colonnes), static_cast<int>(lignes.size()), [&](int c, int r) {
+    const TligneTable& l = lignes[static_cast<std::size_t>(r)];
+    return static_cast<std::size_t>(c) < l.size() ? l[static_cast<std::size_t>(c)] : std::string();
+  });
+  g.lignesTitre = lignesTitre;
+  return g;
+}
+
+}  // namespace
+
+TgrilleTexte Tstatistique::GrilleResume() const { return grilleDe(tableResume, 0); }
+TgrilleTexte Tstatistique::GrilleClasses() const { return grilleDe(tableClasses, 1); }
+
 void Tstatistique::Reconstruit() {
   Graphe.raz();
   // The labels and lines of the last rebuilding go; the user's texts stay.

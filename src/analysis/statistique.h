@@ -14,6 +14,7 @@
 #include "docfiles/configfenetres.h"
 #include "docfiles/xmldoc.h"
 #include "graph/graphker.h"
+#include "numeric/grilletexte.h"
 #include "numeric/statcalc.h"
 
 inline constexpr const char* captionStatistique = "Statistique";
@@ -109,6 +110,10 @@ public:
   TplacementFenetre placement;  // the window's frame in text documents
   std::string caption = captionStatistique;
   std::vector<TligneTable> tableClasses, tableResume;
+  // The two tables as grids (copied and printed): the summary's rows of
+  // named values, the classes under their row of titles.
+  TgrilleTexte GrilleResume() const;
+  TgrilleTexte GrilleClasses() const;
   int indexPointCourant = -1;
   // EchelleBtn down: the four scale edits (mini X, maxi X, mini Y, maxi Y)
   // give the bounds; an unreadable edit keeps the bound found.

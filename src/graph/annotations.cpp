@@ -281,6 +281,9 @@ void Tdessin::drawTexte() {
       hauteurLigne = t.y;
     }
     const int D = hauteurLigne / 2;
+    // Wholly inside the graph: a line near an edge shifts its label inward.
+    if (const int demi = largeurMax / 2 + 3; L.Right - L.Left > 2 * demi)
+      x2i = std::clamp(x2i, L.Left + demi, L.Right - demi);
     const auto prevu = [&] {
       return TRect{x2i - largeurMax / 2 - 3, y2i - D - 3, x2i + largeurMax / 2 + 3, y2i - D + 2 * D * n + 6};
     };

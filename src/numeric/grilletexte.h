@@ -16,6 +16,12 @@ public:
       for (int c = 0; c < colonnes_; ++c) setCells(c, r, texte(c, r));
   }
 
+  // Heading rows at the top: the names, then the units (the data window's
+  // tables). A table of named values (a summary) has none; a table with
+  // one row of titles has one. Rows and columns swapped, the headings
+  // title each printed line.
+  int lignesTitre = 2;
+
   int ColCount() const { return colonnes_; }
   int RowCount() const { return lignes_; }
   // Keeps the cells that stay inside; new cells are empty.

@@ -119,20 +119,22 @@ bool ImprGrille(const TgrilleTexte& grille, int& y) {
       AfficheErreur(messageGrandTableau);
       return false;
     }
-    const auto titreDe = [&grille](int c) {
-      std::string titre = grille.Cells(c, 0);
-      if (!grille.Cells(c, 1).empty()) titre += "(" + grille.Cells(c, 1) + ")";
+    // The heading rows title each line: the name, then "(" + the unit + ")".
+    const int titres = std::clamp(grille.lignesTitre, 0, 2);
+    const auto titreDe = [&grille, titres](int c) {
+      std::string titre = titres > 0 ? grille.Cells(c, 0) : std::string();
+      if (titres > 1 && !grille.Cells(c, 1).empty()) titre += "(" + grille.Cells(c, 1) + ")";
       return titre;
     };
-    int largeurTitres = largeurCol, largeurValeurs = largeurCol;
+    int largeurTitres = titres > 0 ? largeurCol : 0, largeurValeurs = largeurCol;
     for (int c = 0; c < grille.ColCount(); ++c) {
       largeurTitres = std::max(largeurTitres, largeur(titreDe(c)));
-      for (int r = 2; r < lignes; ++r) largeurValeurs = std::max(largeurValeurs, largeur(grille.Cells(c, r)));
+      for (int r = titres; r < lignes; ++r) largeurValeurs = std::max(largeurValeurs, largeur(grille.Cells(c, r)));
     }
     // At least one value beside the titles in each block.
     const int m = std::max(1, (place - largeurTitres) / largeurValeurs);
     regle(y);
-    for (int debut = 2; debut < lignes; debut += m) {
+    for (int debut = titres; debut < lignes; debut += m) {
       const int fin = std::min(lignes, debut + m);
       for (int c = 0; c < grille.ColCount(); ++c) {
         peripherique->texte(e.marge, y, titreDe(c));

@@ -19,6 +19,7 @@
 #include "document/aide_document.h"
 #include "document/modeles.h"
 #include "document/repertoire.h"
+#include "numeric/formatnombre.h"
 #include "numeric/options.h"
 #include "graph/aide_graphe.h"
 #include "graph/annotations.h"
@@ -404,41 +405,97 @@ TEST_F(StatistiqueTest, UniteDeChaqueValeurDuResume) {
   }
 }
 
-// The labels of the lines (the mean, m±2u(m), the reference) never run
-// into one another, whatever the graph's size: close lines put their labels
-// on rows apart.
+// The labels of the lines (the mean, m±2s, m±2u(m), the reference and
+// its ±2u, the Poisson and binomial names) never run into one another and
+// lie wholly inside the graph, whatever its size: over narrow and wide
+// ranges, few and many values, integer counts, values scaled by a power of
+// ten, with a unit and without.
+namespace {
+
+struct TcasEtiquettes {
+  const char* nom;
+  std::string unite;
+  std::vector<double> valeurs;
+};
+
+// n values a + b·z, z spread as a sum of twelve uniform draws (seeded).
+std::vector<double> tirage(int n, double a, double b, unsigned graine) {
+  std::vector<double> v;
+  for (int k = 0; k < n; ++k) {
+    double z = -6;
+    for (int j = 0; j < 12; ++j) {
+      graine = graine * 1103515245u + 12345u;
+      z += static_cast<double>((graine >> 8) & 0xFFFF) / 65536.0;
+    }
+    v.push_back(a + b * z);
+  }
+  return v;
+}
+
+std::vector<TcasEtiquettes> casEtiquettes() {
+  std::vector<double> entiers, large;
+  for (int k = 0; k < 120; ++k) entiers.push_back(static_cast<double>((k * 7 + k / 5) % 6));
+  for (int k = 0; k < 40; ++k) large.push_back(250.0 * k);
+  return {
+      {"releve", "cm", donnees},
+      {"etroite", "cm", tirage(30, 10, 0.0004, 7)},
+      {"large", "", large},
+      {"trois", "s", {9.81, 9.79, 9.84}},
+      {"nombreuses", "mm", tirage(5000, 5, 0.5, 11)},
+      {"comptages", "", entiers},
+      {"milliemes", "m", tirage(60, 0.003, 0.0002, 3)},
+      {"milliers", "", tirage(200, 52000, 1500, 5)},
+  };
+}
+
+}  // namespace
+
 TEST_F(StatistiqueTest, EtiquettesSansChevauchement) {
-  pageDe({"x"}, {donnees});
-  grandeurs[IndexNom("x")]->setNomUnite("cm");
-  f->reglages.NomStat = "x";
-  f->reglages.moyenne = true;
-  f->reglages.sigmaMoy = true;
-  f->reglages.sigma = true;
-  f->reglages.cible = "10.1";
-  f->reglages.incertCible = "0.02";
-  for (const auto& [l, h] : {std::pair{300, 200}, std::pair{500, 300}, std::pair{800, 500}, std::pair{1400, 900}}) {
-    f->Reconstruit();
-    ASSERT_TRUE(f->dessinable);
-    aide_graphe::TsurfaceFixe s;
-    f->Graphe.canvas = &s;
-    f->Graphe.LimiteFenetre = TRect{0, 0, l, h};
-    f->Graphe.grapheOK = false;
-    DessineGraphe(f->Graphe);
-    f->Graphe.canvas = nullptr;
-    std::vector<std::pair<std::string, TRect>> etiquettes;
-    for (const auto& t : s.textes)
-      for (const char* debut : {" Moyenne", " m-", " m+", " Réf", " Référence"})
-        if (t.s.rfind(debut, 0) == 0) {
-          etiquettes.push_back({t.s, TRect{t.x, t.y, t.x + 7 * static_cast<int>(t.s.size()), t.y + 14}});
-          break;
-        }
-    EXPECT_GE(etiquettes.size(), 5u) << l;
-    for (std::size_t i = 0; i < etiquettes.size(); ++i)
-      for (std::size_t j = i + 1; j < etiquettes.size(); ++j) {
+  for (const TcasEtiquettes& cas : casEtiquettes()) {
+    RazDocument();
+    pageDe({"x"}, {cas.valeurs});
+    grandeurs[IndexNom("x")]->setNomUnite(cas.unite);
+    f = std::make_unique<Tstatistique>();
+    f->reglages.NomStat = "x";
+    f->reglages.moyenne = true;
+    f->reglages.sigmaMoy = true;
+    f->reglages.sigma = true;
+    f->reglages.poisson = true;
+    f->reglages.binome = true;
+    double somme = 0;
+    for (double v : cas.valeurs) somme += v;
+    const double m = somme / static_cast<double>(cas.valeurs.size());
+    const double e = std::fabs(cas.valeurs.front() - cas.valeurs.back()) + std::fabs(m) * 1e-4;
+    f->reglages.cible = FormatValeur(m + e / 50);
+    f->reglages.incertCible = FormatValeur(e / 100);
+    for (const auto& [l, h] : {std::pair{300, 200}, std::pair{640, 400}, std::pair{1400, 900}}) {
+      f->Reconstruit();
+      ASSERT_TRUE(f->dessinable) << cas.nom;
+      aide_graphe::TsurfaceFixe s;
+      f->Graphe.canvas = &s;
+      f->Graphe.LimiteFenetre = TRect{0, 0, l, h};
+      f->Graphe.grapheOK = false;
+      DessineGraphe(f->Graphe);
+      f->Graphe.canvas = nullptr;
+      std::vector<std::pair<std::string, TRect>> etiquettes;
+      for (const auto& t : s.textes)
+        for (const char* debut : {" Moyenne", " m-", " m+", " Réf", " Poisson", " Binomiale"})
+          if (t.s.rfind(debut, 0) == 0) {
+            etiquettes.push_back({t.s, TRect{t.x, t.y, t.x + 7 * static_cast<int>(t.s.size()), t.y + 14}});
+            break;
+          }
+      const std::string ou = std::string(cas.nom) + " " + std::to_string(l) + "x" + std::to_string(h);
+      EXPECT_GE(etiquettes.size(), 5u) << ou;
+      for (std::size_t i = 0; i < etiquettes.size(); ++i) {
         const TRect& a = etiquettes[i].second;
-        const TRect& b = etiquettes[j].second;
-        EXPECT_FALSE(a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom)
-            << l << "x" << h << " : \"" << etiquettes[i].first << "\" sur \"" << etiquettes[j].first << "\"";
+        EXPECT_TRUE(a.Left >= 0 && a.Right <= l && a.Top >= 0 && a.Bottom <= h)
+            << ou << " : \"" << etiquettes[i].first << "\" hors du graphe " << a.Left << "," << a.Top << "," << a.Right << "," << a.Bottom;
+        for (std::size_t j = i + 1; j < etiquettes.size(); ++j) {
+          const TRect& b = etiquettes[j].second;
+          EXPECT_FALSE(a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom)
+              << ou << " : \"" << etiquettes[i].first << "\" sur \"" << etiquettes[j].first << "\"";
+        }
       }
+    }
   }
 }

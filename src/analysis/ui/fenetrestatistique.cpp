@@ -56,15 +56,6 @@ void remplitGrille(QTableWidget* t, const std::vector<TligneTable>& lignes, bool
 }
 }  // namespace
 
-TgrilleTexte GrilleTable(const std::vector<TligneTable>& lignes) {
-  std::size_t colonnes = 0;
-  for (const auto& l : lignes) colonnes = std::max(colonnes, l.size());
-  return TgrilleTexte(static_cast<int>(colonnes), static_cast<int>(lignes.size()), [&](int c, int r) {
-    const TligneTable& l = lignes[static_cast<std::size_t>(r)];
-    return static_cast<std::size_t>(c) < l.size() ? l[static_cast<std::size_t>(c)] : std::string();
-  });
-}
-
 // ---- Paint box ------------------------------------------------------------------------------------
 
 TvueStatistique::TvueStatistique(TFstatistique& fenetre) : TvueGrapheKor(&fenetre), fenetre_(fenetre) {
@@ -348,8 +339,8 @@ bool TFstatistique::Imprime() {
       // The caption already reads "Statistique : " and the studied name.
       ImprDebutPage(y);
       ImprLigne(coeur_->caption, y);
-      for (const auto* table : {&coeur_->tableResume, &coeur_->tableClasses})
-        if (!ImprGrille(GrilleTable(*table), y)) return false;
+      for (const TgrilleTexte& table : {coeur_->GrilleResume(), coeur_->GrilleClasses()})
+        if (!ImprGrille(table, y)) return false;
     }
     return true;
   });
@@ -358,7 +349,7 @@ bool TFstatistique::Imprime() {
 void TFstatistique::CopierTableau() {
   RazRTF();
   AjouteStringList({"Caractéristique statistique de " + coeur_->reglages.NomStat});
-  AjouteGrid(GrilleTable(coeur_->tableResume));
+  AjouteGrid(coeur_->GrilleResume());
   EnvoieRTF();
 }
 

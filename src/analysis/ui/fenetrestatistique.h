@@ -21,7 +21,6 @@ class TFstatistique;
 class TStatOptDlg;
 class TactionsGraphe;
 class Tdessin;
-class TgrilleTexte;
 
 // The paint box, on the shared graph view: the marked value's circle and
 // the "not defined" message are its overlays; the eraser's band is the
@@ -98,6 +97,3 @@ private:
   TactionsGraphe* actionsGraphe_ = nullptr;
   bool majListe_ = false;
 };
-
-// A table of the statistics as a grid of texts (copied and printed).
-TgrilleTexte GrilleTable(const std::vector<TligneTable>& lignes);

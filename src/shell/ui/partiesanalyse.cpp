@@ -39,15 +39,6 @@ void partieGraphe(TpartieFenetre& partie, const std::function<TgrapheKor*()>& gr
   };
 }
 
-TgrilleTexte grille(const std::vector<std::vector<std::string>>& t) {
-  int colonnes = 0;
-  for (const auto& l : t) colonnes = std::max(colonnes, static_cast<int>(l.size()));
-  return TgrilleTexte(colonnes, static_cast<int>(t.size()), [&t](int c, int r) {
-    const auto& l = t[static_cast<std::size_t>(r)];
-    return c < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(c)] : std::string();
-  });
-}
-
 bool partieStatistique(TpartieFenetre& partie, QPrinter* imprimante, TimpressionQt* peripherique) {
   TFstatistique* f = FenetreOuverte<TFstatistique>();
   if (!f) return false;
@@ -59,7 +50,7 @@ bool partieStatistique(TpartieFenetre& partie, QPrinter* imprimante, Timpression
       partie, [w]() -> TgrapheKor* { return w ? &w->coeur().Graphe : nullptr; }, 'S', imprimante, peripherique);
   partie.tableaux = [w] {
     if (!w) return std::vector<TgrilleTexte>{};
-    return std::vector<TgrilleTexte>{grille(w->coeur().tableResume), grille(w->coeur().tableClasses)};
+    return std::vector<TgrilleTexte>{w->coeur().GrilleResume(), w->coeur().GrilleClasses()};
   };
   return true;
 }

@@ -35,6 +35,7 @@
 #include "editing/moteur.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
+#include "numeric/options.h"
 
 class TestEulerFenetre : public QObject {
   Q_OBJECT
@@ -154,9 +155,20 @@ private slots:
   }
 
   // Start values typed one after the other while the model cannot be
-  // computed yet (K = 0): each is kept, and the failure is never told in a
-  // box that would take the next value typed.
+  // computed yet (K = 0), under either decimal mark and typed with either
+  // separator: each is kept, and the failure is never told in a box that
+  // would take the next value typed.
+  void valeursTapeesSansBoite_data() {
+    QTest::addColumn<char>("separateur");
+    QTest::addColumn<QString>("valeurR");
+    for (const char sep : {',', '.'})
+      for (const char* r : {"0,3", "0.3"})
+        QTest::newRow(qPrintable(QStringLiteral("marque %1, tapé %2").arg(sep).arg(r))) << sep << QString(r);
+  }
   void valeursTapeesSansBoite() {
+    QFETCH(char, separateur);
+    QFETCH(QString, valeurR);
+    separateurDecimal = separateur;
     TFgrapheEuler f;
     f.resize(1000, 650);
     f.show();
@@ -175,10 +187,10 @@ private slots:
     f.coeur().SetNbrePas(16);
     f.traiteMessages();
     journalHooks().entrees.clear();
-    for (const auto& [n, texte] : {std::pair{r, "0,3"}, std::pair{K, "0"}, std::pair{K, "5"}}) {
+    for (const auto& [n, texte] : {std::pair{r, valeurR}, std::pair{K, QStringLiteral("0")}, std::pair{K, QStringLiteral("5")}}) {
       f.edit(n)->setFocus();
       f.edit(n)->selectAll();
-      QTest::keyClicks(f.edit(n), QString::fromUtf8(texte));
+      QTest::keyClicks(f.edit(n), texte);
       QTest::keyClick(f.edit(n), Qt::Key_Return);
       f.traiteMessages();
       QCOMPARE(erreurs(), 0);

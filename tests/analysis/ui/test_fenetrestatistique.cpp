@@ -17,6 +17,10 @@
 #include <QFileInfo>
 
 #include <QClipboard>
+#include <QRegularExpression>
+#include <QFile>
+#include <cstdlib>
+#include <algorithm>
 #include <QMenu>
 #include <QMimeData>
 
@@ -352,6 +356,148 @@ private slots:
 
   // "Curseur" (the tool at start) drags a text the user placed; Alt+C
   // goes to the studied quantity's list; "Copier" sends the summary as
+  // What the window paints, as the screen shows it, as the copied picture
+  // and as the printout: the labels of the lines (mean, m±2s, m±2u(m), the
+  // reference and its ±2u) never run into one another and stay inside the
+  // graph; in the printout no text runs into another (the tables' names
+  // and values read back from the PDF), rows and columns swapped or not.
+  void etiquettesEtTableauxLisibles_data() {
+    QTest::addColumn<QVector<double>>("x");
+    QTest::addColumn<QString>("unite");
+    QTest::addColumn<bool>("permute");
+    QVector<double> etroite, nombreuses, large;
+    unsigned graine = 7;
+    auto z = [&graine] {
+      double s = -6;
+      for (int j = 0; j < 12; ++j) {
+        graine = graine * 1103515245u + 12345u;
+        s += static_cast<double>((graine >> 8) & 0xFFFF) / 65536.0;
+      }
+      return s;
+    };
+    for (int k = 0; k < 30; ++k) etroite << 10 + 0.0004 * z();
+    for (int k = 0; k < 3000; ++k) nombreuses << 5 + 0.5 * z();
+    for (int k = 0; k < 40; ++k) large << 250.0 * k;
+    for (const bool permute : {false, true}) {
+      const char* p = permute ? " permuté" : "";
+      QTest::newRow(qPrintable(QStringLiteral("relevé%1").arg(p)))
+          << QVector<double>{10.12, 9.87, 10.33, 10.05, 9.64, 10.41, 10.27, 9.93, 10.18, 9.79,
+                             10.56, 9.98, 10.09, 10.22, 9.71, 10.36, 9.89, 10.02, 10.47, 9.95}
+          << "cm" << permute;
+      QTest::newRow(qPrintable(QStringLiteral("étroite%1").arg(p))) << etroite << "cm" << permute;
+      QTest::newRow(qPrintable(QStringLiteral("nombreuses%1").arg(p))) << nombreuses << "mm" << permute;
+      QTest::newRow(qPrintable(QStringLiteral("large sans unité%1").arg(p))) << large << "" << permute;
+    }
+  }
+  void etiquettesEtTableauxLisibles() {
+    QFETCH(QVector<double>, x);
+    QFETCH(QString, unite);
+    QFETCH(bool, permute);
+    Permute = permute;
+    grandeurs[0]->setNomUnite(unite.toStdString());
+    Tpage* p = pages[1];
+    p->setNmes(static_cast<int>(x.size()));
+    double somme = 0;
+    for (int k = 0; k < x.size(); ++k) {
+      p->ValeurVar[0][static_cast<std::size_t>(k)] = x[k];
+      somme += x[k];
+    }
+    const double m = somme / x.size();
+    const double e = *std::max_element(x.begin(), x.end()) - *std::min_element(x.begin(), x.end());
+    TFstatistique f;
+    f.resize(900, 600);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTRY_VERIFY(f.PaintBoxStat->nbreDessins() > 0);
+    plusTard<TStatOptDlg>([&f, m, e](TStatOptDlg*) {
+      TStatOptDlg* d = f.optionsDlg;
+      for (QCheckBox* b : {d->MoyenneCB, d->intSigmaCB, d->intSigmaMoyCB}) b->setChecked(true);
+      d->EditCible->setText(QString::number(m + e / 50, 'g', 8));
+      d->EditIncertCible->setText(QString::number(e / 100, 'g', 4));
+      d->accept();
+    });
+    const int avant = f.PaintBoxStat->nbreDessins();
+    QVERIFY(f.Options());
+    QTRY_VERIFY(f.PaintBoxStat->nbreDessins() > avant);
+    TgrapheKor& g = f.coeur().Graphe;
+    // The labels as the last drawing placed them, in its pixels.
+    const auto verifieEtiquettes = [&g](const char* ou) {
+      std::vector<const Tdessin*> l;
+      for (const auto& d : g.Dessins)
+        if (d && d->isTexte && !d->Deplacable && !d->Texte.empty()) l.push_back(d.get());
+      QVERIFY2(l.size() >= 7, ou);
+      const TRect& z = g.LimiteFenetre;
+      for (std::size_t i = 0; i < l.size(); ++i) {
+        const TRect& a = l[i]->cadre;
+        QVERIFY2(a.Left >= z.Left && a.Right <= z.Right && a.Top >= z.Top && a.Bottom <= z.Bottom,
+                 qPrintable(QString("%1 : « %2 » hors du graphe").arg(ou, QString::fromStdString(l[i]->Texte[0]))));
+        for (std::size_t j = i + 1; j < l.size(); ++j) {
+          const TRect& b = l[j]->cadre;
+          QVERIFY2(!(a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom),
+                   qPrintable(QString("%1 : « %2 » sur « %3 »")
+                                  .arg(ou, QString::fromStdString(l[i]->Texte[0]), QString::fromStdString(l[j]->Texte[0]))));
+        }
+      }
+    };
+    f.PaintBoxStat->invalide();
+    f.PaintBoxStat->repaint();
+    verifieEtiquettes("écran");
+    f.CopierBtn->trigger();
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/png")));
+    verifieEtiquettes("image copiée");
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) QSKIP("pdftotext absent");
+    QTemporaryDir dossier;
+    const QString pdf = dossier.filePath("stat.pdf");
+    {
+      TimpressionPdf impression(pdf);
+      QVERIFY(f.Imprime());
+    }
+    verifieEtiquettes("impression");
+    // Every word of the printout, its box read back from the PDF.
+    const QString html = dossier.filePath("stat.html");
+    QVERIFY(std::system(("pdftotext -bbox '" + pdf + "' '" + html + "'").toLocal8Bit().constData()) == 0);
+    QFile lu(html);
+    QVERIFY(lu.open(QIODevice::ReadOnly));
+    const QString texte = QString::fromUtf8(lu.readAll());
+    QVERIFY2(texte.contains("Etendue") && texte.contains("Moyenne"), qPrintable(texte));
+    struct Tmot {
+      int page;
+      QRectF r;
+      QString s;
+    };
+    std::vector<Tmot> mots;
+    int page = 0;
+    const QRegularExpression re(
+        QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = re.globalMatch(texte); it.hasNext();) {
+      const auto mt = it.next();
+      if (mt.captured(0).startsWith("<page")) {
+        ++page;
+        continue;
+      }
+      const double x0 = mt.captured(1).toDouble(), y0 = mt.captured(2).toDouble();
+      const double x1 = mt.captured(3).toDouble(), y1 = mt.captured(4).toDouble();
+      mots.push_back({page, QRectF(QPointF(x0, y0), QPointF(x1, y1)), mt.captured(5)});
+    }
+    // The tables: from their heading line "Statistique : d" on.
+    const auto titre = std::find_if(mots.begin(), mots.end(), [](const Tmot& w) { return w.s == "Statistique"; });
+    QVERIFY(titre != mots.end());
+    const Tmot debut = *titre;
+    std::erase_if(mots, [&debut](const Tmot& w) {
+      return w.page < debut.page || (w.page == debut.page && w.r.top() < debut.r.top() - 0.5);
+    });
+    QVERIFY(mots.size() > 20);
+    // Boxes shrunk by a tenth of a point: letters that only touch are apart.
+    for (std::size_t i = 0; i < mots.size(); ++i)
+      for (std::size_t j = i + 1; j < mots.size(); ++j) {
+        if (mots[i].page != mots[j].page) continue;
+        const QRectF a = mots[i].r.adjusted(0.1, 0.1, -0.1, -0.1), b = mots[j].r.adjusted(0.1, 0.1, -0.1, -0.1);
+        QVERIFY2(!a.intersects(b), qPrintable(QString("« %1 » sur « %2 » (page %3)").arg(mots[i].s, mots[j].s).arg(mots[i].page)));
+      }
+    // A name is never glued to a value nor taken for a unit.
+    for (const Tmot& w : mots) QVERIFY2(!w.s.contains('(') || w.s.startsWith('(') || w.s.startsWith("u("), qPrintable(w.s));
+  }
+
   // rich text; the local menu holds the tools and the graph commands.
   void curseurAltCEtMenuLocal() {
     TFstatistique f;

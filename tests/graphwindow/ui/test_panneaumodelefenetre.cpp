@@ -46,6 +46,7 @@
 #include "numeric/fmath.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
+#include "numeric/options.h"
 #include "numeric/reels.h"
 #include "numeric/ui/aide_modale.h"
 
@@ -427,27 +428,38 @@ private slots:
 
   // Start values of a differential model typed one after the other, the
   // model not computable until the last is typed (K = 0): each value, by
-  // each validation key, is kept without a box (a box would take the next
-  // value typed); the fit started from a value that fails says so once.
+  // each validation key, under either decimal mark and typed with either
+  // separator, is kept without a box (a box would take the next value
+  // typed); the fit started from a value that fails says so once.
+  void valeursDepartSansBoite_data() {
+    QTest::addColumn<char>("separateur");
+    QTest::addColumn<QString>("r");
+    for (const char sep : {',', '.'})
+      for (const char* r : {"0,3", "0.3"})
+        QTest::newRow(qPrintable(QStringLiteral("marque %1, tapé %2").arg(sep).arg(r))) << sep << QString(r);
+  }
   void valeursDepartSansBoite() {
+    QFETCH(char, separateur);
+    QFETCH(QString, r);
+    separateurDecimal = separateur;
     AjustageAutoLin = false;
     tape(QStringLiteral("y'=r*y*(1-y/K)"), Qt::Key_F2);
-    int r = 0, K = 0;
+    int iR = 0, K = 0;
     for (int k = 1; k <= NbreParametres[ParamNormal]; ++k) {
       const std::string& nom = parametres[rangParam(ParamNormal)][static_cast<std::size_t>(k)]->nom;
-      if (nom == "r") r = k;
+      if (nom == "r") iR = k;
       if (nom == "K") K = k;
     }
-    QVERIFY(r >= 1 && K >= 1);
+    QVERIFY(iR >= 1 && K >= 1);
     for (const Qt::Key touche : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Down, Qt::Key_Up}) {
       for (int k = 1; k <= NbreParametres[ParamNormal]; ++k) pages[1]->ValeurParam[ParamNormal][static_cast<std::size_t>(k)] = 0;
       journalHooks().entrees.clear();
-      for (const auto& [ligne, texte, valeur] : {std::tuple{r, "0,3", 0.3}, std::tuple{K, "12", 12.0}}) {
+      for (const auto& [ligne, texte, valeur] : {std::tuple{iR, r, 0.3}, std::tuple{K, QStringLiteral("12"), 12.0}}) {
         QLineEdit* e = panneau().edit(ligne);
         QVERIFY(e && e->isVisible());
         e->setFocus();
         e->selectAll();
-        QTest::keyClicks(e, QString::fromUtf8(texte));
+        QTest::keyClicks(e, texte);
         QTest::keyClick(e, touche);
         QCoreApplication::processEvents();
         QCOMPARE(pages[1]->ValeurParam[ParamNormal][static_cast<std::size_t>(ligne)], valeur);

@@ -40,6 +40,7 @@
 #include "numeric/ui/boitemessage.h"
 #include "docfiles/ecritkw3.h"
 #include "modelling/modelisation.h"
+#include "modelling/ui/choixmodeledlg.h"
 #include "shell/ui/aide_principale.h"
 #include "shell/ui/application.h"
 #include "shell/ui/fenetreprincipale.h"
@@ -427,6 +428,116 @@ private slots:
     graphe()->AjusteBtnClick();
     QTRY_VERIFY(p.ParamAjustes && resultats().contains("Intersection 1-2"));
     QVERIFY(std::fabs(p.X_inter[2] - croisementDesParametres()) < 1e-9);
+  }
+
+  // A fit interval drawn with the "Bornes" tool on each page, then a
+  // template chosen with "Modèles" (its menu or "Autres"), then "Ajuster":
+  // every page keeps the interval drawn, and the template fits there, on
+  // the shown page and on the next one shown. y lies on a line only inside
+  // the intervals (y = 2t on page 1, 3t on page 2; a parabola elsewhere).
+  // Drawn under a typed model, or before any model ("Bornes et nouveau
+  // modèle" with its dialog closed).
+  void gabaritGardeLIntervalleTrace_data() {
+    QTest::addColumn<bool>("modeleTape");
+    QTest::addColumn<int>("genre");
+    QTest::addColumn<bool>("autres");
+    for (const bool tape : {true, false})
+      for (const int genre : {static_cast<int>(mgAffine), static_cast<int>(mgLineaire)})
+        for (const bool autres : {false, true})
+          QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3")
+                                       .arg(tape ? "modèle tapé" : "sans modèle")
+                                       .arg(genre == mgAffine ? "affine" : "linéaire")
+                                       .arg(autres ? "Autres" : "menu")))
+              << tape << genre << autres;
+  }
+  void gabaritGardeLIntervalleTrace() {
+    QFETCH(bool, modeleTape);
+    QFETCH(int, genre);
+    QFETCH(bool, autres);
+    const int intervalles[3][2] = {{0, 0}, {8, 18}, {12, 25}};
+    QList<QList<QList<double>>> parPage;
+    for (int p = 1; p <= 2; ++p) {
+      QList<QList<double>> lignes;
+      for (int k = 0; k < 30; ++k) {
+        const double t = k;
+        const bool dedans = k >= intervalles[p][0] && k <= intervalles[p][1];
+        lignes.push_back({t, dedans ? (p + 1) * t : 0.3 * (t - 15) * (t - 15) + 40 * p});
+      }
+      parPage.push_back(lignes);
+    }
+    ouvre("intervalles.kw3", texteDocument({"t", "y"}, {"s", "m"}, {}, parPage));
+    TFgrapheVariab* f = graphe();
+    f->AffichePanelModele(true);
+    if (modeleTape) ajuste(QStringLiteral("y=c*t^2+d"));
+    for (int p = 1; p <= 2; ++p) {
+      VaPage(*fenetre_, p);
+      QCOMPARE(pageCourante, p);
+      f->vue(1).repaint();
+      // Around the interval's points, inside the plot.
+      const double ta = intervalles[p][0] - 0.5, tb = intervalles[p][1] + 0.5;
+      const double ya = (p + 1) * intervalles[p][0] - 1, yb = (p + 1) * intervalles[p][1] + 1;
+      if (modeleTape) {
+        bornes(1, ta, ya, tb, yb);
+      } else {
+        TreponseDialogue<TChoixModeleDlg> ferme([](TChoixModeleDlg* d) { d->reject(); });
+        bornes(1, ta, ya, tb, yb);
+      }
+      QCOMPARE(pages[p]->Debut[1], intervalles[p][0]);
+      QCOMPARE(pages[p]->Fin[1], intervalles[p][1]);
+    }
+    VaPage(*fenetre_, 1);
+    erreurs_.clear();
+    const auto g = static_cast<TgenreModeleGr>(genre);
+    if (autres) {
+      TreponseDialogue<TChoixModeleDlg> choix([g](TChoixModeleDlg* d) {
+        const auto b = d->boutons.find(g);
+        if (b == d->boutons.end()) return;
+        b->second->click();
+        d->NouveauBtn->click();
+      });
+      QAction* a = f->findChild<QAction*>(QStringLiteral("ModeleGrAutres"));
+      QVERIFY(a);
+      a->trigger();
+      QCOMPARE(choix.vus, 1);
+    } else {
+      auto* bouton = f->findChild<QToolButton*>(QStringLiteral("ModeleGrBtn"));
+      QVERIFY(bouton);
+      bool vu = false;
+      plusTardMenu([g, &vu](QMenu* m) {
+        for (QAction* a : m->actions())
+          if (a->objectName() == QStringLiteral("ModeleGr%1").arg(static_cast<int>(g))) {
+            vu = true;
+            m->close();
+            a->trigger();
+            return;
+          }
+        m->close();
+      });
+      bouton->click();
+      QVERIFY(vu);
+    }
+    QCOMPARE(NbreModele, 1);
+    const int iT = IndexNom("t"), iY = IndexNom("y");
+    for (int p = 1; p <= 2; ++p) {
+      VaPage(*fenetre_, p);
+      f->AjusteBtnClick();
+      Tpage& page = *pages[p];
+      QTRY_VERIFY(page.ModeleCalcule);
+      QCOMPARE(page.Debut[1], intervalles[p][0]);
+      QCOMPARE(page.Fin[1], intervalles[p][1]);
+      // The line fitted on the interval alone: slope p + 1, through 0.
+      const auto [a, b] = droite(page, iT, iY, page.Debut[1], page.Fin[1]);
+      QVERIFY2(std::fabs(a - (p + 1)) < 1e-9 && std::fabs(b) < 1e-9, "données");
+      QVERIFY2(std::fabs(parametre(page, "a") - (p + 1)) < 1e-9,
+               qPrintable(QString("page %1 : a=%2").arg(p).arg(parametre(page, "a"))));
+      if (g == mgAffine)
+        QVERIFY2(std::fabs(parametre(page, "b")) < 1e-9, qPrintable(QString("page %1 : b=%2").arg(p).arg(parametre(page, "b"))));
+    }
+    // Back to the first page: its interval is still the one drawn.
+    VaPage(*fenetre_, 1);
+    QCOMPARE(pages[1]->Debut[1], intervalles[1][0]);
+    QCOMPARE(pages[1]->Fin[1], intervalles[1][1]);
+    QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('|')));
   }
 
   // "Modèles" > "Linéaire" on x = 2t + 1: the first estimate is the
