@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -205,9 +206,15 @@ class TestModeleSuitDonnees : public QObject {
     QVERIFY2(vue == g.vue(1).grab().toImage(), "image du graphe d'avant la modification");
     const int vus = courbesVerifiees(g, numero);
     if (QTest::currentTestFailed()) return;
-    // A curve drawn only for a page computed.
-    if (!pages[static_cast<std::size_t>(numero)]->ModeleCalcule) QCOMPARE(vus, 0);
-    else QVERIFY(vus > 0);
+    // A curve drawn only for a page computed, and so are the fit's results.
+    if (!pages[static_cast<std::size_t>(numero)]->ModeleCalcule) {
+      QCOMPARE(vus, 0);
+      auto* resultats = g.findChild<QTextEdit*>("memoResultat");
+      QVERIFY(resultats);
+      QVERIFY2(!resultats->toPlainText().contains("Ecart-type"), qPrintable(resultats->toPlainText()));
+    } else {
+      QVERIFY(vus > 0);
+    }
   }
 
   // Rows premiere..derniere selected and deleted, "Oui" answered.
