@@ -607,6 +607,7 @@ void TrierVariables(int index) {
   if (index < 0 || index >= NbreGrandeurs || !grandeurs[static_cast<std::size_t>(index)]) return;
   const bool garde = DataTrieDoc;
   DataTrieDoc = false;
+  bool echange = false;
   nomVarTri = grandeurs[static_cast<std::size_t>(index)]->nom;
   indexVarTri = static_cast<TcodeGrandeur>(index);
   if (index != 0 && grandeurs[static_cast<std::size_t>(index)]->fonct.genreC == g_experimentale) {
@@ -615,6 +616,7 @@ void TrierVariables(int index) {
     EchangeGrandeurs(0, index);
     ConstruitListes();
     indexVarTri = 0;
+    echange = true;
   }
   for (int p = 1; p <= NbrePages; ++p)
     if (Tpage* pg = pages[static_cast<std::size_t>(p)]) {
@@ -622,6 +624,9 @@ void TrierVariables(int index) {
       pg->Tri();
     }
   DataTrieDoc = garde;
+  // The quantities moved in the table: what was compiled over their places
+  // (the models, the sheet) is compiled again, the fits kept.
+  if (echange) NotifieMaj(MajGrandeur);
   NotifieMaj(MajTri);
 }
 

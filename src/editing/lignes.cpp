@@ -55,6 +55,14 @@ bool avantNumerique(double a, double b) {
 
 }  // namespace
 
+std::vector<TVecteur*> ValeursModeleLignes(Tpage& p) {
+  std::vector<TVecteur*> v;
+  for (TVecteur& t : p.ValeurTheorique) v.push_back(&t);
+  for (int k = 0; k < NbreVariab; ++k)
+    if (p.ValeurLisse.estSepare(indexVariab[k])) v.push_back(&p.ValeurLisse[indexVariab[k]]);
+  return v;
+}
+
 void CopieLigne(Tpage& p, int de, int vers) {
   if (de == vers || de < 0 || vers < 0) return;
   const std::size_t s = static_cast<std::size_t>(de), d = static_cast<std::size_t>(vers);
@@ -67,8 +75,8 @@ void CopieLigne(Tpage& p, int de, int vers) {
     if (p.TexteVar(v)) p.setTexteVar(v, vers, p.getTexteVar(v, de));
   }
   // The model's values go with their rows: its curve stays over its data.
-  for (TVecteur& m : p.ValeurTheorique)
-    if (s < m.size() && d < m.size()) m[d] = m[s];
+  for (TVecteur* m : ValeursModeleLignes(p))
+    if (s < m->size() && d < m->size()) (*m)[d] = (*m)[s];
   p.setPointActif(vers, p.getPointActif(de));
 }
 
@@ -138,7 +146,8 @@ void Tpage::SupprimeLignes(int debutL, int finL) {
       l->erase(l->begin() + static_cast<std::ptrdiff_t>(a), l->begin() + static_cast<std::ptrdiff_t>(b));
     }
   }
-  for (TVecteur& t : ValeurTheorique) {
+  for (TVecteur* v : ValeursModeleLignes(*this)) {
+    TVecteur& t = *v;
     const std::size_t fin = std::min(t.size(), static_cast<std::size_t>(ancien));
     if (static_cast<std::size_t>(finL) + 1 < fin)
       std::copy(t.begin() + finL + 1, t.begin() + static_cast<std::ptrdiff_t>(fin), t.begin() + debutL);
@@ -198,9 +207,9 @@ bool Tpage::EffacePage(double xdebut, double ydebut, double xfin, double yfin,
     if (TlisteTexte* l = TexteVar(v))
       if (l->size() > static_cast<std::size_t>(ecrit)) l->resize(static_cast<std::size_t>(ecrit));
   }
-  for (TVecteur& t : ValeurTheorique)
-    for (std::size_t r = static_cast<std::size_t>(ecrit); r < std::min(t.size(), static_cast<std::size_t>(ancien)); ++r)
-      t[r] = NaN;
+  for (TVecteur* t : ValeursModeleLignes(*this))
+    for (std::size_t r = static_cast<std::size_t>(ecrit); r < std::min(t->size(), static_cast<std::size_t>(ancien)); ++r)
+      (*t)[r] = NaN;
   for (int r = ecrit; r < ancien; ++r) setPointActif(r, true);
   ModifiedP = true;
   return true;

@@ -234,8 +234,8 @@ bool restaureLignes(Tsauvegarde& S) {
     }
   }
   // The rows back have no model value until the model is computed again.
-  for (TVecteur& t : pg.ValeurTheorique)
-    for (int r = pos; r < pos + n && static_cast<std::size_t>(r) < t.size(); ++r) t[static_cast<std::size_t>(r)] = NaN;
+  for (TVecteur* t : ValeursModeleLignes(pg))
+    for (int r = pos; r < pos + n && static_cast<std::size_t>(r) < t->size(); ++r) (*t)[static_cast<std::size_t>(r)] = NaN;
   for (int k = 1; k <= colonnes; ++k) {
     const TcodeGrandeur idx = IndexNom(S.nomData[k]);
     if (idx >= NbreGrandeurs || !grandeurs[idx] || grandeurs[idx]->genreG != Variable) continue;

@@ -383,7 +383,10 @@ void TgrapheVariab::construitSlot(TgrapheKor& g, int indexGr, int s, int p, Tind
     donnees->trace.reset(trLigne);
     modeleAjoute = construitModeles(g, indexGr, s, p, w, *donnees, courbeModeleAjoutee, courbeExpAjoutee);
     // Smoothed values of the page drawn as a line when no model curve is.
-    if (!modeleAjoute && (page.ValeurLisse.estSepare(c.codeX) || page.ValeurLisse.estSepare(c.codeY))) {
+    // They are the model's values at the rows: none while the page's model
+    // is not computed over its rows as they are.
+    if (!modeleAjoute && page.ModeleCalcule &&
+        (page.ValeurLisse.estSepare(c.codeX) || page.ValeurLisse.estSepare(c.codeY))) {
       TCourbe* lisse = g.AjouteCourbe(page.ValeurLisse[c.codeX], page.ValeurLisse[c.codeY], w, n, X, Y, p);
       lisse->trace.reset();
       lisse->trace.set(trLigne);

@@ -660,6 +660,11 @@ void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
   TgrapheKor& g1 = G(1);
   g1.modif.set(gmXY);
   bool communes = true;
+  // The data changed under the fits: they are dropped, and the results
+  // shown say so rather than describe the fits that were.
+  const auto donneesChangees = [this] {
+    if (MajModelePermis && modelisation.MemoModeleChange() && rappels.majResultat) rappels.majResultat();
+  };
   // The quantities compiled again (a quantity added, a typo mended): the
   // compiled models go with the old quantities; the model state is dropped
   // (RazEtatModele) and every page's fit computed again from the text once
@@ -682,7 +687,7 @@ void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
     case MajIncertitude:
     case 16:
       g1.modif.set(gmValeurs);
-      if (MajModelePermis) modelisation.MemoModeleChange();
+      donneesChangees();
       break;
     case MajFichier:
       g1.grapheOK = false;
@@ -726,7 +731,7 @@ void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
       break;
     case MajEfface: {
       g1.modif = TsetModifGraphe().set(gmValeurs);
-      if (MajModelePermis) modelisation.MemoModeleChange();
+      donneesChangees();
       if (Tpage* pc = PageCouranteOuRien()) {
         const int n = pc->nmes();
         for (int k = 1; k <= NbreModele; ++k) {
@@ -752,7 +757,7 @@ void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
       break;
     case MajOrigine:
       g1.modif.set(gmValeurs);
-      if (MajModelePermis) modelisation.MemoModeleChange();
+      donneesChangees();
       break;
     case MajChangePage:
       if (panneauModele && modelePagesIndependantes && NumeroPageValide(pageCourante)) {

@@ -275,9 +275,10 @@ TEST_F(ConstructionTest, PageVideSuperposeeNeTraceRien) {
   }
 }
 
-// With the model drawn by the panel but no model curve on the page, the
-// page's smoothed values add one line; columns that are not smoothed add
-// none.
+// The page's smoothed values are its model's values at its rows: with the
+// model not computed on the page they add no line (they would draw the
+// model that was, over rows that may have moved); columns that are not
+// smoothed add none.
 TEST_F(ConstructionTest, ValeursLisseesSansCourbeDeModele) {
   Tpage* p = pageDe({"t", "y"}, {"s", "m"}, {suite(5, 0, 1), {1.1, 2.9, 5.2, 7.1, 8.8}});
   slot(1, "t", "y");
@@ -293,11 +294,8 @@ TEST_F(ConstructionTest, ValeursLisseesSansCourbeDeModele) {
   for (int k = 0; k < 5; ++k) p->ValeurLisse[iy][static_cast<std::size_t>(k)] = 2 * k + 1;
   construit();
   const TgrapheKor& g = f->G(1);
-  ASSERT_EQ(g.courbes.size(), sansLissage + 1);
-  const TCourbe& lisse = *g.courbes.back();
-  EXPECT_TRUE(lisse.trace.test(trLigne));
-  EXPECT_EQ(lisse.valY.ptr(), &p->ValeurLisse[iy]);
-  EXPECT_EQ(lisse.valX.ptr(), &p->ValeurVar[IndexNom("t")]);
+  ASSERT_EQ(g.courbes.size(), sansLissage);
+  for (const auto& c : g.courbes) EXPECT_NE(c->valY.ptr(), &p->ValeurLisse[iy]);
   // With the model curve back, the smoothed line is not drawn.
   p->ModeleCalcule = true;
   construit();
