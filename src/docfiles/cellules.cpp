@@ -116,7 +116,27 @@ bool date(std::string_view s, std::size_t& lu, double& jours) {
   return true;
 }
 
-// A time of day h:mm[:ss[.fff]] filling s; the fraction of a day.
+// An offset from UTC after a time with its seconds, as phones and
+// instruments write it: "+01:00", "-0500", "+02"; in minutes (the sign of
+// the offset), false when s[i] starts none.
+bool decalage(std::string_view s, std::size_t& i, int& minutes) {
+  if (i >= s.size() || (s[i] != '+' && s[i] != '-')) return false;
+  const int signe = s[i] == '-' ? -1 : 1;
+  std::size_t k = i + 1;
+  int h = 0, m = 0;
+  if (!entierChiffres(s, k, 2, h) || h > 14) return false;
+  if (k < s.size() && s[k] == ':') ++k;
+  if (k < s.size() && !entierChiffres(s, k, 2, m)) return false;
+  if (m > 59) return false;
+  minutes = signe * (h * 60 + m);
+  i = k;
+  return true;
+}
+
+// A time of day h:mm[:ss[.fff]] filling s; the fraction of a day. A final
+// "Z", or an offset after the seconds, says the time's zone: the fraction
+// is then that of UTC (below 0 or past 1 when the offset moves the time to
+// another day).
 bool heure(std::string_view s, double& fraction) {
   std::size_t i = 0;
   int h = 0, m = 0, sec = 0;
@@ -124,7 +144,8 @@ bool heure(std::string_view s, double& fraction) {
   ++i;
   if (!entierChiffres(s, i, 2, m)) return false;
   double ms = 0;
-  if (i < s.size() && s[i] == ':') {
+  const bool secondes = i < s.size() && s[i] == ':';
+  if (secondes) {
     ++i;
     if (!entierChiffres(s, i, 2, sec)) return false;
     if (i < s.size() && (s[i] == '.' || s[i] == ',')) {
@@ -139,9 +160,11 @@ bool heure(std::string_view s, double& fraction) {
       if (i == debut) return false;
     }
   }
+  int zone = 0;  // minutes
   if (i < s.size() && s[i] == 'Z') ++i;
+  else if (secondes) decalage(s, i, zone);
   if (i != s.size() || h > 23 || m > 59 || sec > 59) return false;
-  fraction = ((h * 3600.0 + m * 60.0 + sec) * 1000.0 + std::round(ms)) / 86400e3;
+  fraction = ((h * 3600.0 + m * 60.0 + sec - zone * 60.0) * 1000.0 + std::round(ms)) / 86400e3;
   return true;
 }
 
@@ -224,7 +247,7 @@ TgenreValeur LitCelluleTableau(std::string_view cellule, double& v, bool enDegre
     return TgenreValeur::texte;
   }
   if (heure(s, x)) {
-    v = x;
+    v = x - std::floor(x);  // a time of day, whatever its zone
     return TgenreValeur::heure;
   }
   return TgenreValeur::texte;

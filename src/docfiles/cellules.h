@@ -18,7 +18,8 @@ enum class TgenreValeur : std::uint8_t { vide, nombre, date, heure, dateHeure, t
 // - a date dd/mm/yyyy (or dd/mm/yy, dd-mm-yyyy), yyyy-mm-dd or yyyy/mm/dd;
 // - a time of day hh:mm, hh:mm:ss, hh:mm:ss.fff (or with a comma);
 // - a date then a time, between them a blank or a "T" (ISO 8601), a final
-//   "Z" allowed;
+//   "Z" allowed, or an offset from UTC after the seconds ("+01:00",
+//   "-0500"): the instant is then read in UTC;
 // - degrees and minutes 12°30', 12°30'15" (minutes and seconds below 60);
 //   with angle (a quantity in degrees) also 12 30 15;
 // - anything else: texte (NaN).

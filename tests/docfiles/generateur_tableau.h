@@ -51,6 +51,7 @@ struct Tforme {
   int horodatage = -1;      // Thorodatage of the clock columns
   int sauts = -1;           // a note and a heading that hold a line break (quoted)
   int ecritureUnite = -1;   // units in the heading as "(unit)", "[unit]" or "en unit" (0, 1, 2)
+  int zone = -1;            // ISO date-times with a T end with an offset from UTC ("+01:00")
 };
 
 struct Ttableau {
@@ -75,6 +76,11 @@ struct Ttableau {
   // How the heading writes a unit after its name: 0 "x (m)", 1 "x [m]",
   // 2 "x en m".
   int ecritureUnite = 0;
+  // Minutes of the offset from UTC the ISO date-times with a T end with
+  // ("+05:30", "-0500", a phone's export); 0 and zone false: none. The
+  // truth is the instant in UTC.
+  bool zone = false;
+  int minutesZone = 0;
   // The text reads two ways: no heading names its column and every row is
   // whole numbers around a comma (two columns, or one of decimal commas);
   // or one name over such rows, one of them written as two cells ("329,").
@@ -92,7 +98,8 @@ struct Ttableau {
                     (lignesFinales ? ", lignes finales" : "") + (mixte ? ", séparateurs mêlés" : "") +
                     (guillemets ? ", guillemets" : "") + (vides ? ", cellules vides" : "") +
                     (nomsManquants ? ", noms manquants" : "") + (sauts ? ", sauts de ligne dans les cellules" : "") +
-                    (ecritureUnite == 1 ? ", unités entre crochets" : ecritureUnite == 2 ? ", unités après « en »" : "");
+                    (ecritureUnite == 1 ? ", unités entre crochets" : ecritureUnite == 2 ? ", unités après « en »" : "") +
+                    (zone ? ", décalage horaire " + std::to_string(minutesZone) + " min" : "");
     return s;
   }
 };
@@ -404,6 +411,23 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
   Ttirage tireUnite(graine ^ 0x0E17u);
   t.ecritureUnite = forme.ecritureUnite >= 0 ? forme.ecritureUnite : tireUnite(0, 3) < 2 ? 0 : tireUnite(1, 2);
   if (t.entete != Tentete::unitesParentheses) t.ecritureUnite = 0;
+  // The offset from UTC of ISO date-times, drawn apart too.
+  Ttirage tireZone(graine ^ 0x7A0Eu);
+  const bool isoT = t.horodatage == Thorodatage::isoT || t.horodatage == Thorodatage::isoMillisecondes;
+  t.zone = isoT && (forme.zone >= 0 ? forme.zone != 0 : tireZone(0, 3) == 0);
+  if (t.zone) {
+    static const int minutes[] = {60, 120, -300, 330, 0};
+    static const char* ecrits[] = {"+01:00", "+02:00", "-0500", "+05:30", "+00:00"};
+    const int k = tireZone(0, 4);
+    t.minutesZone = minutes[k];
+    for (Tcolonne& col : t.colonnes)
+      if (col.genre == Tgenre::dateHeure)
+        for (std::size_t i = 0; i < col.textes.size(); ++i)
+          if (!col.textes[i].empty()) {
+            col.textes[i] += ecrits[k];
+            col.valeurs[i] -= t.minutesZone / 1440.0;
+          }
+  }
   if (sauts) {
     for (Tcolonne& col : t.colonnes)
       if (col.genre == Tgenre::texte) {

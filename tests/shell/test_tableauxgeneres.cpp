@@ -22,6 +22,7 @@
 #include "document/page.h"
 #include "document/tables.h"
 #include "numeric/enumerations.h"
+#include "numeric/formatregional.h"
 #include "numeric/hooks.h"
 #include "shell/fichiers.h"
 #include "shell/reglages.h"
@@ -475,6 +476,19 @@ TEST_F(FormesDesDefauts, UneSeuleLigneLueCommeLesAutres) {
   }
 }
 
+// ISO date-times ending with an offset from UTC, as a phone writes them,
+// with or without milliseconds, by every entry into an empty program and a
+// document: each instant read in UTC, t from the clock.
+TEST_F(FormesDesDefauts, HorodatagesAvecDecalageHoraire) {
+  for (const auto h : {generateur::Thorodatage::isoT, generateur::Thorodatage::isoMillisecondes}) {
+    generateur::Tforme f;
+    f.horodatage = static_cast<int>(h);
+    f.zone = 1;
+    verifieForme(f, false, 30);
+    verifieForme(f, true, 30);
+  }
+}
+
 // A table past a page's limit, by every entry into an empty program: the
 // page holds its first MaxPoints rows, and the user is told the rest was
 // left (a few seeds: the suite stays fast).
@@ -659,27 +673,54 @@ TEST_F(TableauxGeneresEssai, TextesLusDeDeuxFaconsDemandes) {
     }
 }
 
-// A logger's date-times (ISO with a blank or a T, milliseconds, French
-// with or without seconds) give t from the clock by every entry.
+// A logger's or a phone's date-times (ISO with a blank or a T,
+// milliseconds, a final Z or an offset from UTC, French with or without
+// seconds) give t from the clock by every entry: the time between the
+// rows' instants (an offset that changes between them, as summer time
+// ends, counted), and the clock's text of each row its instant to the
+// second (in UTC when the table gives an offset; a fraction of a second
+// never carries the text to another day).
 TEST_F(TableauxGeneresEssai, HorodatagesDonnentLeTemps) {
-  const char* formes[] = {"2026-12-17 23:59:00", "2026-12-17T23:59:00", "2026-12-17T23:59:00.000",
-                          "17/12/2026 23:59:00", "17/12/2026 23:59"};
-  const char* secondes[] = {"2026-12-18 00:01:30", "2026-12-18T00:01:30", "2026-12-18T00:01:30.250",
-                            "18/12/2026 00:01:30", "18/12/2026 00:02"};
-  const double t1[] = {150, 150, 150.25, 150, 180};
-  for (int f = 0; f < 5; ++f)
+  struct Tinstant {
+    int a, m, j, h, mi, s;
+  };
+  const struct {
+    const char* premier;
+    const char* second;
+    double t1;
+    Tinstant texte0, texte1;  // the clock's texts of the two rows
+  } cas[] = {
+      {"2026-12-17 23:59:00", "2026-12-18 00:01:30", 150, {2026, 12, 17, 23, 59, 0}, {2026, 12, 18, 0, 1, 30}},
+      {"2026-12-17T23:59:00", "2026-12-18T00:01:30", 150, {2026, 12, 17, 23, 59, 0}, {2026, 12, 18, 0, 1, 30}},
+      {"2026-12-17T23:59:00.000", "2026-12-18T00:01:30.250", 150.25, {2026, 12, 17, 23, 59, 0}, {2026, 12, 18, 0, 1, 30}},
+      {"17/12/2026 23:59:00", "18/12/2026 00:01:30", 150, {2026, 12, 17, 23, 59, 0}, {2026, 12, 18, 0, 1, 30}},
+      {"17/12/2026 23:59", "18/12/2026 00:02", 180, {2026, 12, 17, 23, 59, 0}, {2026, 12, 18, 0, 2, 0}},
+      {"2026-12-17 23:59:59.500", "2026-12-18 00:00:00.750", 1.25, {2026, 12, 17, 23, 59, 59}, {2026, 12, 18, 0, 0, 0}},
+      {"2026-12-17T23:59:59.999Z", "2026-12-18T00:00:01.000Z", 1.001, {2026, 12, 17, 23, 59, 59}, {2026, 12, 18, 0, 0, 1}},
+      {"2026-12-18T00:59:00+01:00", "2026-12-18T01:01:30+01:00", 150, {2026, 12, 17, 23, 59, 0}, {2026, 12, 18, 0, 1, 30}},
+      {"2026-10-25T02:59:00+02:00", "2026-10-25T02:01:30+01:00", 150, {2026, 10, 25, 0, 59, 0}, {2026, 10, 25, 1, 1, 30}},
+      {"2026-12-17T18:59:00-0500", "2026-12-17T19:01:30-0500", 150, {2026, 12, 17, 23, 59, 0}, {2026, 12, 18, 0, 1, 30}},
+  };
+  const auto texte = [](const Tinstant& i) {
+    return FormatDateTimeFS("dd mmm yyyy hh:nn:ss", JoursDepuis1899(i.a, i.m, i.j) + (i.h * 3600 + i.mi * 60 + i.s) / 86400.0);
+  };
+  for (const auto& c : cas)
     for (const Tentree e : toutes) {
       programmeVide();
       Ttableau t;
-      t.texte = std::string("Horodatage\tTemp\u00E9rature (\u00B0C)\r\n") + formes[f] + "\t25,0\r\n" + secondes[f] + "\t25,5\r\n";
+      t.texte = std::string("Horodatage\tTemp\u00E9rature (\u00B0C)\r\n") + c.premier + "\t25,0\r\n" + c.second + "\t25,5\r\n";
       t.octets = t.texte;
-      const std::string quoi = std::string(nomEntree(e)) + " : " + formes[f];
+      const std::string quoi = std::string(nomEntree(e)) + " : " + c.premier;
       ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
       EXPECT_TRUE(questions.empty()) << quoi;
       ASSERT_EQ(pages[1]->nmes(), 2) << quoi;
       const TcodeGrandeur q = IndexNom("t");
       ASSERT_NE(q, GrandeurInconnue) << quoi;
-      EXPECT_NEAR(pages[1]->ValeurVar[q][1], t1[f], 1e-6) << quoi;
+      EXPECT_NEAR(pages[1]->ValeurVar[q][1], c.t1, 1e-6) << quoi;
+      const TcodeGrandeur horloge = IndexNom("Horodatage");
+      ASSERT_NE(horloge, GrandeurInconnue) << quoi;
+      EXPECT_EQ(pages[1]->getTexteVar(horloge, 0), texte(c.texte0)) << quoi;
+      EXPECT_EQ(pages[1]->getTexteVar(horloge, 1), texte(c.texte1)) << quoi;
       TcodeGrandeur temperature = GrandeurInconnue;
       for (int k = 0; k < NbreGrandeurs; ++k)
         if (grandeurs[k]->nomUnite() == "\u00B0C") temperature = k;
