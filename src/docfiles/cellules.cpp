@@ -67,6 +67,24 @@ bool nombreGroupe(std::string_view s, double& v) {
   return TexteReel(compact, sep, v);
 }
 
+// The error value a spreadsheet writes in place of a result it could not
+// compute ("#DIV/0!", "#VALEUR!", "#N/A", "#NOM?", LibreOffice's
+// "Err:502"): a cell without a value, not a text.
+bool erreurTableur(std::string_view s) {
+  if (s.size() >= 5 && s.size() <= 8 && s.substr(0, 4) == "Err:") {
+    for (const char c : s.substr(4))
+      if (!chiffreDecimal(c)) return false;
+    return true;
+  }
+  if (s.size() < 3 || s.size() > 16 || s[0] != '#') return false;
+  if (s == "#N/A" || s == "#N/D") return true;
+  const char fin = s.back();
+  if (fin != '!' && fin != '?') return false;
+  for (const char c : s.substr(1, s.size() - 2))
+    if (!((c >= 'A' && c <= 'Z') || c == '/' || c == '0' || c == '_')) return false;
+  return true;
+}
+
 // n digits from s[i] as an integer; false when they are not digits.
 bool entierChiffres(std::string_view s, std::size_t& i, std::size_t n, int& v) {
   if (i + n > s.size()) return false;
@@ -212,6 +230,16 @@ TgenreValeur LitCelluleTableau(std::string_view cellule, double& v, bool enDegre
     const auto maj = [](char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); };
     const std::string m{maj(s[0]), maj(s[1]), maj(s[2])};
     if (m == "NAN" || m == "INF") return TgenreValeur::vide;
+  }
+  if (erreurTableur(s)) return TgenreValeur::vide;
+  // The minus sign of typeset text (U+2212), as a table copied from a page
+  // or a PDF writes it: the number's sign.
+  if (s.size() > 3 && s.compare(0, 3, "\xE2\x88\x92") == 0) {
+    const std::string signe = "-" + std::string(s.substr(3));
+    if (signe[1] != '-' && signe[1] != '+' && LitCelluleTableau(signe, v, enDegres) == TgenreValeur::nombre)
+      return TgenreValeur::nombre;
+    v = NaN;
+    return TgenreValeur::texte;
   }
   const char premier = s[0];
   if (!chiffreDecimal(premier) && premier != '-' && premier != '+' && premier != '.' && premier != ',')

@@ -11,8 +11,9 @@
 enum class TgenreValeur : std::uint8_t { vide, nombre, date, heure, dateHeure, texte };
 
 // The cell read:
-// - blank, "NaN", "INF": vide (NaN);
-// - a number: sign, digits, a decimal point or comma, an exponent; its
+// - blank, "NaN", "INF", a spreadsheet's error value ("#DIV/0!",
+//   "#VALEUR!", "#N/A", "Err:502"): vide (NaN);
+// - a number: sign (a hyphen, or the typeset minus U+2212), digits, a decimal point or comma, an exponent; its
 //   digits may be grouped by three with a blank, a no-break space (U+00A0)
 //   or a narrow no-break space (U+202F) ("12 000", "2 250,5");
 // - a date dd/mm/yyyy (or dd/mm/yy, dd-mm-yyyy), yyyy-mm-dd or yyyy/mm/dd;

@@ -489,6 +489,16 @@ TEST_F(FormesDesDefauts, HorodatagesAvecDecalageHoraire) {
   }
 }
 
+// A spreadsheet's error values ("#DIV/0!", "#N/A", "Err:502") among the
+// numbers of a column, its first row too, by every entry into an empty
+// program and a document: cells without a value, the column still numbers.
+TEST_F(FormesDesDefauts, ErreursDeTableurSansValeur) {
+  generateur::Tforme f;
+  f.erreurs = 1;
+  verifieForme(f, false, 30);
+  verifieForme(f, true, 30);
+}
+
 // A table past a page's limit, by every entry into an empty program: the
 // page holds its first MaxPoints rows, and the user is told the rest was
 // left (a few seeds: the suite stays fast).
@@ -551,6 +561,15 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       {"I\r\n\r\n90,495\r\nMoyenne\t3,4\r\n", {{90.495}}},
       {"\"m [g]\",\"y [m]\",\"U [V]\"\r\n228,835 100,87\r\n", {{228}, {835100}, {87}}},
       {"\"R\",\"N\"\r\n\"3 014,2\",refait ; 2 fois\r\n", {{3014.2}}},
+      // A spreadsheet's error values where a result could not be computed,
+      // first or later in their column: cells without a value.
+      {"t (s);x (m);v (m/s)\r\n0;0;#DIV/0!\r\n0,1;0,05;0,5\r\n0,2;0,12;0,7\r\n",
+       {{0, 0.1, 0.2}, {0, 0.05, 0.12}, {nan, 0.5, 0.7}}},
+      {"t (s);v (m/s)\r\n0;\r\n0,1;#VALEUR!\r\n0,2;0,7\r\n0,3;#N/A\r\n", {{0, 0.1, 0.2, 0.3}, {nan, nan, 0.7, nan}}},
+      {"\"t (s)\",\"U (V)\"\r\n0,Err:502\r\n1,#NAME?\r\n2,\"2,5\"\r\n", {{0, 1, 2}, {nan, nan, 2.5}}},
+      {"12,276\r\n404,#N/A\r\n80,160\r\n", {{12, 404, 80}, {276, nan, 160}}},
+      // The typeset minus of a table copied from a page or a PDF.
+      {"t (s);U (V)\r\n0;\u22121,5\r\n1;\u22122 500\r\n2;3\r\n", {{0, 1, 2}, {-1.5, -2500, 3}}},
   };
   for (const auto& c : cas)
     for (const Tentree e : toutes) {
