@@ -415,7 +415,7 @@ void TFormDDE::DetecteSeparateur() {
       champsEntete = enteteVirgules ? champsVirgules(donnees[i]) : 0;
     }
   const bool virgules = lignesVirgule > lignesPointVirgule || (lignesVirgule == lignesPointVirgule && enteteVirgules);
-  for (std::size_t i = 1; i < 16 && i < donnees.size(); ++i) {
+  for (std::size_t i = 0; i < 16 && i < donnees.size(); ++i) {
     const std::string l(donnees[i]);
     if (!LigneDeValeurs(l)) continue;
     const bool virgule = l.find(',') != std::string::npos;

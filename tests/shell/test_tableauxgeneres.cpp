@@ -568,6 +568,9 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       {"t (s);v (m/s)\r\n0;\r\n0,1;#VALEUR!\r\n0,2;0,7\r\n0,3;#N/A\r\n", {{0, 0.1, 0.2, 0.3}, {nan, nan, 0.7, nan}}},
       {"\"t (s)\",\"U (V)\"\r\n0,Err:502\r\n1,#NAME?\r\n2,\"2,5\"\r\n", {{0, 1, 2}, {nan, nan, 2.5}}},
       {"12,276\r\n404,#N/A\r\n80,160\r\n", {{12, 404, 80}, {276, nan, 160}}},
+      // An empty quoted cell in the first row of a comma table: every row
+      // cut at its commas.
+      {"835100,\"\"\r\n6989700,-646030\r\n9941800,-294490\r\n", {{835100, 6989700, 9941800}, {nan, -646030, -294490}}},
       // The typeset minus of a table copied from a page or a PDF.
       {"t (s);U (V)\r\n0;\u22121,5\r\n1;\u22122 500\r\n2;3\r\n", {{0, 1, 2}, {-1.5, -2500, 3}}},
   };
