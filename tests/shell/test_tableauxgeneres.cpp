@@ -172,6 +172,10 @@ std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vect
   bool finSansValeur = true;
   for (std::size_t k = c; k < t.colonnes.size(); ++k) finSansValeur = finSansValeur && sansValeur(k);
   if (!nomme && t.entete != generateur::Tentete::aucune) {
+    if (finSansValeur) {
+      recue = "(colonne " + std::to_string(c + 1) + " sans valeur)";
+      return {};
+    }
     // A column the heading does not name: under a quantity of its own
     // (named by the program or the user), with its values.
     for (int k = 0; k < NbreVariabExp; ++k) {
@@ -180,10 +184,6 @@ std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vect
         recue = grandeurs[q]->nom;
         return {};
       }
-    }
-    if (finSansValeur) {
-      recue = "(colonne " + std::to_string(c + 1) + " sans valeur)";
-      return {};
     }
     return "colonne sans nom perdue";
   }
