@@ -68,6 +68,24 @@ bool nombreGroupe(std::string_view s, double& v) {
   return TexteReel(compact, sep, v);
 }
 
+// The error value a spreadsheet writes in place of a result it could not
+// compute ("#DIV/0!", "#VALEUR!", "#N/A", "#NOM?", LibreOffice's
+// "Err:502"): a cell without a value, not a text.
+bool erreurTableur(std::string_view s) {
+  if (s.size() >= 5 && s.size() <= 8 && s.substr(0, 4) == "Err:") {
+    for (const char c : s.substr(4))
+      if (!chiffreDecimal(c)) return false;
+    return true;
+  }
+  if (s.size() < 3 || s.size() > 16 || s[0] != '#') return false;
+  if (s == "#N/A" || s == "#N/D") return true;
+  const char fin = s.back();
+  if (fin != '!' && fin != '?') return false;
+  for (const char c : s.substr(1, s.size() - 2))
+    if (!((c >= 'A' && c <= 'Z') || c == '/' || c == '0' || c == '_')) return false;
+  return true;
+}
+
 // n digits from s[i] as an integer; false when they are not digits.
 bool entierChiffres(std::string_view s, std::size_t& i, std::size_t n, int& v) {
   if (i + n > s.size()) return false;
@@ -117,7 +135,27 @@ bool date(std::string_view s, std::size_t& lu, double& jours) {
   return true;
 }
 
-// A time of day h:mm[:ss[.fff]] filling s; the fraction of a day.
+// An offset from UTC after a time with its seconds, as phones and
+// instruments write it: "+01:00", "-0500", "+02"; in minutes (the sign of
+// the offset), false when s[i] starts none.
+bool decalage(std::string_view s, std::size_t& i, int& minutes) {
+  if (i >= s.size() || (s[i] != '+' && s[i] != '-')) return false;
+  const int signe = s[i] == '-' ? -1 : 1;
+  std::size_t k = i + 1;
+  int h = 0, m = 0;
+  if (!entierChiffres(s, k, 2, h) || h > 14) return false;
+  if (k < s.size() && s[k] == ':') ++k;
+  if (k < s.size() && !entierChiffres(s, k, 2, m)) return false;
+  if (m > 59) return false;
+  minutes = signe * (h * 60 + m);
+  i = k;
+  return true;
+}
+
+// A time of day h:mm[:ss[.fff]] filling s; the fraction of a day. A final
+// "Z", or an offset after the seconds, says the time's zone: the fraction
+// is then that of UTC (below 0 or past 1 when the offset moves the time to
+// another day).
 bool heure(std::string_view s, double& fraction) {
   std::size_t i = 0;
   int h = 0, m = 0, sec = 0;
@@ -125,7 +163,8 @@ bool heure(std::string_view s, double& fraction) {
   ++i;
   if (!entierChiffres(s, i, 2, m)) return false;
   double ms = 0;
-  if (i < s.size() && s[i] == ':') {
+  const bool secondes = i < s.size() && s[i] == ':';
+  if (secondes) {
     ++i;
     if (!entierChiffres(s, i, 2, sec)) return false;
     if (i < s.size() && (s[i] == '.' || s[i] == ',')) {
@@ -140,9 +179,11 @@ bool heure(std::string_view s, double& fraction) {
       if (i == debut) return false;
     }
   }
+  int zone = 0;  // minutes
   if (i < s.size() && s[i] == 'Z') ++i;
+  else if (secondes) decalage(s, i, zone);
   if (i != s.size() || h > 23 || m > 59 || sec > 59) return false;
-  fraction = ((h * 3600.0 + m * 60.0 + sec) * 1000.0 + std::round(ms)) / 86400e3;
+  fraction = ((h * 3600.0 + m * 60.0 + sec - zone * 60.0) * 1000.0 + std::round(ms)) / 86400e3;
   return true;
 }
 
@@ -196,6 +237,16 @@ TgenreValeur LitCelluleTableau(std::string_view cellule, double& v, bool enDegre
     const std::string m{maj(s[0]), maj(s[1]), maj(s[2])};
     if (m == "NAN" || m == "INF") return TgenreValeur::vide;
   }
+  if (erreurTableur(s)) return TgenreValeur::vide;
+  // The minus sign of typeset text (U+2212), as a table copied from a page
+  // or a PDF writes it: the number's sign.
+  if (s.size() > 3 && s.compare(0, 3, "\xE2\x88\x92") == 0) {
+    const std::string signe = "-" + std::string(s.substr(3));
+    if (signe[1] != '-' && signe[1] != '+' && LitCelluleTableau(signe, v, enDegres) == TgenreValeur::nombre)
+      return TgenreValeur::nombre;
+    v = NaN;
+    return TgenreValeur::texte;
+  }
   const char premier = s[0];
   if (!chiffreDecimal(premier) && premier != '-' && premier != '+' && premier != '.' && premier != ',')
     return TgenreValeur::texte;
@@ -230,7 +281,7 @@ TgenreValeur LitCelluleTableau(std::string_view cellule, double& v, bool enDegre
     return TgenreValeur::texte;
   }
   if (heure(s, x)) {
-    v = x;
+    v = x - std::floor(x);  // a time of day, whatever its zone
     return TgenreValeur::heure;
   }
   return TgenreValeur::texte;

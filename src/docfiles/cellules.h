@@ -11,14 +11,16 @@
 enum class TgenreValeur : std::uint8_t { vide, nombre, date, heure, dateHeure, texte };
 
 // The cell read:
-// - blank, "NaN", "INF": vide (NaN);
-// - a number: sign, digits, a decimal point or comma, an exponent; its
+// - blank, "NaN", "INF", a spreadsheet's error value ("#DIV/0!",
+//   "#VALEUR!", "#N/A", "Err:502"): vide (NaN);
+// - a number: sign (a hyphen, or the typeset minus U+2212), digits, a decimal point or comma, an exponent; its
 //   digits may be grouped by three with a blank, a no-break space (U+00A0)
 //   or a narrow no-break space (U+202F) ("12 000", "2 250,5");
 // - a date dd/mm/yyyy (or dd/mm/yy, dd-mm-yyyy), yyyy-mm-dd or yyyy/mm/dd;
 // - a time of day hh:mm, hh:mm:ss, hh:mm:ss.fff (or with a comma);
 // - a date then a time, between them a blank or a "T" (ISO 8601), a final
-//   "Z" allowed;
+//   "Z" allowed, or an offset from UTC after the seconds ("+01:00",
+//   "-0500"): the instant is then read in UTC;
 // - degrees and minutes 12°30', 12°30'15" (minutes and seconds below 60);
 //   with angle (a quantity in degrees) also 12 30 15;
 // - anything else: texte (NaN).

@@ -84,10 +84,14 @@ void ecritTemps(Tpage& p, int t, const std::vector<Tinstant>& inst) {
   }
 }
 
+// The instant's text to the second, as a clock shows it: its fraction of a
+// second dropped (23:59:59.5 is 23:59:59 of its day), after the fraction of
+// the day is taken to the millisecond it was read to.
 std::string texteInstant(const Tinstant& i, TnombreFormat f) {
   if (!i.valide()) return {};
   const char* motif = f == fDate ? "dd mmm yyyy" : f == fTime ? "hh:nn:ss" : "dd mmm yyyy hh:nn:ss";
-  return FormatDateTimeFS(motif, (f == fTime ? 0.0 : i.jour) + (f == fDate ? 0.0 : i.fraction));
+  const double secondes = std::floor(std::round(i.fraction * 86400e3) / 1e3);
+  return FormatDateTimeFS(motif, (f == fTime ? 0.0 : i.jour) + (f == fDate ? 0.0 : secondes / 86400.0));
 }
 
 bool estVariable(int q) {

@@ -179,10 +179,14 @@ int GenreLigneVirgule(std::string_view l) {
     return 3;
   if (l.find(',', v + 1) != std::string_view::npos || l.find_first_of(".;\t ") != std::string_view::npos) return -1;
   if (entier(l.substr(0, v))) {
-    // Nothing after the comma, or a sign: no decimal part is written so
-    // ("329,", "86,-3411"), the comma separates two cells.
+    // Nothing after the comma (or a spreadsheet's error value, a cell
+    // without a value), or a sign: no decimal part is written so ("329,",
+    // "404,#N/A", "86,-3411"), the comma separates two cells.
     const std::string_view apres = l.substr(v + 1);
-    if (apres.empty() || ((apres[0] == '-' || apres[0] == '+') && entier(apres))) return 4;
+    double y;
+    if (apres.empty() || ((apres[0] == '-' || apres[0] == '+') && entier(apres)) ||
+        LitCelluleTableau(apres, y) == TgenreValeur::vide)
+      return 4;
     if (entier(apres)) return 2;
   }
   return TexteReel(l, ',', x) || nombreSeul(l, x) ? 3 : -1;
@@ -523,7 +527,7 @@ void TFormDDE::DetecteSeparateur() {
       champsEntete = enteteVirgules ? champsVirgules(donnees[i]) : 0;
     }
   const bool virgules = lignesVirgule > lignesPointVirgule || (lignesVirgule == lignesPointVirgule && enteteVirgules);
-  for (std::size_t i = 1; i < 16 && i < donnees.size(); ++i) {
+  for (std::size_t i = 0; i < 16 && i < donnees.size(); ++i) {
     const std::string l(donnees[i]);
     if (!LigneDeValeurs(l)) continue;
     const bool virgule = l.find(',') != std::string::npos;

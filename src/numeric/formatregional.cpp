@@ -161,14 +161,16 @@ bool StrToDateTimeFS(std::string_view s, double& jours, const TFormatSettings& f
 std::string FormatDateTimeFS(std::string_view motif, double jours, const TFormatSettings& fs) {
   if (!std::isfinite(jours) || std::fabs(jours) > 3e6) return "";
   using namespace std::chrono;
-  const double jourEntier = std::floor(jours);
+  double jourEntier = std::floor(jours);
+  std::int64_t secondes = arrondiEntier64((jours - jourEntier) * 86400.0);
+  // Rounded up to midnight: the next day's 00:00:00, not the same day's.
+  if (secondes >= 86400) secondes -= 86400, jourEntier += 1;
   const sys_days origine = year{1899} / December / day{30};
   const sys_days d = origine + days{static_cast<int>(jourEntier)};
   const year_month_day ymd{d};
   const int annee = static_cast<int>(ymd.year());
   const int mois = static_cast<int>(static_cast<unsigned>(ymd.month()));
   const int jour = static_cast<int>(static_cast<unsigned>(ymd.day()));
-  const std::int64_t secondes = arrondiEntier64((jours - jourEntier) * 86400.0);
   const int h = static_cast<int>(secondes / 3600 % 24), mi = static_cast<int>(secondes / 60 % 60),
             se = static_cast<int>(secondes % 60);
   auto nombre = [](int v, int largeur) {

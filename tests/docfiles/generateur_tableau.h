@@ -51,6 +51,8 @@ struct Tforme {
   int horodatage = -1;      // Thorodatage of the clock columns
   int sauts = -1;           // a note and a heading that hold a line break (quoted)
   int ecritureUnite = -1;   // units in the heading as "(unit)", "[unit]" or "en unit" (0, 1, 2)
+  int zone = -1;            // ISO date-times with a T end with an offset from UTC ("+01:00")
+  int erreurs = -1;         // a spreadsheet's error values ("#DIV/0!") in columns of numbers
 };
 
 struct Ttableau {
@@ -75,6 +77,15 @@ struct Ttableau {
   // How the heading writes a unit after its name: 0 "x (m)", 1 "x [m]",
   // 2 "x en m".
   int ecritureUnite = 0;
+  // Minutes of the offset from UTC the ISO date-times with a T end with
+  // ("+05:30", "-0500", a phone's export); 0 and zone false: none. The
+  // truth is the instant in UTC.
+  bool zone = false;
+  int minutesZone = 0;
+  // Some cells of the columns of numbers (the first aside) hold the error
+  // value a spreadsheet writes for a result it could not compute: cells
+  // without a value.
+  bool erreurs = false;
   // The text reads two ways: no heading names its column and every row is
   // whole numbers around a comma (two columns, or one of decimal commas);
   // or one name over such rows, one of them written as two cells ("329,");
@@ -94,7 +105,9 @@ struct Ttableau {
                     (lignesFinales ? ", lignes finales" : "") + (mixte ? ", séparateurs mêlés" : "") +
                     (guillemets ? ", guillemets" : "") + (vides ? ", cellules vides" : "") +
                     (nomsManquants ? ", noms manquants" : "") + (sauts ? ", sauts de ligne dans les cellules" : "") +
-                    (ecritureUnite == 1 ? ", unités entre crochets" : ecritureUnite == 2 ? ", unités après « en »" : "");
+                    (ecritureUnite == 1 ? ", unités entre crochets" : ecritureUnite == 2 ? ", unités après « en »" : "") +
+                    (zone ? ", décalage horaire " + std::to_string(minutesZone) + " min" : "") +
+                    (erreurs ? ", erreurs de tableur" : "");
     return s;
   }
 };
@@ -209,6 +222,12 @@ inline const std::vector<TnomUnite>& nomsCourants() {
       {"T", "\u00B0C"}, {"m", "g"},    {"F", "N"},         {"U", "V"},    {"I", "mA"},      {"P", "hPa"},
       {"v", "m/s"},    {"E", "J"},    {"N", ""},          {"\u03B8", "\u00B0"}, {"A", ""},  {"R", "\u03A9"}};
   return n;
+}
+
+// The error values a spreadsheet writes for a result it could not compute.
+inline const std::vector<std::string>& erreursTableur() {
+  static const std::vector<std::string> e = {"#DIV/0!", "#VALEUR!", "#N/A", "Err:502", "#NOM?", "#VALUE!"};
+  return e;
 }
 
 // A date with its time as forme writes it.
@@ -406,6 +425,40 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
   Ttirage tireUnite(graine ^ 0x0E17u);
   t.ecritureUnite = forme.ecritureUnite >= 0 ? forme.ecritureUnite : tireUnite(0, 3) < 2 ? 0 : tireUnite(1, 2);
   if (t.entete != Tentete::unitesParentheses) t.ecritureUnite = 0;
+  // A spreadsheet's error values, drawn apart too.
+  Ttirage tireErreurs(graine ^ 0x3E77u);
+  // Not in a comma table of two columns: its rows' commas may be decimal
+  // ones, a question of its own.
+  t.erreurs = (forme.erreurs >= 0 ? forme.erreurs != 0 : tireErreurs(0, 7) == 0) &&
+              !(t.separateur == ',' && n <= 2);
+  if (t.erreurs) {
+    for (std::size_t c = 1; c < t.colonnes.size(); ++c) {
+      Tcolonne& col = t.colonnes[c];
+      if (col.genre != Tgenre::nombre && col.genre != Tgenre::entier) continue;
+      for (std::size_t i = 0; i < col.textes.size(); ++i)
+        if (tireErreurs(0, 4) == 0) {
+          col.textes[i] = erreursTableur()[static_cast<std::size_t>(tireErreurs(0, 5))];
+          col.valeurs[i] = std::nan("");
+        }
+    }
+  }
+  // The offset from UTC of ISO date-times, drawn apart too.
+  Ttirage tireZone(graine ^ 0x7A0Eu);
+  const bool isoT = t.horodatage == Thorodatage::isoT || t.horodatage == Thorodatage::isoMillisecondes;
+  t.zone = isoT && (forme.zone >= 0 ? forme.zone != 0 : tireZone(0, 3) == 0);
+  if (t.zone) {
+    static const int minutes[] = {60, 120, -300, 330, 0};
+    static const char* ecrits[] = {"+01:00", "+02:00", "-0500", "+05:30", "+00:00"};
+    const int k = tireZone(0, 4);
+    t.minutesZone = minutes[k];
+    for (Tcolonne& col : t.colonnes)
+      if (col.genre == Tgenre::dateHeure)
+        for (std::size_t i = 0; i < col.textes.size(); ++i)
+          if (!col.textes[i].empty()) {
+            col.textes[i] += ecrits[k];
+            col.valeurs[i] -= t.minutesZone / 1440.0;
+          }
+  }
   if (sauts) {
     for (Tcolonne& col : t.colonnes)
       if (col.genre == Tgenre::texte) {

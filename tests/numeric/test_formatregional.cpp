@@ -4,6 +4,8 @@
 // QLocale::timeFormat(LongFormat), decimalPoint(), monthName(m, ...).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "numeric/formatregional.h"
 #include "numeric/options.h"
 
@@ -79,6 +81,20 @@ TEST(FormatSettingsDeLocale, NomsDesMoisEtLectureDesDates) {
   // One missing month name: the French names stay.
   f.moisCourts[5].clear();
   EXPECT_EQ(FormatSettingsDeLocale(f).ShortMonthNames[2], "f\u00E9vr.");
+}
+
+// A date with its time written to the second reads back within half a
+// second of its instant, whatever its fraction of a second: one rounded up
+// to midnight is written on the next day.
+TEST(FormatSettingsDeLocale, DateHeureEcriteALaSecondePres) {
+  for (const double jour : {JoursDepuis1899(2026, 12, 17), JoursDepuis1899(2026, 12, 31), JoursDepuis1899(2028, 2, 28)})
+    for (const double secondes : {0.0, 0.4, 0.5, 43199.5, 86399.0, 86399.4, 86399.5, 86399.6, 86399.999}) {
+      const double instant = jour + secondes / 86400;
+      const std::string texte = FormatDateTimeFS("dd/mm/yyyy hh:nn:ss", instant);
+      double relu = 0;
+      ASSERT_TRUE(StrToDateTimeFS(texte, relu)) << texte;
+      EXPECT_LE(std::fabs(relu - instant) * 86400, 0.5 + 1e-6) << texte << " pour " << secondes << " s";
+    }
 }
 
 // The locale's facts set the program's decimal separator and its regional

@@ -22,6 +22,7 @@
 #include "document/page.h"
 #include "document/tables.h"
 #include "numeric/enumerations.h"
+#include "numeric/formatregional.h"
 #include "numeric/hooks.h"
 #include "shell/fichiers.h"
 #include "shell/reglages.h"
@@ -171,6 +172,10 @@ std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vect
   bool finSansValeur = true;
   for (std::size_t k = c; k < t.colonnes.size(); ++k) finSansValeur = finSansValeur && sansValeur(k);
   if (!nomme && t.entete != generateur::Tentete::aucune) {
+    if (finSansValeur) {
+      recue = "(colonne " + std::to_string(c + 1) + " sans valeur)";
+      return {};
+    }
     // A column the heading does not name: under a quantity of its own
     // (named by the program or the user), with its values.
     for (int k = 0; k < NbreVariabExp; ++k) {
@@ -179,10 +184,6 @@ std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vect
         recue = grandeurs[q]->nom;
         return {};
       }
-    }
-    if (finSansValeur) {
-      recue = "(colonne " + std::to_string(c + 1) + " sans valeur)";
-      return {};
     }
     return "colonne sans nom perdue";
   }
@@ -523,6 +524,19 @@ TEST_F(FormesDesDefauts, MilliersDUnTableauAVirgules) {
   }
 }
 
+// ISO date-times ending with an offset from UTC, as a phone writes them,
+// with or without milliseconds, by every entry into an empty program and a
+// document: each instant read in UTC, t from the clock.
+TEST_F(FormesDesDefauts, HorodatagesAvecDecalageHoraire) {
+  for (const auto h : {generateur::Thorodatage::isoT, generateur::Thorodatage::isoMillisecondes}) {
+    generateur::Tforme f;
+    f.horodatage = static_cast<int>(h);
+    f.zone = 1;
+    verifieForme(f, false, 30);
+    verifieForme(f, true, 30);
+  }
+}
+
 // One name over rows of two cells whose second one is sometimes empty
 // ("U en V" over "16585;" then "67173;742,20"), by every entry into an
 // empty program and a document: the name is the first column's, not a
@@ -539,6 +553,16 @@ TEST_F(FormesDesDefauts, UnNomSurDesLignesAuxCellulesVides) {
     verifieForme(f, false, 40);
     verifieForme(f, true, 40);
   }
+}
+
+// A spreadsheet's error values ("#DIV/0!", "#N/A", "Err:502") among the
+// numbers of a column, its first row too, by every entry into an empty
+// program and a document: cells without a value, the column still numbers.
+TEST_F(FormesDesDefauts, ErreursDeTableurSansValeur) {
+  generateur::Tforme f;
+  f.erreurs = 1;
+  verifieForme(f, false, 30);
+  verifieForme(f, true, 30);
 }
 
 // A table past a page's limit, by every entry into an empty program: the
@@ -612,6 +636,18 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       // Commas between blank-grouped numbers with no heading.
       {"765 510,35 725\r\n499 610,\r\n241,-85 076\r\n", {{765510, 499610, 241}, {35725, nan, -85076}}},
       {"Mesures du 5 mai\r\n235,9 780\r\n224,-62 353\r\n", {{235, 224}, {9780, -62353}}},
+      // A spreadsheet's error values where a result could not be computed,
+      // first or later in their column: cells without a value.
+      {"t (s);x (m);v (m/s)\r\n0;0;#DIV/0!\r\n0,1;0,05;0,5\r\n0,2;0,12;0,7\r\n",
+       {{0, 0.1, 0.2}, {0, 0.05, 0.12}, {nan, 0.5, 0.7}}},
+      {"t (s);v (m/s)\r\n0;\r\n0,1;#VALEUR!\r\n0,2;0,7\r\n0,3;#N/A\r\n", {{0, 0.1, 0.2, 0.3}, {nan, nan, 0.7, nan}}},
+      {"\"t (s)\",\"U (V)\"\r\n0,Err:502\r\n1,#NAME?\r\n2,\"2,5\"\r\n", {{0, 1, 2}, {nan, nan, 2.5}}},
+      {"12,276\r\n404,#N/A\r\n80,160\r\n", {{12, 404, 80}, {276, nan, 160}}},
+      // An empty quoted cell in the first row of a comma table: every row
+      // cut at its commas.
+      {"835100,\"\"\r\n6989700,-646030\r\n9941800,-294490\r\n", {{835100, 6989700, 9941800}, {nan, -646030, -294490}}},
+      // The typeset minus of a table copied from a page or a PDF.
+      {"t (s);U (V)\r\n0;\u22121,5\r\n1;\u22122 500\r\n2;3\r\n", {{0, 1, 2}, {-1.5, -2500, 3}}},
   };
   for (const auto& c : cas)
     for (const Tentree e : toutes) {
@@ -748,27 +784,54 @@ TEST_F(TableauxGeneresEssai, TextesLusDeDeuxFaconsDemandes) {
     }
 }
 
-// A logger's date-times (ISO with a blank or a T, milliseconds, French
-// with or without seconds) give t from the clock by every entry.
+// A logger's or a phone's date-times (ISO with a blank or a T,
+// milliseconds, a final Z or an offset from UTC, French with or without
+// seconds) give t from the clock by every entry: the time between the
+// rows' instants (an offset that changes between them, as summer time
+// ends, counted), and the clock's text of each row its instant to the
+// second (in UTC when the table gives an offset; a fraction of a second
+// never carries the text to another day).
 TEST_F(TableauxGeneresEssai, HorodatagesDonnentLeTemps) {
-  const char* formes[] = {"2026-12-17 23:59:00", "2026-12-17T23:59:00", "2026-12-17T23:59:00.000",
-                          "17/12/2026 23:59:00", "17/12/2026 23:59"};
-  const char* secondes[] = {"2026-12-18 00:01:30", "2026-12-18T00:01:30", "2026-12-18T00:01:30.250",
-                            "18/12/2026 00:01:30", "18/12/2026 00:02"};
-  const double t1[] = {150, 150, 150.25, 150, 180};
-  for (int f = 0; f < 5; ++f)
+  struct Tinstant {
+    int a, m, j, h, mi, s;
+  };
+  const struct {
+    const char* premier;
+    const char* second;
+    double t1;
+    Tinstant texte0, texte1;  // the clock's texts of the two rows
+  } cas[] = {
+      {"2026-12-17 23:59:00", "2026-12-18 00:01:30", 150, {2026, 12, 17, 23, 59, 0}, {2026, 12, 18, 0, 1, 30}},
+      {"2026-12-17T23:59:00", "2026-12-18T00:01:30", 150, {2026, 12, 17, 23, 59, 0}, {2026, 12, 18, 0, 1, 30}},
+      {"2026-12-17T23:59:00.000", "2026-12-18T00:01:30.250", 150.25, {2026, 12, 17, 23, 59, 0}, {2026, 12, 18, 0, 1, 30}},
+      {"17/12/2026 23:59:00", "18/12/2026 00:01:30", 150, {2026, 12, 17, 23, 59, 0}, {2026, 12, 18, 0, 1, 30}},
+      {"17/12/2026 23:59", "18/12/2026 00:02", 180, {2026, 12, 17, 23, 59, 0}, {2026, 12, 18, 0, 2, 0}},
+      {"2026-12-17 23:59:59.500", "2026-12-18 00:00:00.750", 1.25, {2026, 12, 17, 23, 59, 59}, {2026, 12, 18, 0, 0, 0}},
+      {"2026-12-17T23:59:59.999Z", "2026-12-18T00:00:01.000Z", 1.001, {2026, 12, 17, 23, 59, 59}, {2026, 12, 18, 0, 0, 1}},
+      {"2026-12-18T00:59:00+01:00", "2026-12-18T01:01:30+01:00", 150, {2026, 12, 17, 23, 59, 0}, {2026, 12, 18, 0, 1, 30}},
+      {"2026-10-25T02:59:00+02:00", "2026-10-25T02:01:30+01:00", 150, {2026, 10, 25, 0, 59, 0}, {2026, 10, 25, 1, 1, 30}},
+      {"2026-12-17T18:59:00-0500", "2026-12-17T19:01:30-0500", 150, {2026, 12, 17, 23, 59, 0}, {2026, 12, 18, 0, 1, 30}},
+  };
+  const auto texte = [](const Tinstant& i) {
+    return FormatDateTimeFS("dd mmm yyyy hh:nn:ss", JoursDepuis1899(i.a, i.m, i.j) + (i.h * 3600 + i.mi * 60 + i.s) / 86400.0);
+  };
+  for (const auto& c : cas)
     for (const Tentree e : toutes) {
       programmeVide();
       Ttableau t;
-      t.texte = std::string("Horodatage\tTemp\u00E9rature (\u00B0C)\r\n") + formes[f] + "\t25,0\r\n" + secondes[f] + "\t25,5\r\n";
+      t.texte = std::string("Horodatage\tTemp\u00E9rature (\u00B0C)\r\n") + c.premier + "\t25,0\r\n" + c.second + "\t25,5\r\n";
       t.octets = t.texte;
-      const std::string quoi = std::string(nomEntree(e)) + " : " + formes[f];
+      const std::string quoi = std::string(nomEntree(e)) + " : " + c.premier;
       ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
       EXPECT_TRUE(questions.empty()) << quoi;
       ASSERT_EQ(pages[1]->nmes(), 2) << quoi;
       const TcodeGrandeur q = IndexNom("t");
       ASSERT_NE(q, GrandeurInconnue) << quoi;
-      EXPECT_NEAR(pages[1]->ValeurVar[q][1], t1[f], 1e-6) << quoi;
+      EXPECT_NEAR(pages[1]->ValeurVar[q][1], c.t1, 1e-6) << quoi;
+      const TcodeGrandeur horloge = IndexNom("Horodatage");
+      ASSERT_NE(horloge, GrandeurInconnue) << quoi;
+      EXPECT_EQ(pages[1]->getTexteVar(horloge, 0), texte(c.texte0)) << quoi;
+      EXPECT_EQ(pages[1]->getTexteVar(horloge, 1), texte(c.texte1)) << quoi;
       TcodeGrandeur temperature = GrandeurInconnue;
       for (int k = 0; k < NbreGrandeurs; ++k)
         if (grandeurs[k]->nomUnite() == "\u00B0C") temperature = k;

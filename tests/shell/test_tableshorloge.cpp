@@ -228,45 +228,50 @@ TEST_F(TablesHorloge, OuvertureDonneLeTempsDeLHorloge) {
 }
 
 // A second table merged into a document opened from the first lands as
-// the first did: its t from its own first row, its clock text, its
-// readings, under the same quantities, nothing asked.
+// the first did, whichever reader read each (a .csv into a document opened
+// from a .txt, a paste into one opened from a .csv): its t from its own
+// first row, its clock text, its readings, under the same quantities,
+// nothing asked.
 TEST_F(TablesHorloge, FusionCommeALOuverture) {
   enum class Tvoie { fusionner, fileAdd, collerPage };
   for (unsigned graine = 1; graine <= 12; ++graine)
     for (const Tforme forme : formes)
       for (const Tvoie voie : {Tvoie::fusionner, Tvoie::fileAdd, Tvoie::collerPage})
-        for (const char* extension : {".csv", ".txt"}) {
-          Tjournal premier = journal(graine, forme);
-          Tjournal second = journal(graine + 1000, forme);
-          premier.temperatureDAbord = false;
-          if (voie == Tvoie::collerPage) second.separateur = '\t';
-          if (!lisibleEnTxt(premier, extension) || !lisibleEnTxt(second, extension)) continue;
-          const std::string cas = "graine " + std::to_string(graine) + " forme " +
-                                  std::to_string(static_cast<int>(forme)) + " voie " +
-                                  std::to_string(static_cast<int>(voie)) + extension + " sep '" + second.separateur +
-                                  "' " + second.codage;
-          aide::ecrit(chemin(std::string("premier") + extension), premier.octets());
-          aide::ecrit(chemin(std::string("second") + extension), second.octets());
-          ASSERT_TRUE(commandes.LitFichier(chemin(std::string("premier") + extension), false)) << cas;
-          const int grandeursAvant = NbreGrandeurs;
-          const std::size_t avant = demandes();
-          switch (voie) {
-            case Tvoie::fusionner: commandes.AjouteFichiers({chemin(std::string("second") + extension)}); break;
-            case Tvoie::fileAdd:
-              EXPECT_EQ(ExecuteMacro("FILE|ADD(" + chemin(std::string("second") + extension) + ")"), "OK") << cas;
-              break;
-            case Tvoie::collerPage:
-              journalHooks().pressePapier = second.texte();
-              FormDDE.AjoutePressePapier();
-              break;
+        for (const char* extension : {".csv", ".txt"})
+          for (const char* extension2 : {".csv", ".txt"}) {
+            // The clipboard has no extension of its own.
+            if (voie == Tvoie::collerPage && std::string_view(extension2) != extension) continue;
+            Tjournal premier = journal(graine, forme);
+            Tjournal second = journal(graine + 1000, forme);
+            premier.temperatureDAbord = false;
+            if (voie == Tvoie::collerPage) second.separateur = '\t';
+            if (!lisibleEnTxt(premier, extension) || !lisibleEnTxt(second, extension2)) continue;
+            const std::string cas = "graine " + std::to_string(graine) + " forme " +
+                                    std::to_string(static_cast<int>(forme)) + " voie " +
+                                    std::to_string(static_cast<int>(voie)) + extension + "+" + extension2 + " sep '" +
+                                    second.separateur + "' " + second.codage;
+            aide::ecrit(chemin(std::string("premier") + extension), premier.octets());
+            aide::ecrit(chemin(std::string("second") + extension2), second.octets());
+            ASSERT_TRUE(commandes.LitFichier(chemin(std::string("premier") + extension), false)) << cas;
+            const int grandeursAvant = NbreGrandeurs;
+            const std::size_t avant = demandes();
+            switch (voie) {
+              case Tvoie::fusionner: commandes.AjouteFichiers({chemin(std::string("second") + extension2)}); break;
+              case Tvoie::fileAdd:
+                EXPECT_EQ(ExecuteMacro("FILE|ADD(" + chemin(std::string("second") + extension2) + ")"), "OK") << cas;
+                break;
+              case Tvoie::collerPage:
+                journalHooks().pressePapier = second.texte();
+                FormDDE.AjoutePressePapier();
+                break;
+            }
+            EXPECT_EQ(demandes(), avant) << cas << " " << journalHooks().dernier(TJournalHooks::Genre::erreur);
+            EXPECT_EQ(NbreGrandeurs, grandeursAvant) << cas;
+            ASSERT_EQ(NbrePages, 2) << cas;
+            verifiePage(1, premier, cas);
+            verifiePage(2, second, cas);
+            if (HasFatalFailure()) return;
           }
-          EXPECT_EQ(demandes(), avant) << cas << " " << journalHooks().dernier(TJournalHooks::Genre::erreur);
-          EXPECT_EQ(NbreGrandeurs, grandeursAvant) << cas;
-          ASSERT_EQ(NbrePages, 2) << cas;
-          verifiePage(1, premier, cas);
-          verifiePage(2, second, cas);
-          if (HasFatalFailure()) return;
-        }
 }
 
 // The clock's t is the document's once saved: a merge into the document
