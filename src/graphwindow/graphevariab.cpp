@@ -168,6 +168,14 @@ void TgrapheVariab::posteRetablissement() {
   if (garde && rappels.posteCalcul) rappels.posteCalcul(TcodeCalcul::ajusteLu);
 }
 
+void TgrapheVariab::ValeursPageChangees() {
+  modelisation.GardeAjustements();
+  if (NumeroPageValide(pageCourante) && pageCourante <= MaxPages)
+    modelisation.aRetablir[static_cast<std::size_t>(pageCourante)] = TajustementGarde{};
+  if (MajModelePermis) modelisation.MemoModeleChange();
+  posteRetablissement();
+}
+
 void TgrapheVariab::RaZModele() {
   if (Confirmation("Remise à 1 des paramètres")) {
     for (int p = 1; p <= NbrePages; ++p) {
@@ -682,7 +690,7 @@ void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
     case MajIncertitude:
     case 16:
       g1.modif.set(gmValeurs);
-      if (MajModelePermis) modelisation.MemoModeleChange();
+      ValeursPageChangees();
       break;
     case MajFichier:
       g1.grapheOK = false;
@@ -726,7 +734,7 @@ void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
       break;
     case MajEfface: {
       g1.modif = TsetModifGraphe().set(gmValeurs);
-      if (MajModelePermis) modelisation.MemoModeleChange();
+      ValeursPageChangees();
       if (Tpage* pc = PageCouranteOuRien()) {
         const int n = pc->nmes();
         for (int k = 1; k <= NbreModele; ++k) {
@@ -752,7 +760,7 @@ void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
       break;
     case MajOrigine:
       g1.modif.set(gmValeurs);
-      if (MajModelePermis) modelisation.MemoModeleChange();
+      ValeursPageChangees();
       break;
     case MajChangePage:
       if (panneauModele && modelePagesIndependantes && NumeroPageValide(pageCourante)) {
