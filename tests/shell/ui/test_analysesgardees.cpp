@@ -1,7 +1,8 @@
 // What a lesson builds comes back as it was shown, whichever panel is open:
 // generated documents (tests/document/generateur_document.h) opened with
 // "Ouvrir", a model typed and some pages fitted with "Ajuster", at times a
-// line fitted in the parameters graph, the model panel folded with "Modèl."
+// page left out with Pages > Sélectionner and a line fitted in the
+// parameters graph, the model panel folded with "Modèl."
 // or left shown; then "Enregistrer sous" in both forms and each file opened
 // in a fresh main window. Every page's fit (shown or not, its report and
 // parameters) and the parameters graph's (its results, parameters and
@@ -195,6 +196,10 @@ class TestAnalysesGardees : public QObject {
       graphe()->AjusteBtnClick();
       QTRY_VERIFY(pages[p]->ModeleCalcule || pages[p]->ModeleErrone);
       QVERIFY2(pages[p]->ModeleCalcule, qPrintable(QString("page %1").arg(p)));
+    }
+    if (a.pageLaissee > 0) {
+      laissePage(a.pageLaissee);
+      if (QTest::currentTestFailed()) return;
     }
     if (!a.modeleParam.empty()) {
       fenetre_->action("GrapheConstItem")->trigger();
@@ -473,14 +478,17 @@ class TestAnalysesGardees : public QObject {
   // Page 2 left out of the graph with Pages > Sélectionner (the lesson
   // then fitted on the others).
   void choisitPages() {
-    if (NbrePages < 4) return;
-    plusTard<TSelectPageDlg>([](TSelectPageDlg* d) {
-      d->PageListBox->item(1)->setCheckState(Qt::Unchecked);
+    if (NbrePages >= 4) laissePage(2);
+  }
+  // Page p left out with Pages > Sélectionner.
+  void laissePage(int p) {
+    plusTard<TSelectPageDlg>([p](TSelectPageDlg* d) {
+      d->PageListBox->item(p - 1)->setCheckState(Qt::Unchecked);
       d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
     });
     fenetre_->action("PageSelectItem")->trigger();
     calme();
-    QVERIFY(!pages[2]->Active);
+    QVERIFY(!pages[p]->Active);
   }
 
   // The graph window brought to the front, placed and drawn.
