@@ -44,6 +44,7 @@
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "numeric/modules.h"
+#include "shell/ui/aide_lecons.h"
 #include "shell/ui/aide_principale.h"
 #include "shell/ui/application.h"
 #include "shell/ui/fenetreprincipale.h"
@@ -63,11 +64,6 @@ struct Tvue {
   std::vector<double> valeursParam;
   QString actives;
 };
-
-bool proches(double a, double b, double tolerance) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return std::fabs(a - b) <= tolerance * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
-}
 
 }  // namespace
 
@@ -111,26 +107,10 @@ class TestAjustementsRetouches : public QObject {
 
   // Seed graine's document written without windows as nom.
   generateur::TdocumentGenere ecritGenere(unsigned graine, const QString& nom) {
-    DemarreCoeurDeTest(dossier_.path());
-    const auto d = generateur::GenereDocument(
-        graine, forme(), [](const std::vector<std::string>& l) { fenetresDocument.valeurs->setMemo(l); });
-    FixeAvecChi2(false);
-    std::string erreur;
-    [&] { QVERIFY2(EcritDocumentKw3(chemin(nom).toStdString(), erreur), erreur.c_str()); }();
-    RazCoeur();
-    return d;
+    return EcritDocumentGenere(dossier_.path(), graine, forme(), chemin(nom));
   }
-
-  void ouvre(const QString& nom) {
-    QVERIFY(OuvreParMenu(*fenetre_, chemin(nom)));
-    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(nomFichierDocument), chemin(nom), 60000);
-    LaisseCalculer();
-  }
-  void enregistre(const QString& nom) {
-    QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), nom));
-    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(nomFichierDocument), chemin(nom), 60000);
-    LaisseCalculer();
-  }
+  void ouvre(const QString& nom) { OuvreEtAttend(*fenetre_, chemin(nom)); }
+  void enregistre(const QString& nom) { EnregistreEtAttend(*fenetre_, dossier_.path(), nom); }
 
   // Every page fitted, the line of the parameters graph fitted.
   void construit(const generateur::TanalyseGeneree& a) {
@@ -284,7 +264,7 @@ class TestAjustementsRetouches : public QObject {
     QVERIFY2(a.param == b.param, qPrintable(quand + " : " + a.param + "\ndevenu : " + b.param));
     QCOMPARE(b.valeursParam.size(), a.valeursParam.size());
     for (std::size_t k = 0; k < a.valeursParam.size(); ++k)
-      QVERIFY2(proches(a.valeursParam[k], b.valeursParam[k], 1e-12), qPrintable(quand + QString(" paramètre global %1").arg(k + 1)));
+      QVERIFY2(ProchesOuNaN(a.valeursParam[k], b.valeursParam[k], 1e-12), qPrintable(quand + QString(" paramètre global %1").arg(k + 1)));
   }
 
   // A fit shown fitted is what "Ajuster" gives on the document as it is.
@@ -297,7 +277,7 @@ class TestAjustementsRetouches : public QObject {
       graphe()->AjusteBtnClick();
       QTRY_VERIFY(pages[p]->ModeleCalcule || pages[p]->ModeleErrone);
       for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
-        QVERIFY2(proches(pages[p]->ValeurParam[ParamNormal][k], montres[static_cast<std::size_t>(k - 1)], 1e-6),
+        QVERIFY2(ProchesOuNaN(pages[p]->ValeurParam[ParamNormal][k], montres[static_cast<std::size_t>(k - 1)], 1e-6),
                  qPrintable(quand + QString(", page %1 paramètre %2 : %3 montré, %4 ajusté").arg(p).arg(k)
                                         .arg(montres[static_cast<std::size_t>(k - 1)], 0, 'g', 15)
                                         .arg(pages[p]->ValeurParam[ParamNormal][k], 0, 'g', 15)));
@@ -309,7 +289,7 @@ class TestAjustementsRetouches : public QObject {
     QTest::mouseClick(g->AjusteBtn, Qt::LeftButton);
     LaisseCalculer();
     for (int k = 1; k <= NbreParametres[ParamGlb]; ++k)
-      QVERIFY2(proches(parametreGlb(k)->valeurCourante, montres[static_cast<std::size_t>(k - 1)], 1e-6),
+      QVERIFY2(ProchesOuNaN(parametreGlb(k)->valeurCourante, montres[static_cast<std::size_t>(k - 1)], 1e-6),
                qPrintable(quand + QString(", graphe des paramètres, paramètre %1 : %2 montré, %3 ajusté").arg(k)
                                       .arg(montres[static_cast<std::size_t>(k - 1)], 0, 'g', 15)
                                       .arg(parametreGlb(k)->valeurCourante, 0, 'g', 15)));
