@@ -1,8 +1,10 @@
 #include "docfiles/champsdocument.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "docfiles/configfenetres.h"
@@ -36,10 +38,14 @@ double reelOuNaN(TlecteurKw3& f) {
 }
 
 // A value to compare: 12 significant digits (a fit computed again on
-// opening may differ in its last bits).
+// opening may differ in its last bits) of its 15-digit form, which a text
+// document keeps: a value and its reading back round alike.
 std::string nombre(double x) {
   char t[32];
-  std::snprintf(t, sizeof t, "%.12g", x);
+  std::snprintf(t, sizeof t, "%.15g", x);
+  double y = x;
+  std::from_chars(t, t + std::strlen(t), y);
+  std::snprintf(t, sizeof t, "%.12g", y);
   return t;
 }
 
