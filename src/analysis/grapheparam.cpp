@@ -431,6 +431,11 @@ void TgrapheParam::BasculePage(int page, bool refit) {
   } else if (refit) {
     modelisation.ModeleCalcule = false;
     modelisation.etatModele.reset();
+  } else {
+    // No fit now: the one shown is kept only while it is that of the
+    // pages taken.
+    modelisation.VerifieAjustement();
+    GrapheP.modif.set(gmModele);
   }
   GrapheP.modif.set(gmXY);
 }
@@ -751,10 +756,10 @@ bool TgrapheParam::Maj(int code) {
         modelisation.etatModele.reset();
         if (GrapheP.CurseurActif == curModeleGr) GrapheP.CurseurActif = curSelect;
         if (!finChargement) GrapheP.useDefaut = GrapheP.useDefautX = GrapheP.useZoom = false;
-        // The fit the document brought, shown again while its pages give
-        // the same deviations.
-        if (modelisation.lu.etat != 0) {
-          modelisation.RetablitLu();
+        // The fit shown (the document's or the user's) kept while its
+        // pages give the same deviations.
+        if (modelisation.lu.etat != 0 || modelisation.ModeleCalcule) {
+          modelisation.VerifieAjustement();
           GrapheP.modif.set(gmModele);
           ajustementRetabli = true;
         }

@@ -556,6 +556,11 @@ bool TmodelisationGlb::RetablitLu() {
   return true;
 }
 
+bool TmodelisationGlb::VerifieAjustement() {
+  if (lu.etat == 0) lu = EtatAjustement();
+  return RetablitLu();
+}
+
 // ---- Results and parameter rows ------------------------------------------------------------------
 
 void TmodelisationGlb::MajResultat() {

@@ -95,6 +95,12 @@ public:
   // was saved when the pages give the same deviations, else not computed.
   // False when nothing is shown.
   bool RetablitLu();
+  // The fit shown (read or made here) checked against the pages as they
+  // are now, after a change of their values or of the pages taken: kept
+  // as shown while the active pages give the same deviations, else not
+  // computed, so that what is shown is what a document saved now gives
+  // back. False when nothing is shown.
+  bool VerifieAjustement();
 
   // ---- What the window shows ----
   std::vector<TligneResultat> resultat;

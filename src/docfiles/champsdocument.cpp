@@ -1,8 +1,10 @@
 #include "docfiles/champsdocument.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "docfiles/configfenetres.h"
@@ -36,10 +38,14 @@ double reelOuNaN(TlecteurKw3& f) {
 }
 
 // A value to compare: 12 significant digits (a fit computed again on
-// opening may differ in its last bits).
+// opening may differ in its last bits) of its 15-digit form, which a text
+// document keeps: a value and its reading back round alike.
 std::string nombre(double x) {
   char t[32];
-  std::snprintf(t, sizeof t, "%.12g", x);
+  std::snprintf(t, sizeof t, "%.15g", x);
+  double y = x;
+  std::from_chars(t, t + std::strlen(t), y);
+  std::snprintf(t, sizeof t, "%.12g", y);
   return t;
 }
 
@@ -425,6 +431,34 @@ bool poseReperes(const TetatsAnalyse& e) {
   return std::any_of(e.reglagesPages.begin(), e.reglagesPages.end(), [](const auto& r) { return !r.reperes.empty(); });
 }
 
+// ---- The pages left out ----------------------------------------------------------------
+
+// The text document's page OPTIONS hold it already.
+void ecritLaisseeKw3(TecrivainKw3&, const TetatsAnalyse&) {}
+void litLaisseeKw3(TlecteurKw3&, std::string_view, TetatsAnalyse&) {}
+
+// One empty element per page left out (a document that takes every page
+// is as before).
+void ecritLaisseeXml(pugi::xml_node parent, const TetatsAnalyse& e, int p) {
+  const TreglagesPageFichier* r = reglagesEcrits(e, p);
+  if (r && r->laissee) parent.append_child("PAGEINACTIVE").append_attribute("Page").set_value(p);
+}
+
+void litLaisseeXml(pugi::xml_node, int p, TetatsAnalyse& e) {
+  if (p >= 1 && p <= MaxPages) reglagesLus(e, p).laissee = true;
+}
+
+std::string texteLaissees(const TetatsAnalyse& e) {
+  std::string t;
+  for (std::size_t p = 0; p < e.reglagesPages.size(); ++p)
+    if (e.reglagesPages[p].laissee) t += "page " + std::to_string(p + 1) + " laissée\n";
+  return t;
+}
+
+bool poseLaissees(const TetatsAnalyse& e) {
+  return std::any_of(e.reglagesPages.begin(), e.reglagesPages.end(), [](const auto& r) { return r.laissee; });
+}
+
 }  // namespace
 
 const std::vector<TchampDocument>& ChampsDocument() {
@@ -442,6 +476,8 @@ const std::vector<TchampDocument>& ChampsDocument() {
        texteEuler, poseEuler},
       {Tchamp::reperesPages, "repères des pages", TsectionChamp::page, {"REPERE"}, {"REPERE"},
        "Page, Valeur ; texte", ecritReperesKw3, litReperesKw3, ecritRepereXml, litRepereXml, texteReperes, poseReperes},
+      {Tchamp::pagesLaissees, "pages laissées de côté", TsectionChamp::page, {}, {"PAGEINACTIVE"}, "Page",
+       ecritLaisseeKw3, litLaisseeKw3, ecritLaisseeXml, litLaisseeXml, texteLaissees, poseLaissees},
   };
   return table;
 }
@@ -489,11 +525,13 @@ std::string TexteEtatsAnalyse(const TetatsAnalyse& e) {
 TreglagesPageFichier ReglagesPage(const Tpage& p) {
   TreglagesPageFichier r;
   for (const Trepere& m : p.ListeRepere) r.reperes.emplace_back(m.Valeur, m.Texte);
+  r.laissee = !p.Active;
   return r;
 }
 
 void DonneReglagesPage(const TreglagesPageFichier& r, Tpage& p) {
   for (const auto& [valeur, texte] : r.reperes) p.AjouteRepere(valeur, texte);
+  if (r.laissee) p.Active = false;
 }
 
 void EcritChampsPageKw3(TecrivainKw3& f, const Tpage& p) {

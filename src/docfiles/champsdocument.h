@@ -67,9 +67,12 @@ struct TmodeleEuler {
 
 // A page's own settings that a text document keeps in the page's group
 // (an XML document in root elements that name the page): its marks, each a
-// value and a text.
+// value and a text, and whether it is left out of the pages taken
+// (superposition, the parameters graph's points; a text document keeps
+// that in the page's OPTIONS).
 struct TreglagesPageFichier {
   std::vector<std::pair<double, std::string>> reperes;
+  bool laissee = false;
 };
 
 struct TetatsAnalyse {
@@ -90,7 +93,7 @@ struct TetatsAnalyse {
 // document the window's element).
 enum class TsectionChamp { enTete, grapheVariab, grapheParam, euler, page };
 
-enum class Tchamp { ajustementsPages, ajustementGlb, unitesGlb, modeleEuler, reperesPages };
+enum class Tchamp { ajustementsPages, ajustementGlb, unitesGlb, modeleEuler, reperesPages, pagesLaissees };
 
 struct TchampDocument {
   Tchamp champ;

@@ -168,6 +168,16 @@ void TgrapheVariab::posteRetablissement() {
   if (garde && rappels.posteCalcul) rappels.posteCalcul(TcodeCalcul::ajusteLu);
 }
 
+void TgrapheVariab::ValeursPageChangees() {
+  modelisation.GardeAjustements();
+  if (NumeroPageValide(pageCourante) && pageCourante <= MaxPages)
+    modelisation.aRetablir[static_cast<std::size_t>(pageCourante)] = TajustementGarde{};
+  // The results shown say that the shown page's fit was dropped rather
+  // than describe the fit that was.
+  if (MajModelePermis && modelisation.MemoModeleChange() && rappels.majResultat) rappels.majResultat();
+  posteRetablissement();
+}
+
 void TgrapheVariab::RaZModele() {
   if (Confirmation("Remise à 1 des paramètres")) {
     for (int p = 1; p <= NbrePages; ++p) {
@@ -660,11 +670,6 @@ void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
   TgrapheKor& g1 = G(1);
   g1.modif.set(gmXY);
   bool communes = true;
-  // The data changed under the fits: they are dropped, and the results
-  // shown say so rather than describe the fits that were.
-  const auto donneesChangees = [this] {
-    if (MajModelePermis && modelisation.MemoModeleChange() && rappels.majResultat) rappels.majResultat();
-  };
   // The quantities compiled again (a quantity added, a typo mended): the
   // compiled models go with the old quantities; the model state is dropped
   // (RazEtatModele) and every page's fit computed again from the text once
@@ -687,7 +692,7 @@ void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
     case MajIncertitude:
     case 16:
       g1.modif.set(gmValeurs);
-      donneesChangees();
+      ValeursPageChangees();
       break;
     case MajFichier:
       g1.grapheOK = false;
@@ -731,7 +736,7 @@ void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
       break;
     case MajEfface: {
       g1.modif = TsetModifGraphe().set(gmValeurs);
-      donneesChangees();
+      ValeursPageChangees();
       if (Tpage* pc = PageCouranteOuRien()) {
         const int n = pc->nmes();
         for (int k = 1; k <= NbreModele; ++k) {
@@ -757,7 +762,7 @@ void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
       break;
     case MajOrigine:
       g1.modif.set(gmValeurs);
-      donneesChangees();
+      ValeursPageChangees();
       break;
     case MajChangePage:
       if (panneauModele && modelePagesIndependantes && NumeroPageValide(pageCourante)) {

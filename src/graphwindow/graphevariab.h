@@ -284,6 +284,11 @@ public:
   // The fits noted to be computed again (modelisation.aRetablir) posted
   // (ajusteLu).
   void posteRetablissement();
+  // The shown page's values changed (a value typed, rows deleted or pasted,
+  // the origin moved): its fit is no longer computed; every other page
+  // fitted keeps its fit while its data give the same deviations (noted
+  // and posted before the model state is dropped).
+  void ValeursPageChangees();
   // "RàZ": after "Remise à 1 des paramètres" every page's parameters go to
   // their order of magnitude and its model state is dropped; after
   // "Suppression de la modélisation" the model text and report are emptied.

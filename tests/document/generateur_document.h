@@ -469,7 +469,7 @@ inline std::vector<std::string> EcartsDocument(const TdocumentGenere& d) {
 // panel left folded or shown, over three pages or more a line fitted in
 // the parameters graph through the model's first parameter against a page
 // constant, and the Euler window's own recurrence on the model's quantity
-// with its parameter set by hand; marks on the pages.
+// with its parameter set by hand; marks on the pages; a page left out.
 struct TanalyseGeneree {
   std::string modele;          // "" : no model
   std::string ordonnee;        // the quantity the model gives
@@ -479,6 +479,9 @@ struct TanalyseGeneree {
   std::string modeleEuler;     // the Euler window's text, "" : none
   double parametreEuler = 0;   // its parameter k
   bool reperes = false;        // a mark on each page, as a table read gives
+  // A page left out with Pages > Sélectionner once the pages are fitted,
+  // before the parameters graph's fit (1..), 0: none.
+  int pageLaissee = 0;
   // Each field of the document's table (ChampsDocument's order): built set
   // by this analysis.
   std::vector<bool> champs;
@@ -515,6 +518,9 @@ inline TanalyseGeneree DecritAnalyse(const TdocumentGenere& d, bool toutes = fal
   // Drawn from a stream of its own: the draws above stay as they were.
   Thasard h2(d.graine * 104729u + 3u);
   a.reperes = h2.une_fois_sur(2) || toutes;
+  // Over four pages or more, the line of the parameters graph keeps three
+  // points.
+  if (d.pages() >= 4 && h2.une_fois_sur(3)) a.pageLaissee = h2.entre(1, d.pages());
   // Which field of the document's table the lesson builds. The switch names
   // every field: a field added to the table has its case here, drawn above,
   // or the build says it is not.
@@ -534,6 +540,7 @@ inline TanalyseGeneree DecritAnalyse(const TdocumentGenere& d, bool toutes = fal
         break;
       case Tchamp::modeleEuler: construit = !a.modeleEuler.empty(); break;
       case Tchamp::reperesPages: construit = a.reperes; break;
+      case Tchamp::pagesLaissees: construit = a.pageLaissee > 0; break;
     }
     a.champs.push_back(construit);
   }

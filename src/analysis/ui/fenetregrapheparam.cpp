@@ -619,7 +619,8 @@ void TfgrapheParam::AffichePanelModele(bool visible) {
     TraceAutoCB->setChecked(!coeur_->GrapheP.OptionModele.test(OmManuel));
     coeur_->modelisation.verifGraphe = false;
     if (!coeur_->modelisation.etatModele.test(ModeleDefini)) {
-      coeur_->ToutesPagesActives();
+      // A document read keeps the pages it took.
+      if (!panneauDuDocument_) coeur_->ToutesPagesActives();
       memoVersCoeur();
       if (!coeur_->modelisation.lignesModele.empty()) coeur_->modelisation.CompileModele();
     }
@@ -771,7 +772,11 @@ void TfgrapheParam::WMKorMaj(const TWMKorMessage& message) {
   if (coeur_->Maj(code)) {
     if (chargement && !coeur_->majFichierEnCours) {
       coeurVersMemo();
-      if (!coeur_->modelisation.lignesModele.empty()) AffichePanelModele(true);
+      if (!coeur_->modelisation.lignesModele.empty()) {
+        panneauDuDocument_ = true;
+        AffichePanelModele(true);
+        panneauDuDocument_ = false;
+      }
     }
     if (code == MajModeleParam || coeur_->ajustementRetabli) {
       coeur_->ajustementRetabli = false;
@@ -798,7 +803,11 @@ void TfgrapheParam::keyPressEvent(QKeyEvent* e) {
     return;
   }
   if (e->key() == Qt::Key_Space) {
-    if (coeur_->Espace(souris.x(), souris.y(), dedans)) repeint();
+    if (coeur_->Espace(souris.x(), souris.y(), dedans)) {
+      MajResultat();
+      MajParametres();
+      repeint();
+    }
     return;
   }
   QWidget::keyPressEvent(e);

@@ -156,6 +156,9 @@ protected:
 
 private:
   std::unique_ptr<TgrapheParam> coeur_;
+  // The panel opened at the end of a document's reading: the pages the
+  // document took stay as they were.
+  bool panneauDuDocument_ = false;
   TChoixModeleGlbDlg* choixModele_ = nullptr;
   // The abscissa list of the quantities' tool bar, made again with it.
   QPointer<QComboBox> abscisseCB_;

@@ -1,7 +1,8 @@
 // What a lesson builds comes back as it was shown, whichever panel is open:
 // generated documents (tests/document/generateur_document.h) opened with
 // "Ouvrir", a model typed and some pages fitted with "Ajuster", at times a
-// line fitted in the parameters graph, the model panel folded with "Modèl."
+// page left out with Pages > Sélectionner and a line fitted in the
+// parameters graph, the model panel folded with "Modèl."
 // or left shown; then "Enregistrer sous" in both forms and each file opened
 // in a fresh main window. Every page's fit (shown or not, its report and
 // parameters) and the parameters graph's (its results, parameters and
@@ -62,6 +63,7 @@
 #include "graphwindow/ui/vuegraphe.h"
 #include "numeric/fft.h"
 #include "numeric/modules.h"
+#include "shell/ui/aide_lecons.h"
 #include "shell/ui/aide_principale.h"
 #include "shell/ui/application.h"
 #include "shell/ui/fenetreprincipale.h"
@@ -90,11 +92,6 @@ struct TvueParam {
   std::vector<double> valeurs;
   QStringList unites;
 };
-
-bool proches(double a, double b, double tolerance) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return std::fabs(a - b) <= tolerance * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
-}
 
 }  // namespace
 
@@ -154,26 +151,11 @@ class TestAnalysesGardees : public QObject {
 
   // Seed graine's document written by the program without windows as nom.
   generateur::TdocumentGenere ecritGenere(unsigned graine, const QString& nom) {
-    DemarreCoeurDeTest(dossier_.path());
-    const auto d = generateur::GenereDocument(
-        graine, formeAnalyses(), [](const std::vector<std::string>& l) { fenetresDocument.valeurs->setMemo(l); });
-    FixeAvecChi2(false);
-    std::string erreur;
-    [&] { QVERIFY2(EcritDocumentKw3(chemin(nom).toStdString(), erreur), erreur.c_str()); }();
-    RazCoeur();
-    return d;
+    return EcritDocumentGenere(dossier_.path(), graine, formeAnalyses(), chemin(nom));
   }
 
-  void ouvre(const QString& nom) {
-    QVERIFY(OuvreParMenu(*fenetre_, chemin(nom)));
-    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(nomFichierDocument), chemin(nom), 60000);
-    calme();
-  }
-  void enregistre(const QString& nom) {
-    QVERIFY(EnregistreSous(*fenetre_, dossier_.path(), nom));
-    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(nomFichierDocument), chemin(nom), 60000);
-    calme();
-  }
+  void ouvre(const QString& nom) { OuvreEtAttend(*fenetre_, chemin(nom)); }
+  void enregistre(const QString& nom) { EnregistreEtAttend(*fenetre_, dossier_.path(), nom); }
   // What a kill leaves: the auto-save as the program writes it, copied to nom.
   void gardeAutoSauvegarde(const QString& nom) {
     QVERIFY(ModifFichier);
@@ -196,6 +178,10 @@ class TestAnalysesGardees : public QObject {
       QTRY_VERIFY(pages[p]->ModeleCalcule || pages[p]->ModeleErrone);
       QVERIFY2(pages[p]->ModeleCalcule, qPrintable(QString("page %1").arg(p)));
     }
+    if (a.pageLaissee > 0 && a.modeleParam.empty()) {
+      laissePage(a.pageLaissee);
+      if (QTest::currentTestFailed()) return;
+    }
     if (!a.modeleParam.empty()) {
       fenetre_->action("GrapheConstItem")->trigger();
       calme();
@@ -203,6 +189,11 @@ class TestAnalysesGardees : public QObject {
       QVERIFY(g);
       g->AffichePanelModele(true);
       g->MemoModele->setPlainText(QString::fromStdString(a.modeleParam));
+      // (Its panel, opened, took every page.)
+      if (a.pageLaissee > 0) {
+        laissePage(a.pageLaissee);
+        if (QTest::currentTestFailed()) return;
+      }
       QTest::mouseClick(g->AjusteBtn, Qt::LeftButton);
       calme();
       QVERIFY(ParamAjustesGlb);
@@ -314,8 +305,8 @@ class TestAnalysesGardees : public QObject {
       QVERIFY2(a.resultats == b.resultats, qPrintable(page + " : " + a.resultats + "\ndevenu : " + b.resultats));
       QVERIFY2(a.parametres.size() == b.parametres.size(), qPrintable(page));
       for (std::size_t k = 0; k < a.parametres.size(); ++k) {
-        QVERIFY2(proches(a.parametres[k], b.parametres[k], 1e-12), qPrintable(page + QString(" paramètre %1").arg(k + 1)));
-        QVERIFY2(proches(a.incertitudes[k], b.incertitudes[k], 1e-9), qPrintable(page + QString(" incertitude %1").arg(k + 1)));
+        QVERIFY2(ProchesOuNaN(a.parametres[k], b.parametres[k], 1e-12), qPrintable(page + QString(" paramètre %1").arg(k + 1)));
+        QVERIFY2(ProchesOuNaN(a.incertitudes[k], b.incertitudes[k], 1e-9), qPrintable(page + QString(" incertitude %1").arg(k + 1)));
       }
     }
   }
@@ -337,7 +328,7 @@ class TestAnalysesGardees : public QObject {
     QVERIFY2(a.resultats == b.resultats, qPrintable(quand + " : " + a.resultats + "\ndevenu : " + b.resultats));
     QVERIFY2(a.valeurs.size() == b.valeurs.size(), qPrintable(quand));
     for (std::size_t k = 0; k < a.valeurs.size(); ++k)
-      QVERIFY2(proches(a.valeurs[k], b.valeurs[k], 1e-12), qPrintable(quand + QString(" paramètre global %1").arg(k + 1)));
+      QVERIFY2(ProchesOuNaN(a.valeurs[k], b.valeurs[k], 1e-12), qPrintable(quand + QString(" paramètre global %1").arg(k + 1)));
     QCOMPARE(b.unites, a.unites);
   }
 
@@ -473,14 +464,17 @@ class TestAnalysesGardees : public QObject {
   // Page 2 left out of the graph with Pages > Sélectionner (the lesson
   // then fitted on the others).
   void choisitPages() {
-    if (NbrePages < 4) return;
-    plusTard<TSelectPageDlg>([](TSelectPageDlg* d) {
-      d->PageListBox->item(1)->setCheckState(Qt::Unchecked);
+    if (NbrePages >= 4) laissePage(2);
+  }
+  // Page p left out with Pages > Sélectionner.
+  void laissePage(int p) {
+    plusTard<TSelectPageDlg>([p](TSelectPageDlg* d) {
+      d->PageListBox->item(p - 1)->setCheckState(Qt::Unchecked);
       d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
     });
     fenetre_->action("PageSelectItem")->trigger();
     calme();
-    QVERIFY(!pages[2]->Active);
+    QVERIFY(!pages[p]->Active);
   }
 
   // The graph window brought to the front, placed and drawn.
@@ -690,14 +684,14 @@ private slots:
       QCOMPARE(apres[p].calcule, reference[p].calcule);
       QCOMPARE(apres[p].parametres.size(), reference[p].parametres.size());
       for (std::size_t k = 0; k < reference[p].parametres.size(); ++k)
-        QVERIFY2(proches(apres[p].parametres[k], reference[p].parametres[k], 1e-6),
+        QVERIFY2(ProchesOuNaN(apres[p].parametres[k], reference[p].parametres[k], 1e-6),
                  qPrintable(QString("page %1 paramètre %2 : %3 au lieu de %4").arg(p).arg(k + 1)
                                 .arg(apres[p].parametres[k], 0, 'g', 17).arg(reference[p].parametres[k], 0, 'g', 17)));
     }
     const auto apresParam = releveParam();
     QCOMPARE(apresParam.valeurs.size(), referenceParam.valeurs.size());
     for (std::size_t k = 0; k < referenceParam.valeurs.size(); ++k)
-      QVERIFY2(proches(apresParam.valeurs[k], referenceParam.valeurs[k], 1e-6),
+      QVERIFY2(ProchesOuNaN(apresParam.valeurs[k], referenceParam.valeurs[k], 1e-6),
                qPrintable(QString("graphe param. %1 : %2 au lieu de %3").arg(k + 1)
                               .arg(apresParam.valeurs[k], 0, 'g', 17).arg(referenceParam.valeurs[k], 0, 'g', 17)));
   }
@@ -1061,7 +1055,7 @@ private slots:
       graphe()->AjusteBtnClick();
       QTRY_VERIFY(pages[p]->ModeleCalcule || pages[p]->ModeleErrone);
       for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
-        QVERIFY2(proches(pages[p]->ValeurParam[ParamNormal][k], v.parametres[static_cast<std::size_t>(k - 1)], 1e-6),
+        QVERIFY2(ProchesOuNaN(pages[p]->ValeurParam[ParamNormal][k], v.parametres[static_cast<std::size_t>(k - 1)], 1e-6),
                  qPrintable(page + QString(" paramètre %1 : %2 montré, %3 ajusté").arg(k)
                                        .arg(v.parametres[static_cast<std::size_t>(k - 1)], 0, 'g', 15)
                                        .arg(pages[p]->ValeurParam[ParamNormal][k], 0, 'g', 15)));

@@ -1,0 +1,51 @@
+// What the window tests of generated lessons share: a seeded document
+// (tests/document/generateur_document.h) written by the program without
+// windows, then File > Open and File > Save As through the main window,
+// each waited for until the document bears the file's name.
+#pragma once
+#include <QString>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "docfiles/configfenetres.h"
+#include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
+#include "document/generateur_document.h"
+#include "shell/ui/aide_principale.h"
+
+// Two values alike to a relative tolerance (both NaN alike).
+inline bool ProchesOuNaN(double a, double b, double tolerance) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::fabs(a - b) <= tolerance * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
+}
+
+// Seed graine's document of the given shape written as chemin (a .kw3),
+// the core started in dossier and reset after.
+inline generateur::TdocumentGenere EcritDocumentGenere(const QString& dossier, unsigned graine,
+                                                       const generateur::Tforme& forme, const QString& chemin) {
+  DemarreCoeurDeTest(dossier);
+  const auto d = generateur::GenereDocument(
+      graine, forme, [](const std::vector<std::string>& l) { fenetresDocument.valeurs->setMemo(l); });
+  FixeAvecChi2(false);
+  std::string erreur;
+  [&] { QVERIFY2(EcritDocumentKw3(chemin.toStdString(), erreur), erreur.c_str()); }();
+  RazCoeur();
+  return d;
+}
+
+// File > Open of chemin, then its computations run.
+inline void OuvreEtAttend(TFKorvanelMain& fenetre, const QString& chemin) {
+  QVERIFY(OuvreParMenu(fenetre, chemin));
+  QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(nomFichierDocument), chemin, 60000);
+  LaisseCalculer();
+}
+
+// File > Save As dossier/nom, then the computations run.
+inline void EnregistreEtAttend(TFKorvanelMain& fenetre, const QString& dossier, const QString& nom) {
+  QVERIFY(EnregistreSous(fenetre, dossier, nom));
+  QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(nomFichierDocument), dossier + "/" + nom, 60000);
+  LaisseCalculer();
+}

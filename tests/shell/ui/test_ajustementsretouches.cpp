@@ -1,0 +1,398 @@
+// A fit comes back as it is shown after the document changed under it.
+// Generated lessons (tests/document/generateur_document.h) of four pages or
+// more, every page fitted with "Ajuster" and a line fitted in the
+// parameters graph; then a change through the program's own commands:
+// - a real edit of the shown page's table (a value typed, a row deleted
+//   with "Sup. ligne", values pasted with Ctrl+V): that page shows its fit
+//   not computed, the other pages keep theirs;
+// - a page left out of the parameters graph after its fit (Pages >
+//   Sélectionner, or that graph's own "Pages" button): the fit shown is
+//   the fit of the pages now taken, or none.
+// Then Save As in both forms opened in a fresh main window, and
+// "Récupération sauvegarde auto." after a kill, show what was shown: a fit
+// shown not computed is not computed, never shown with its old values nor
+// fitted again; a fit shown fitted is what "Ajuster" gives on the pages
+// the document holds.
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+#include "analysis/modeleglb.h"
+#include "analysis/ui/fenetregrapheparam.h"
+#include "datawindow/ui/fvaleurs.h"
+#include "docfiles/etatfichier.h"
+#include "docfiles/xmldoc.h"
+#include "document/generateur_document.h"
+#include "document/page.h"
+#include "document/repertoire.h"
+#include "document/tables.h"
+#include "graph/ui/aide_dialogues.h"
+#include "graph/ui/selectpagedlg.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/panneaumodele.h"
+#include "graphwindow/ui/vuegraphe.h"
+#include "numeric/modules.h"
+#include "shell/ui/aide_lecons.h"
+#include "shell/ui/aide_principale.h"
+#include "shell/ui/application.h"
+#include "shell/ui/fenetreprincipale.h"
+
+namespace {
+
+// The change made after the fits.
+enum class Tretouche { frappe, suppression, collage, selectionPages, boutonPages };
+// How the document comes back.
+enum class Tvoie { kw3, kxml, recuperation };
+
+// What the user sees of the fits: each page's (shown in turn), the
+// parameters graph's, and which pages that graph takes.
+struct Tvue {
+  QStringList pages;
+  QString param;
+  std::vector<double> valeursParam;
+  QString actives;
+};
+
+}  // namespace
+
+class TestAjustementsRetouches : public QObject {
+  Q_OBJECT
+  QTemporaryDir dossier_;
+  std::unique_ptr<TFKorvanelMain> fenetre_;
+  std::unique_ptr<TreponseDialogue<QMessageBox>> boites_;
+
+  QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
+
+  static generateur::Tforme forme() {
+    generateur::Tforme f;
+    f.lignesMax = 12;
+    f.pagesMax = 5;
+    return f;
+  }
+
+  void demarre() {
+    fenetre_ = DemarreFenetrePrincipale(dossier_.path());
+    QVERIFY(QTest::qWaitForWindowExposed(fenetre_.get()));
+    // "Modification du graphe selon modèle ?" answered yes, the other boxes
+    // closed, as the user would; a row deletion confirmed.
+    boites_ = std::make_unique<TreponseDialogue<QMessageBox>>([](QMessageBox* b) {
+      if (QAbstractButton* oui = b->button(QMessageBox::Yes))
+        oui->click();
+      else if (auto* o = b->findChild<QPushButton*>("oui"))
+        o->click();
+      else
+        b->accept();
+    });
+  }
+  void arrete() {
+    boites_.reset();
+    ModifFichier = false;
+    fenetre_.reset();
+    RazCoeur();
+    UniteSI = false;
+  }
+  TFgrapheVariab* graphe() const { return fenetre_->findChild<TFgrapheVariab*>(); }
+
+  // Seed graine's document written without windows as nom.
+  generateur::TdocumentGenere ecritGenere(unsigned graine, const QString& nom) {
+    return EcritDocumentGenere(dossier_.path(), graine, forme(), chemin(nom));
+  }
+  void ouvre(const QString& nom) { OuvreEtAttend(*fenetre_, chemin(nom)); }
+  void enregistre(const QString& nom) { EnregistreEtAttend(*fenetre_, dossier_.path(), nom); }
+
+  // Every page fitted, the line of the parameters graph fitted.
+  void construit(const generateur::TanalyseGeneree& a) {
+    graphe()->AffichePanelModele(true);
+    graphe()->panneau().memoModele()->setPlainText(QString::fromStdString(a.modele));
+    for (int p = 1; p <= NbrePages; ++p) {
+      VaPage(*fenetre_, p);
+      graphe()->AjusteBtnClick();
+      QTRY_VERIFY(pages[p]->ModeleCalcule || pages[p]->ModeleErrone);
+      QVERIFY2(pages[p]->ModeleCalcule, qPrintable(QString("page %1").arg(p)));
+    }
+    fenetre_->action("GrapheConstItem")->trigger();
+    LaisseCalculer();
+    auto* g = EnfantMdi<TfgrapheParam>(*fenetre_);
+    QVERIFY(g);
+    g->AffichePanelModele(true);
+    g->MemoModele->setPlainText(QString::fromStdString(a.modeleParam));
+    QTest::mouseClick(g->AjusteBtn, Qt::LeftButton);
+    LaisseCalculer();
+    QVERIFY(ParamAjustesGlb);
+  }
+
+  // The shown page's table: its grid, the cell of row 1 in nom's column
+  // made current by a click.
+  QTableView* celluleCourante(const std::string& nom) {
+    fenetre_->action("GrandeursItem")->trigger();
+    LaisseCalculer();
+    auto* valeurs = fenetre_->findChild<TFValeurs*>();
+    if (!valeurs) return nullptr;
+    valeurs->ActiveOnglet(Tonglet::tableau);
+    QTableView* g = valeurs->grilleVariab();
+    QAbstractItemModel* m = g->model();
+    int colonne = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+      if (m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().section('\n', 0, 0).section(' ', 0, 0) ==
+          QString::fromStdString(nom))
+        colonne = c;
+    if (colonne < 0) return nullptr;
+    const QModelIndex i = m->index(1, colonne);
+    g->scrollTo(i);
+    // The keyboard to the main window again (a dialog had it).
+    fenetre_->activateWindow();
+    if (!QTest::qWaitForWindowActive(fenetre_.get())) return nullptr;
+    g->setFocus();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+    return g->currentIndex() == i ? g : nullptr;
+  }
+
+  // The edit of the shown page's table.
+  void retoucheTableau(Tretouche r, const std::string& nom) {
+    const int p = pageCourante, lignes = pages[p]->nmes();
+    const int q = IndexNom(nom);
+    QTableView* g = celluleCourante(nom);
+    QVERIFY2(g, nom.c_str());
+    auto* valeurs = fenetre_->findChild<TFValeurs*>();
+    switch (r) {
+      case Tretouche::frappe:
+        // Each key to the widget that has the keyboard, as a user types.
+        for (const QChar c : QString("1234")) {
+          QTest::keyClicks(QApplication::focusWidget(), QString(c));
+          QCoreApplication::processEvents();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(pages[p]->ValeurVar[q][1], 1234.0);
+        break;
+      case Tretouche::suppression:
+        g->selectionModel()->select(QItemSelection(g->model()->index(1, 0), g->model()->index(1, 0)),
+                                    QItemSelectionModel::ClearAndSelect);
+        valeurs->action("DelSelectBtn")->trigger();
+        QTRY_COMPARE(pages[p]->nmes(), lignes - 1);
+        break;
+      case Tretouche::collage:
+        QApplication::clipboard()->setText("1234\n-56\n");
+        QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(pages[p]->ValeurVar[q][2], -56.0);
+        QCOMPARE(pages[p]->ValeurVar[q][1], 1234.0);
+        break;
+      default: break;
+    }
+    LaisseCalculer();
+  }
+
+  // Page 2 left out of the parameters graph's points with Pages >
+  // Sélectionner, or with the "Pages" button of that graph's model panel
+  // (which fits again on the pages taken).
+  void laissePage2(Tretouche r) {
+    plusTard<TSelectPageDlg>([](TSelectPageDlg* d) {
+      d->PageListBox->item(1)->setCheckState(Qt::Unchecked);
+      d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    if (r == Tretouche::selectionPages) {
+      fenetre_->action("PageSelectItem")->trigger();
+    } else {
+      auto* g = EnfantMdi<TfgrapheParam>(*fenetre_);
+      QVERIFY(g);
+      QTest::mouseClick(g->PagesBtn, Qt::LeftButton);
+    }
+    LaisseCalculer();
+    QTRY_VERIFY(!pages[2]->Active);
+  }
+
+  // Which pages are computed (1) or not (0), and the parameters graph's
+  // state, as the document holds them now (no page shown meanwhile).
+  QString etats() {
+    QString t;
+    for (int p = 1; p <= NbrePages; ++p) t += pages[p]->ModeleCalcule ? '1' : '0';
+    auto* g = EnfantMdi<TfgrapheParam>(*fenetre_);
+    t += QString(" ; graphe des paramètres %1 %2 ; pages prises ")
+             .arg(g && g->coeur().modelisation.ModeleCalcule)
+             .arg(ParamAjustesGlb);
+    for (int p = 1; p <= NbrePages; ++p) t += pages[p]->Active ? '+' : '-';
+    return t;
+  }
+
+  Tvue releve() {
+    Tvue v;
+    for (int p = 1; p <= NbrePages; ++p) {
+      VaPage(*fenetre_, p);
+      TFgrapheVariab* f = graphe();
+      if (!f) return {};
+      f->vue(1).repaint();
+      LaisseCalculer();
+      QString t = QString("page %1 : %2").arg(p).arg(!pages[p]->ModeleCalcule ? "non calculée"
+                                                     : pages[p]->ParamAjustes ? "ajustée" : "réglée");
+      if (pages[p]->ModeleCalcule) {
+        f->coeur().modelisation.MajResultat();
+        for (const TligneResultat& l : f->coeur().modelisation.resultat) t += " | " + QString::fromStdString(l.texte);
+        if (f->panneauVisible())
+          t += " | montré : " + f->panneau().memoResultat()->toPlainText().replace('\n', " | ");
+      }
+      for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
+        t += QString(" ; %1").arg(pages[p]->ValeurParam[ParamNormal][k], 0, 'g', 12);
+      v.pages << t;
+      v.actives += pages[p]->Active ? '1' : '0';
+    }
+    if (auto* g = EnfantMdi<TfgrapheParam>(*fenetre_)) {
+      g->repeint();
+      LaisseCalculer();
+      v.param = QString("calculé %1, ajusté %2 :").arg(g->coeur().modelisation.ModeleCalcule).arg(ParamAjustesGlb);
+      for (int i = 0; i < g->memoResultat->count(); ++i) v.param += " | " + g->memoResultat->item(i)->text();
+      for (int k = 1; k <= NbreParametres[ParamGlb]; ++k) v.valeursParam.push_back(parametreGlb(k)->valeurCourante);
+    }
+    return v;
+  }
+
+  static void compare(const Tvue& a, const Tvue& b, const QString& quand) {
+    QCOMPARE(b.pages.size(), a.pages.size());
+    for (qsizetype p = 0; p < a.pages.size(); ++p)
+      QVERIFY2(a.pages[p] == b.pages[p], qPrintable(quand + " : " + a.pages[p] + "\ndevenue : " + b.pages[p]));
+    QVERIFY2(a.actives == b.actives, qPrintable(quand + " : pages prises " + a.actives + ", devenues " + b.actives));
+    QVERIFY2(a.param == b.param, qPrintable(quand + " : " + a.param + "\ndevenu : " + b.param));
+    QCOMPARE(b.valeursParam.size(), a.valeursParam.size());
+    for (std::size_t k = 0; k < a.valeursParam.size(); ++k)
+      QVERIFY2(ProchesOuNaN(a.valeursParam[k], b.valeursParam[k], 1e-12), qPrintable(quand + QString(" paramètre global %1").arg(k + 1)));
+  }
+
+  // A fit shown fitted is what "Ajuster" gives on the document as it is.
+  void ajusterDonneCeQuiEstMontre(const QString& quand) {
+    for (int p = 1; p <= NbrePages; ++p) {
+      if (!pages[p]->ModeleCalcule || !pages[p]->ParamAjustes) continue;
+      VaPage(*fenetre_, p);
+      std::vector<double> montres;
+      for (int k = 1; k <= NbreParametres[ParamNormal]; ++k) montres.push_back(pages[p]->ValeurParam[ParamNormal][k]);
+      graphe()->AjusteBtnClick();
+      QTRY_VERIFY(pages[p]->ModeleCalcule || pages[p]->ModeleErrone);
+      for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
+        QVERIFY2(ProchesOuNaN(pages[p]->ValeurParam[ParamNormal][k], montres[static_cast<std::size_t>(k - 1)], 1e-6),
+                 qPrintable(quand + QString(", page %1 paramètre %2 : %3 montré, %4 ajusté").arg(p).arg(k)
+                                        .arg(montres[static_cast<std::size_t>(k - 1)], 0, 'g', 15)
+                                        .arg(pages[p]->ValeurParam[ParamNormal][k], 0, 'g', 15)));
+    }
+    auto* g = EnfantMdi<TfgrapheParam>(*fenetre_);
+    if (!g || !g->coeur().modelisation.ModeleCalcule || !ParamAjustesGlb) return;
+    std::vector<double> montres;
+    for (int k = 1; k <= NbreParametres[ParamGlb]; ++k) montres.push_back(parametreGlb(k)->valeurCourante);
+    QTest::mouseClick(g->AjusteBtn, Qt::LeftButton);
+    LaisseCalculer();
+    for (int k = 1; k <= NbreParametres[ParamGlb]; ++k)
+      QVERIFY2(ProchesOuNaN(parametreGlb(k)->valeurCourante, montres[static_cast<std::size_t>(k - 1)], 1e-6),
+               qPrintable(quand + QString(", graphe des paramètres, paramètre %1 : %2 montré, %3 ajusté").arg(k)
+                                      .arg(montres[static_cast<std::size_t>(k - 1)], 0, 'g', 15)
+                                      .arg(parametreGlb(k)->valeurCourante, 0, 'g', 15)));
+  }
+
+  // The first seed whose lesson has four pages or more, a line in the
+  // parameters graph and a quantity to fit.
+  static unsigned graineLecon() {
+    for (unsigned g = 1; g <= 500; ++g) {
+      const auto d = generateur::DecritDocument(g, forme());
+      if (d.pages() < 4) continue;
+      bool lignes = true;
+      for (int n : d.lignes) lignes = lignes && n >= 6;
+      if (lignes && !generateur::DecritAnalyse(d, true).modeleParam.empty()) return g;
+    }
+    return 0;
+  }
+
+private slots:
+  void cleanup() {
+    if (fenetre_) arrete();
+  }
+
+  void ajustementMontreApresRetouche_data() {
+    QTest::addColumn<int>("retouche");
+    QTest::addColumn<int>("voie");
+    const char* retouches[] = {"valeur tapée", "ligne supprimée", "valeurs collées", "Pages > Sélectionner",
+                               "bouton Pages du graphe des paramètres"};
+    const char* voies[] = {"kw3", "kxml", "récupération"};
+    for (int r = 0; r < 5; ++r)
+      for (int v = 0; v < 3; ++v) QTest::newRow(qPrintable(QString("%1, %2").arg(retouches[r], voies[v]))) << r << v;
+  }
+  void ajustementMontreApresRetouche() {
+    QFETCH(int, retouche);
+    QFETCH(int, voie);
+    const auto r = static_cast<Tretouche>(retouche);
+    const auto w = static_cast<Tvoie>(voie);
+    const unsigned graine = graineLecon();
+    QVERIFY(graine > 0);
+    const auto d = ecritGenere(graine, "source.kw3");
+    const auto a = generateur::DecritAnalyse(d, true);
+    demarre();
+    ouvre("source.kw3");
+    QVERIFY(graphe());
+    construit(a);
+    QVERIFY(!QTest::currentTestFailed());
+    const Tvue avant = releve();
+    QVERIFY(!QTest::currentTestFailed());
+    if (r == Tretouche::selectionPages || r == Tretouche::boutonPages) {
+      laissePage2(r);
+    } else {
+      VaPage(*fenetre_, 2);
+      const QString ajustees = etats();
+      retoucheTableau(r, a.ordonnee);
+      QVERIFY(!QTest::currentTestFailed());
+      // The page shown no longer shows the fit of other values; every
+      // other page keeps its own.
+      QString attendu = ajustees;
+      attendu[1] = '0';
+      QTRY_COMPARE(etats(), attendu);
+    }
+    QVERIFY(!QTest::currentTestFailed());
+    // Saved as it stands, before any other page is shown.
+    const QString montres = etats();
+    QString nom;
+    if (w == Tvoie::recuperation) {
+      QVERIFY(ModifFichier);
+      fenetre_->commandes().SauveEtatCourant();
+      nom = "auto.kw3";
+      QFile::remove(chemin(nom));
+      QVERIFY(QFile::copy(QString::fromStdString(nomFichierAutoSauvegarde), chemin(nom)));
+    } else {
+      nom = w == Tvoie::kw3 ? "retouche.kw3" : "retouche.kxml";
+      enregistre(nom);
+    }
+    const Tvue vue = releve();
+    QVERIFY(!QTest::currentTestFailed());
+    // What is shown is what the pages give now.
+    ajusterDonneCeQuiEstMontre("avant l'enregistrement");
+    QVERIFY(!QTest::currentTestFailed());
+    arrete();
+    demarre();
+    if (w == Tvoie::recuperation) {
+      const QString cible = QString::fromStdString(nomFichierAutoSauvegarde);
+      QFile::remove(cible);
+      QVERIFY(QFile::copy(chemin(nom), cible));
+      fenetre_->action("RecupItem")->trigger();
+      QTRY_COMPARE_WITH_TIMEOUT(NbrePages, d.pages(), 60000);
+      LaisseCalculer();
+    } else {
+      ouvre(nom);
+    }
+    QVERIFY(graphe());
+    QTRY_COMPARE(etats(), montres);
+    compare(vue, releve(), nom);
+    QVERIFY(!QTest::currentTestFailed());
+    ajusterDonneCeQuiEstMontre(nom);
+  }
+};
+
+int main(int argc, char** argv) {
+  TKorvanelApplication app(argc, argv);
+  TestAjustementsRetouches t;
+  return QTest::qExec(&t, argc, argv);
+}
+#include "test_ajustementsretouches.moc"
