@@ -425,6 +425,33 @@ bool poseReperes(const TetatsAnalyse& e) {
   return std::any_of(e.reglagesPages.begin(), e.reglagesPages.end(), [](const auto& r) { return !r.reperes.empty(); });
 }
 
+// ---- The variables graph's model panel ------------------------------------------------
+
+constexpr const char* motPanneau = "PANNEAU REPLIE";
+constexpr const char* elementPanneau = "PanneauReplie";
+
+void ecritPanneauKw3(TecrivainKw3& f, const TetatsAnalyse& e) {
+  if (!e.panneauReplie) return;
+  f.sousSection(1, motPanneau);
+  f.ecritBooleen(true);
+}
+
+void litPanneauKw3(TlecteurKw3& f, std::string_view, TetatsAnalyse& e) {
+  const int n = f.NbreSection(1 << 20);
+  if (n >= 1) e.panneauReplie = f.LitBooleen();
+  f.PasseLignes(n - 1);
+}
+
+void ecritPanneauXml(pugi::xml_node parent, const TetatsAnalyse& e, int) {
+  if (e.panneauReplie) EcritNoeudBool(parent, elementPanneau, true);
+}
+
+void litPanneauXml(pugi::xml_node n, int, TetatsAnalyse& e) { e.panneauReplie = LitNoeudBool(n); }
+
+std::string textePanneau(const TetatsAnalyse& e) { return e.panneauReplie ? "replié" : std::string(); }
+
+bool posePanneau(const TetatsAnalyse& e) { return e.panneauReplie; }
+
 }  // namespace
 
 const std::vector<TchampDocument>& ChampsDocument() {
@@ -442,6 +469,9 @@ const std::vector<TchampDocument>& ChampsDocument() {
        texteEuler, poseEuler},
       {Tchamp::reperesPages, "repères des pages", TsectionChamp::page, {"REPERE"}, {"REPERE"},
        "Page, Valeur ; texte", ecritReperesKw3, litReperesKw3, ecritRepereXml, litRepereXml, texteReperes, poseReperes},
+      {Tchamp::panneauModele, "panneau de modélisation replié", TsectionChamp::grapheVariab, {motPanneau},
+       {elementPanneau}, "booléen", ecritPanneauKw3, litPanneauKw3, ecritPanneauXml, litPanneauXml, textePanneau,
+       posePanneau},
   };
   return table;
 }

@@ -77,6 +77,10 @@ struct TetatsAnalyse {
   TajustementParamGlb glb;
   std::vector<std::string> unitesGlb;  // the global parameters' units
   TmodeleEuler euler;
+  // The variables graph's model panel folded with "Modèl." while the
+  // document has a model (written only then; a document without the mark
+  // opens with the panel shown over its model).
+  bool panneauReplie = false;
   std::vector<TreglagesPageFichier> reglagesPages;  // index 0: page 1
   // The page whose group a text document's page field is written into or
   // read from (1..).
@@ -90,7 +94,7 @@ struct TetatsAnalyse {
 // document the window's element).
 enum class TsectionChamp { enTete, grapheVariab, grapheParam, euler, page };
 
-enum class Tchamp { ajustementsPages, ajustementGlb, unitesGlb, modeleEuler, reperesPages };
+enum class Tchamp { ajustementsPages, ajustementGlb, unitesGlb, modeleEuler, reperesPages, panneauModele };
 
 struct TchampDocument {
   Tchamp champ;

@@ -534,6 +534,7 @@ inline TanalyseGeneree DecritAnalyse(const TdocumentGenere& d, bool toutes = fal
         break;
       case Tchamp::modeleEuler: construit = !a.modeleEuler.empty(); break;
       case Tchamp::reperesPages: construit = a.reperes; break;
+      case Tchamp::panneauModele: construit = a.panneauReplie; break;
     }
     a.champs.push_back(construit);
   }
