@@ -170,7 +170,7 @@ private slots:
     QTest::addColumn<int>("etat");
     QTest::addColumn<QString>("forme");
     const char* etats[] = {"panneau replié", "panneau montré", "tableau des raies montré", "tableau des raies caché"};
-    for (int e = 0; e < 2; ++e)
+    for (int e = 0; e < 4; ++e)
       for (const char* forme : {"kw3", "kxml", "récupération"})
         QTest::newRow(qPrintable(QString("%1, %2").arg(etats[e], forme))) << e << QString(forme);
   }
