@@ -15,6 +15,7 @@
 // A field's routines keep the files as they were: a document written through
 // the table is the same bytes as before, and older files read the same.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,10 +67,13 @@ struct TmodeleEuler {
 };
 
 // A page's own settings that a text document keeps in the page's group
-// (an XML document in root elements that name the page): its marks, each a
-// value and a text.
+// (an XML document in root elements that name the page, or in its
+// parameters' elements): its marks, each a value and a text, and the 95 %
+// uncertainties its fit gave its parameters (index 0: parameter 1; what a
+// reader gives holds only the ones it read).
 struct TreglagesPageFichier {
   std::vector<std::pair<double, std::string>> reperes;
+  std::vector<std::optional<double>> incert95;
 };
 
 struct TetatsAnalyse {
@@ -91,10 +95,12 @@ struct TetatsAnalyse {
 
 // Which part of a document holds a field: the text document's header, or a
 // window's section ("GRAPHE VAR", "GRAPHE CONST", "EULER"; in an XML
-// document the window's element).
-enum class TsectionChamp { enTete, grapheVariab, grapheParam, euler, page };
+// document the window's element), a page's group, or a page's group after
+// its parameters' uncertainties (in an XML document each model
+// parameter's element).
+enum class TsectionChamp { enTete, grapheVariab, grapheParam, euler, page, parametres };
 
-enum class Tchamp { ajustementsPages, ajustementGlb, unitesGlb, modeleEuler, reperesPages, panneauModele };
+enum class Tchamp { ajustementsPages, ajustementGlb, unitesGlb, modeleEuler, reperesPages, panneauModele, incertitudes95 };
 
 struct TchampDocument {
   Tchamp champ;
@@ -139,12 +145,15 @@ class Tpage;
 TreglagesPageFichier ReglagesPage(const Tpage& p);
 void DonneReglagesPage(const TreglagesPageFichier& r, Tpage& p);
 // The page fields of page numero (TsectionChamp::page) written in its group
-// of a text document, and in an XML document's root.
+// of a text document, and in an XML document's root; field c of page p
+// written in its group.
 void EcritChampsPageKw3(TecrivainKw3& f, const Tpage& p);
+void EcritChampPageKw3(const TchampDocument& c, TecrivainKw3& f, const Tpage& p);
 void EcritChampsPagesXml(pugi::xml_node racine, const TetatsAnalyse& e);
 // Page field c read for page p: from a text document's page group (its
-// keyword line mot in f.ligneLue), from one of its XML elements.
+// keyword line mot in f.ligneLue), from one of its XML elements (index: the
+// parameter whose element holds it, for TsectionChamp::parametres).
 void LitChampPageKw3(const TchampDocument& c, TlecteurKw3& f, std::string_view mot, Tpage& p);
-void LitChampPageXml(const TchampDocument& c, pugi::xml_node n, Tpage& p);
+void LitChampPageXml(const TchampDocument& c, pugi::xml_node n, Tpage& p, int index = 1);
 // The whole as one text, field by field.
 std::string TexteEtatsAnalyse(const TetatsAnalyse& e);
