@@ -20,6 +20,7 @@ namespace {
 constexpr int NbreOptions = 18;
 constexpr int LignesParParametre = 7;
 constexpr std::size_t MaxY = 6;
+constexpr const char* motTableau = "TABLEAU";
 
 // An integer line (a real line rounded); the default when it is neither.
 int entierLu(TlecteurKw3& f, int defaut) {
@@ -167,6 +168,11 @@ void EcritConfigFourier(TecrivainKw3& f, const TreglagesFourier& r, const Tgraph
   f.ecritReel(r.pasSonAff);
   f.ecritEntier(r.pasSonCalcul);
   f.ecritReel(r.freqSonMax);
+  // The peaks table and labels as shown: a sub-section of its own, which
+  // older readers pass over.
+  f.sousSection(2, motTableau);
+  f.ecritBooleen(r.tableau);
+  f.ecritBooleen(r.harmoniques);
   for (const auto& d : g.Dessins) {
     f.sousSection(d->NbreData(), "DESSIN");
     d->Store(f);
@@ -176,6 +182,7 @@ void EcritConfigFourier(TecrivainKw3& f, const TreglagesFourier& r, const Tgraph
 
 void LitConfigFourier(TlecteurKw3& f, TreglagesFourier& r, TgrapheKor& g) {
   bool premierY = true;
+  r.tableau = false;
   while (!f.ligneLue.empty() && f.ligneLue[0] == '&') {
     const int n = f.NbreSection(1 << 20);
     const std::string mot(MotSection(f.ligneLue));
@@ -200,6 +207,10 @@ void LitConfigFourier(TlecteurKw3& f, TreglagesFourier& r, TgrapheKor& g) {
       r.largeur = v[3];
       r.hauteur = v[4];
       r.avecPlacement = true;
+    } else if (mot == motTableau) {
+      if (n >= 1) r.tableau = f.LitBooleen();
+      if (n >= 2) r.harmoniques = f.LitBooleen();
+      if (n > 2) f.PasseLignes(n - 2);
     } else if (mot == "F") {
       if (n >= 1) r.nomFrequence = f.LitDonneeTexte();
       if (n > 1) f.PasseLignes(n - 1);
@@ -235,9 +246,12 @@ void EcritConfigFourierXML(pugi::xml_node e, const TreglagesFourier& r) {
   EcritNoeudInt(e, "PasSonCalcul", r.pasSonCalcul);
   EcritNoeudInt(e, "HauteurTemps", r.hauteurTemps);
   EcritNoeudFloat(e, "FreqMaxSonagramme", r.freqSonMax);
+  EcritNoeudBool(e, "TableauBtn", r.tableau);
+  EcritNoeudBool(e, "HarmoniquesAff", r.harmoniques);
 }
 
 void LitConfigFourierXML(pugi::xml_node e, TreglagesFourier& r) {
+  r.tableau = false;
   for (pugi::xml_node n = e.first_child(); n; n = n.next_sibling()) {
     if (n.type() != pugi::node_element) continue;
     const std::string_view nom = n.name();
@@ -268,6 +282,10 @@ void LitConfigFourierXML(pugi::xml_node e, TreglagesFourier& r) {
       r.continuInclus = LitNoeudBool(n);
     } else if (nom == "TempsBtn") {
       r.temps = LitNoeudBool(n);
+    } else if (nom == "TableauBtn") {
+      r.tableau = LitNoeudBool(n);
+    } else if (nom == "HarmoniquesAff") {
+      r.harmoniques = LitNoeudBool(n);
     } else if (nom == "DecadedB") {
       r.decadedB = std::clamp(LitNoeudInt(n), 0, 4);
     } else if (nom == "NbreHarmAff") {

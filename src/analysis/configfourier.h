@@ -34,6 +34,8 @@ struct TreglagesFourier {
   int ordonnee = 0;                 // OrdonneeFFT of the options dialog
   bool continuInclus = false;
   bool temps = false;               // time graph shown
+  bool tableau = false;             // peaks table ("Tableau") shown
+  bool harmoniques = false;         // peaks labelled on the spectrum (harmoniquesAff)
   int hauteurTemps = 50;
   int decadedB = 2;
   int nbreHarmAff = 0;
@@ -54,7 +56,8 @@ struct TreglagesFourier {
 // annotations are those of the spectrum graph g.
 void EcritConfigFourier(TecrivainKw3& f, const TreglagesFourier& r, const TgrapheKor& g);
 // Reads the sub-sections from f.ligneLue on into r (what the document does
-// not hold is left as it was); DESSIN sub-sections become annotations of g.
+// not hold is left as it was, but for the peaks table: hidden unless the
+// document shows it); DESSIN sub-sections become annotations of g.
 // Returns with the first line that is not a sub-section in f.ligneLue.
 void LitConfigFourier(TlecteurKw3& f, TreglagesFourier& r, TgrapheKor& g);
 

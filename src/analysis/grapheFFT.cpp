@@ -143,6 +143,7 @@ bool TgrapheFFT::SonagrammePermis() {
 }
 
 bool TgrapheFFT::MajCourbes() {
+  ++nbreConstructions;
   AffecteVarTri();
   if (!SonagrammePermis()) sonagramme = false;
   if (GrapheFrequence.modif.test(gmXY)) {
@@ -959,6 +960,8 @@ TreglagesFourier TgrapheFFT::Reglages() const {
   r.ordonnee = OrdonneeDialogue;
   r.continuInclus = ContinuInclus;
   r.temps = tempsBtn;
+  r.tableau = tableauBtn;
+  r.harmoniques = harmoniquesAff;
   r.hauteurTemps = hauteurTemps;
   r.decadedB = decibelSonagramme ? decadeSonagramme : 0;
   r.nbreHarmAff = NbreHarmAff;
@@ -997,6 +1000,8 @@ void TgrapheFFT::AppliqueReglages(const TreglagesFourier& r) {
   ordonneeFFTgr = OrdonneeDialogue;
   ContinuInclus = r.continuInclus;
   tempsBtn = r.temps;
+  tableauBtn = r.tableau;
+  harmoniquesAff = r.harmoniques;
   hauteurTemps = r.hauteurTemps;
   // The box and its decades show the stored scale.
   decibelSonagramme = r.decadedB > 0;

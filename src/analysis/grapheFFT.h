@@ -118,6 +118,9 @@ public:
   // The curves of both graphs built again (spectra or sonagram). False,
   // with the error box, when the document has fewer than two variables.
   bool MajCourbes();
+  // How many times they were built: the window's tables follow each build,
+  // whatever asked for it (a change, or a span not computed yet).
+  int nbreConstructions = 0;
   // The sonagram button may be pressed (current page of more than 8192 points).
   static bool SonagrammePermis();
   // What the spectrum's paint needs before drawing: rebuild when due, the

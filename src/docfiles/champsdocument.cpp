@@ -459,6 +459,90 @@ bool poseLaissees(const TetatsAnalyse& e) {
   return std::any_of(e.reglagesPages.begin(), e.reglagesPages.end(), [](const auto& r) { return r.laissee; });
 }
 
+// ---- The variables graph's model panel ------------------------------------------------
+
+constexpr const char* motPanneau = "PANNEAU REPLIE";
+constexpr const char* elementPanneau = "PanneauReplie";
+
+void ecritPanneauKw3(TecrivainKw3& f, const TetatsAnalyse& e) {
+  if (!e.panneauReplie) return;
+  f.sousSection(1, motPanneau);
+  f.ecritBooleen(true);
+}
+
+void litPanneauKw3(TlecteurKw3& f, std::string_view, TetatsAnalyse& e) {
+  const int n = f.NbreSection(1 << 20);
+  if (n >= 1) e.panneauReplie = f.LitBooleen();
+  f.PasseLignes(n - 1);
+}
+
+void ecritPanneauXml(pugi::xml_node parent, const TetatsAnalyse& e, int) {
+  if (e.panneauReplie) EcritNoeudBool(parent, elementPanneau, true);
+}
+
+void litPanneauXml(pugi::xml_node n, int, TetatsAnalyse& e) { e.panneauReplie = LitNoeudBool(n); }
+
+std::string textePanneau(const TetatsAnalyse& e) { return e.panneauReplie ? "replié" : std::string(); }
+
+bool posePanneau(const TetatsAnalyse& e) { return e.panneauReplie; }
+
+// ---- Each page's 95 % uncertainties ----------------------------------------------------
+
+constexpr const char* motIncert95 = "STDEV PARAM";
+constexpr const char* elementIncert95 = "ValIncert95";
+
+// One line a parameter, after the page's parameters and their
+// uncertainties.
+void ecritIncert95Kw3(TecrivainKw3& f, const TetatsAnalyse& e) {
+  const TreglagesPageFichier* r = reglagesEcrits(e, e.page);
+  if (!r || r->incert95.empty()) return;
+  f.sousSection(static_cast<int>(r->incert95.size()), motIncert95);
+  for (const auto& u : r->incert95) f.ecritReel(u.value_or(NaN));
+}
+
+void litIncert95Kw3(TlecteurKw3& f, std::string_view, TetatsAnalyse& e) {
+  const int n = f.NbreSection(std::numeric_limits<int>::max());
+  if (n < 0 || n > MaxParametres || e.page < 1 || e.page > MaxPages) throw ELectureKw3(messageDonneesIncorrectes);
+  auto& v = reglagesLus(e, e.page).incert95;
+  for (int k = 0; k < n; ++k) v.emplace_back(f.LitReel());
+}
+
+// Under the element of parameter k, one a page (older readers walk past
+// them and compute them again from ValIncert).
+void ecritIncert95Xml(pugi::xml_node parent, const TetatsAnalyse& e, int k) {
+  for (std::size_t j = 0; j < e.reglagesPages.size(); ++j) {
+    const auto& v = e.reglagesPages[j].incert95;
+    const double u = k >= 1 && k <= static_cast<int>(v.size()) ? v[static_cast<std::size_t>(k - 1)].value_or(NaN) : NaN;
+    EcritNoeudFloat(parent, elementIncert95, u).append_attribute("Page").set_value(static_cast<int>(j) + 1);
+  }
+}
+
+void litIncert95Xml(pugi::xml_node n, int k, TetatsAnalyse& e) {
+  if (k < 1 || k > MaxParametres || e.page < 1 || e.page > MaxPages) return;
+  auto& v = reglagesLus(e, e.page).incert95;
+  if (static_cast<int>(v.size()) < k) v.resize(static_cast<std::size_t>(k));
+  v[static_cast<std::size_t>(k - 1)] = LitNoeudFloat(n);
+}
+
+std::string texteIncert95(const TetatsAnalyse& e) {
+  std::string t;
+  for (std::size_t p = 0; p < e.reglagesPages.size(); ++p) {
+    const auto& v = e.reglagesPages[p].incert95;
+    if (v.empty()) continue;
+    t += "page " + std::to_string(p + 1) + " :";
+    for (const auto& u : v) t += u ? ' ' + nombre(*u) : std::string(" -");
+    t += '\n';
+  }
+  return t;
+}
+
+bool poseIncert95(const TetatsAnalyse& e) {
+  for (const auto& r : e.reglagesPages)
+    for (const auto& u : r.incert95)
+      if (u && std::isfinite(*u)) return true;
+  return false;
+}
+
 }  // namespace
 
 const std::vector<TchampDocument>& ChampsDocument() {
@@ -478,6 +562,12 @@ const std::vector<TchampDocument>& ChampsDocument() {
        "Page, Valeur ; texte", ecritReperesKw3, litReperesKw3, ecritRepereXml, litRepereXml, texteReperes, poseReperes},
       {Tchamp::pagesLaissees, "pages laissées de côté", TsectionChamp::page, {}, {"PAGEINACTIVE"}, "Page",
        ecritLaisseeKw3, litLaisseeKw3, ecritLaisseeXml, litLaisseeXml, texteLaissees, poseLaissees},
+      {Tchamp::panneauModele, "panneau de modélisation replié", TsectionChamp::grapheVariab, {motPanneau},
+       {elementPanneau}, "booléen", ecritPanneauKw3, litPanneauKw3, ecritPanneauXml, litPanneauXml, textePanneau,
+       posePanneau},
+      {Tchamp::incertitudes95, "incertitudes à 95 % des paramètres", TsectionChamp::parametres, {motIncert95},
+       {elementIncert95}, "Page ; valeur, sous PARAMETRE", ecritIncert95Kw3, litIncert95Kw3, ecritIncert95Xml,
+       litIncert95Xml, texteIncert95, poseIncert95},
   };
   return table;
 }
@@ -526,21 +616,36 @@ TreglagesPageFichier ReglagesPage(const Tpage& p) {
   TreglagesPageFichier r;
   for (const Trepere& m : p.ListeRepere) r.reperes.emplace_back(m.Valeur, m.Texte);
   r.laissee = !p.Active;
+  const int c = NbreParamModeleEcrits();
+  for (int k = 1; k <= c; ++k) r.incert95.emplace_back(p.incert95Param[static_cast<std::size_t>(k)]);
   return r;
 }
 
 void DonneReglagesPage(const TreglagesPageFichier& r, Tpage& p) {
   for (const auto& [valeur, texte] : r.reperes) p.AjouteRepere(valeur, texte);
   if (r.laissee) p.Active = false;
+  for (std::size_t k = 0; k < r.incert95.size() && k < static_cast<std::size_t>(MaxParametres); ++k)
+    if (r.incert95[k]) p.incert95Param[k + 1] = *r.incert95[k];
 }
 
-void EcritChampsPageKw3(TecrivainKw3& f, const Tpage& p) {
+namespace {
+
+TetatsAnalyse etatsPage(const Tpage& p) {
   TetatsAnalyse e;
   e.reglagesPages.push_back(ReglagesPage(p));
   e.page = 1;
+  return e;
+}
+
+}  // namespace
+
+void EcritChampsPageKw3(TecrivainKw3& f, const Tpage& p) {
+  const TetatsAnalyse e = etatsPage(p);
   for (const auto& d : ChampsDocument())
     if (d.section == TsectionChamp::page) d.ecritKw3(f, e);
 }
+
+void EcritChampPageKw3(const TchampDocument& c, TecrivainKw3& f, const Tpage& p) { c.ecritKw3(f, etatsPage(p)); }
 
 void EcritChampsPagesXml(pugi::xml_node racine, const TetatsAnalyse& e) {
   for (const auto& d : ChampsDocument())
@@ -555,8 +660,9 @@ void LitChampPageKw3(const TchampDocument& c, TlecteurKw3& f, std::string_view m
   if (!e.reglagesPages.empty()) DonneReglagesPage(e.reglagesPages.front(), p);
 }
 
-void LitChampPageXml(const TchampDocument& c, pugi::xml_node n, Tpage& p) {
+void LitChampPageXml(const TchampDocument& c, pugi::xml_node n, Tpage& p, int index) {
   TetatsAnalyse e;
-  c.litXml(n, 1, e);
+  e.page = 1;
+  c.litXml(n, index, e);
   if (!e.reglagesPages.empty()) DonneReglagesPage(e.reglagesPages.front(), p);
 }

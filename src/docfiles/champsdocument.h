@@ -15,6 +15,7 @@
 // A field's routines keep the files as they were: a document written through
 // the table is the same bytes as before, and older files read the same.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,13 +67,16 @@ struct TmodeleEuler {
 };
 
 // A page's own settings that a text document keeps in the page's group
-// (an XML document in root elements that name the page): its marks, each a
-// value and a text, and whether it is left out of the pages taken
-// (superposition, the parameters graph's points; a text document keeps
-// that in the page's OPTIONS).
+// (an XML document in root elements that name the page, or in its
+// parameters' elements): its marks, each a value and a text, whether it is
+// left out of the pages taken (superposition, the parameters graph's
+// points; a text document keeps that in the page's OPTIONS), and the 95 %
+// uncertainties its fit gave its parameters (index 0: parameter 1; what a
+// reader gives holds only the ones it read).
 struct TreglagesPageFichier {
   std::vector<std::pair<double, std::string>> reperes;
   bool laissee = false;
+  std::vector<std::optional<double>> incert95;
 };
 
 struct TetatsAnalyse {
@@ -80,6 +84,10 @@ struct TetatsAnalyse {
   TajustementParamGlb glb;
   std::vector<std::string> unitesGlb;  // the global parameters' units
   TmodeleEuler euler;
+  // The variables graph's model panel folded with "Modèl." while the
+  // document has a model (written only then; a document without the mark
+  // opens with the panel shown over its model).
+  bool panneauReplie = false;
   std::vector<TreglagesPageFichier> reglagesPages;  // index 0: page 1
   // The page whose group a text document's page field is written into or
   // read from (1..).
@@ -90,10 +98,21 @@ struct TetatsAnalyse {
 
 // Which part of a document holds a field: the text document's header, or a
 // window's section ("GRAPHE VAR", "GRAPHE CONST", "EULER"; in an XML
-// document the window's element).
-enum class TsectionChamp { enTete, grapheVariab, grapheParam, euler, page };
+// document the window's element), a page's group, or a page's group after
+// its parameters' uncertainties (in an XML document each model
+// parameter's element).
+enum class TsectionChamp { enTete, grapheVariab, grapheParam, euler, page, parametres };
 
-enum class Tchamp { ajustementsPages, ajustementGlb, unitesGlb, modeleEuler, reperesPages, pagesLaissees };
+enum class Tchamp {
+  ajustementsPages,
+  ajustementGlb,
+  unitesGlb,
+  modeleEuler,
+  reperesPages,
+  pagesLaissees,
+  panneauModele,
+  incertitudes95
+};
 
 struct TchampDocument {
   Tchamp champ;
@@ -138,12 +157,15 @@ class Tpage;
 TreglagesPageFichier ReglagesPage(const Tpage& p);
 void DonneReglagesPage(const TreglagesPageFichier& r, Tpage& p);
 // The page fields of page numero (TsectionChamp::page) written in its group
-// of a text document, and in an XML document's root.
+// of a text document, and in an XML document's root; field c of page p
+// written in its group.
 void EcritChampsPageKw3(TecrivainKw3& f, const Tpage& p);
+void EcritChampPageKw3(const TchampDocument& c, TecrivainKw3& f, const Tpage& p);
 void EcritChampsPagesXml(pugi::xml_node racine, const TetatsAnalyse& e);
 // Page field c read for page p: from a text document's page group (its
-// keyword line mot in f.ligneLue), from one of its XML elements.
+// keyword line mot in f.ligneLue), from one of its XML elements (index: the
+// parameter whose element holds it, for TsectionChamp::parametres).
 void LitChampPageKw3(const TchampDocument& c, TlecteurKw3& f, std::string_view mot, Tpage& p);
-void LitChampPageXml(const TchampDocument& c, pugi::xml_node n, Tpage& p);
+void LitChampPageXml(const TchampDocument& c, pugi::xml_node n, Tpage& p, int index = 1);
 // The whole as one text, field by field.
 std::string TexteEtatsAnalyse(const TetatsAnalyse& e);

@@ -310,9 +310,9 @@ Tgrandeur* parametreGlb(int k) {
   return parametres[static_cast<std::size_t>(rangParam(ParamGlb))][static_cast<std::size_t>(k)];
 }
 
-// Number of model parameters written (every named one up to 10 when each
-// page has its own model).
-int nbreParamModeleEcrits() {
+}  // namespace
+
+int NbreParamModeleEcrits() {
   int c = NbreParametres[ParamNormal];
   if (c < 0) c = 0;
   if (c > MaxParametres) c = MaxParametres;
@@ -320,6 +320,8 @@ int nbreParamModeleEcrits() {
     while (c <= 9 && parametreModele(c + 1) && !parametreModele(c + 1)->nom.empty()) ++c;
   return c;
 }
+
+namespace {
 
 double valeurColonne(const TVecteur& v, int i) {
   return static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)]
@@ -486,7 +488,7 @@ void ecritEnTete(TecrivainKw3& f, bool memoApplique) {
       f.ecritEntier(g->PrecisionU);
     }
   }
-  const int c = nbreParamModeleEcrits();
+  const int c = NbreParamModeleEcrits();
   if (c > 0) {
     f.section(c, "NOM PARAM");
     for (int k = 1; k <= c; ++k) f.ecritTexte(parametreModele(k)->nom);
@@ -689,14 +691,13 @@ void ecritPage(TecrivainKw3& f, int numero, const std::string& nomDocument, bool
     f.ecritEntier(p.debutFFT);
     f.ecritEntier(p.finFFT);
   }
-  const int c = nbreParamModeleEcrits();
+  const int c = NbreParamModeleEcrits();
   if (c > 0) {
     f.sousSection(c, "VALEUR PARAM");
     for (int k = 1; k <= c; ++k) f.ecritReel(p.ValeurParam[ParamNormal][static_cast<std::size_t>(k)]);
     f.sousSection(c, "INCERT PARAM");
     for (int k = 1; k <= c; ++k) f.ecritReel(p.incertParam[static_cast<std::size_t>(k)]);
-    f.sousSection(c, "STDEV PARAM");
-    for (int k = 1; k <= c; ++k) f.ecritReel(p.incert95Param[static_cast<std::size_t>(k)]);
+    EcritChampPageKw3(Champ(Tchamp::incertitudes95), f, p);
   }
   const int m = std::min(std::max(NbreModele, 0), MaxModeles);
   if (m > 0) {

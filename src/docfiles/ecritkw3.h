@@ -158,6 +158,10 @@ TinstantaneKw3 InstantaneDocumentKw3();
 // ("Erreur d'écriture du fichier").
 void EcritDocument(const std::string& nom);
 
+// Number of model parameters written (every named one up to 10 when each
+// page has its own model).
+int NbreParamModeleEcrits();
+
 // The name a document is saved under.
 std::string NomDocumentKw3(const std::string& nom);
 

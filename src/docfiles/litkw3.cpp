@@ -920,7 +920,7 @@ void LitPageKw3(TlecteurKw3& f, std::vector<double>* incertGlb, std::vector<Tinc
     } else if (a(l, "INCERT")) {
       f.PasseLignes(n);
     } else if (a(l, "STDEV") && a(l, "PARAM")) {
-      litReelsParam(f, n, p.incert95Param);
+      LitChampPageKw3(Champ(Tchamp::incertitudes95), f, "STDEV PARAM", p);
     } else if (a(l, "ORIGINE TEMPS")) {
       if (n > 0) {
         const double t = f.LitReel();

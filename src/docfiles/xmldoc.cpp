@@ -151,6 +151,7 @@ void ecritGrandeur(pugi::xml_node racine, int q) {
 }
 
 void ecritParametres(pugi::xml_node racine) {
+  const TetatsAnalyse etats = EtatsAnalyseDocument();
   const int nNormal = std::min(NbreParametres[ParamNormal], MaxParametres);
   for (int k = 1; k <= nNormal; ++k) {
     Tgrandeur* g = parametres[rangParam(ParamNormal)][k];
@@ -163,13 +164,10 @@ void ecritParametres(pugi::xml_node racine) {
       ajouteAttribut(EcritNoeudFloat(e, "Valeur", pages[j]->ValeurParam[ParamNormal][k]), "Page", j);
     for (int j = 1; j <= NbrePages; ++j)
       ajouteAttribut(EcritNoeudFloat(e, "ValIncert", pages[j]->incertParam[k]), "Page", j);
-    // The 95 % uncertainties as the fit gave them (older readers walk past
-    // the element and compute them again from ValIncert).
-    for (int j = 1; j <= NbrePages; ++j)
-      ajouteAttribut(EcritNoeudFloat(e, "ValIncert95", pages[j]->incert95Param[k]), "Page", j);
+    // The 95 % uncertainties as the fit gave them.
+    Champ(Tchamp::incertitudes95).ecritXml(e, etats, k);
   }
   const int nGlb = std::min(NbreParametres[ParamGlb], MaxParametres);
-  const TetatsAnalyse etats = EtatsAnalyseDocument();
   for (int k = 1; k <= nGlb; ++k) {
     Tgrandeur* g = parametres[rangParam(ParamGlb)][k];
     if (!g) continue;
@@ -567,10 +565,10 @@ void TlecteurXML::parcourt(pugi::xml_node n, int profondeur) {
     litValeur(n, false);
   } else if (nom == "ValIncert") {
     litValeur(n, true);
-  } else if (nom == "ValIncert95") {
+  } else if (const TchampDocument* c = ChampXml(TsectionChamp::parametres, nom)) {
     const Tgrandeur* g = grandeurCourante();
     if (g && g->genreG == ParamNormal && parametre_ >= 1 && parametre_ <= MaxParametres && selectionnePage(n))
-      pages[pageCourante]->incert95Param[static_cast<std::size_t>(parametre_)] = LitNoeudFloat(n);
+      LitChampPageXml(*c, n, *pages[pageCourante], parametre_);
   } else if (nom == "VARIABLE") {
     litGrandeur(n, Variable, profondeur);
   } else if (nom == "MODELE") {

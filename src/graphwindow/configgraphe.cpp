@@ -419,6 +419,8 @@ void TgrapheVariab::prendEtatsPages(TetatsAnalyse& e) const {
     for (int k = 1; k <= a.nbreModeles; ++k)
       s.ecarts.push_back(s.calcule ? page->PrecisionModele[static_cast<std::size_t>(k)] : NaN);
   }
+  // The model panel as the user left it, over a model.
+  e.panneauReplie = a.ecrit && !panneauModele;
 }
 
 void TgrapheVariab::PrendEtats(TetatsAnalyse& e) {
@@ -441,6 +443,7 @@ void TgrapheVariab::DonneEtats(const TetatsAnalyse& e) {
       modelisation.EcartCalc[P][static_cast<std::size_t>(k)] =
           k <= static_cast<int>(s.ecarts.size()) ? s.ecarts[static_cast<std::size_t>(k - 1)] : NaN;
   }
+  panneauLuReplie = e.panneauReplie;
 }
 
 // ---- Text document ----------------------------------------------------------------------
@@ -472,6 +475,7 @@ void TgrapheVariab::EcritConfig(TecrivainKw3& f) {
     TetatsAnalyse etats;
     prendEtatsPages(etats);
     Champ(Tchamp::ajustementsPages).ecritKw3(f, etats);
+    Champ(Tchamp::panneauModele).ecritKw3(f, etats);
     if (Curseur == curReticuleData) {
       ecritCurseurs(f, g1, "");
       if (!residusItem && nbreGraphe == DeuxGrVert) ecritCurseurs(f, G(2), "Bis");
@@ -927,6 +931,7 @@ void TgrapheVariab::EcritConfigXML(pugi::xml_node element) {
     TetatsAnalyse etats;
     prendEtatsPages(etats);
     ecritGrapheXML(element, G(1), true, etats);
+    Champ(Tchamp::panneauModele).ecritXml(element, etats, 0);
     if (Curseur == curReticuleData) ecritCurseursXML(element, G(1));
     // The second graph shown, beside or below the first.
     for (int i = 2; i <= 3; ++i) {

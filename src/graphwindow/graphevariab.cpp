@@ -508,9 +508,13 @@ void TgrapheVariab::finLecture() {
     }
     mondesImportes.modifie = false;
   }
+  const bool replie = panneauLuReplie;
+  panneauLuReplie = false;
   if (texteNonVide || calcule) {
-    if (rappels.affichePanneau) rappels.affichePanneau(true);
-    panneauModele = true;
+    if (!replie) {
+      if (rappels.affichePanneau) rappels.affichePanneau(true);
+      panneauModele = true;
+    }
     if (calcule && rappels.posteCalcul) rappels.posteCalcul(TcodeCalcul::ajusteLu);
   }
 }
@@ -567,6 +571,7 @@ void TgrapheVariab::nouveauDocument(bool garder) {
   modelisation.MonteCarloActif = false;
   if (panneau && rappels.affichePanneau) rappels.affichePanneau(false);
   panneauModele = false;
+  panneauLuReplie = false;
   nbreGraphe = UnGr;
   residusItem = false;
   modelePagesIndependantes = false;

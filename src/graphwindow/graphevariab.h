@@ -141,6 +141,9 @@ public:
   // ---- The modelling ----
   Tmodelisation modelisation;
   bool panneauModele = false;  // the modelling panel is unfolded
+  // The document read holds the panel folded: its end of reading leaves it
+  // so (the fits are shown again all the same).
+  bool panneauLuReplie = false;
   bool traceAuto = true;       // "Tracé auto. "
   bool IsModeleMagnum = false;
   bool MajModelePermis = true;

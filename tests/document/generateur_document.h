@@ -541,6 +541,8 @@ inline TanalyseGeneree DecritAnalyse(const TdocumentGenere& d, bool toutes = fal
       case Tchamp::modeleEuler: construit = !a.modeleEuler.empty(); break;
       case Tchamp::reperesPages: construit = a.reperes; break;
       case Tchamp::pagesLaissees: construit = a.pageLaissee > 0; break;
+      case Tchamp::panneauModele: construit = a.panneauReplie; break;
+      case Tchamp::incertitudes95: construit = true; break;  // the fitted page's parameters have them
     }
     a.champs.push_back(construit);
   }

@@ -574,8 +574,10 @@ bool TFGrapheFFT::Prepare(bool& impossible) {
   impossible = false;
   if (enCoursMaj_) return coeur_.GrapheFrequence.grapheOK;
   enCoursMaj_ = true;
-  const bool reconstruire = coeur_.GrapheFrequence.modif.any();
+  const int constructions = coeur_.nbreConstructions;
+  bool reconstruire = coeur_.GrapheFrequence.modif.any();
   const bool ok = coeur_.PreparePeinture(impossible);
+  reconstruire = reconstruire || coeur_.nbreConstructions != constructions;
   enCoursMaj_ = false;
   if (reconstruire) {
     // The time graph and the controls follow the rebuilt curves.
