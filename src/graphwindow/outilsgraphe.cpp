@@ -705,7 +705,7 @@ TPoint PlaceGrilleCurseur(const TgrapheKor& g, int largeur, int hauteur) {
   return coins[meilleur];
 }
 
-std::vector<TRect> TraitsDesCourbes(const TgrapheKor& g) {
+std::vector<TRect> TraitsDesCourbes(const TgrapheKor& g, bool bornes) {
   constexpr int marge = 4, morceau = 8;
   const TRect& C = g.LimiteCourbe;
   std::vector<TRect> traits;
@@ -738,7 +738,7 @@ std::vector<TRect> TraitsDesCourbes(const TgrapheKor& g) {
     const int n = static_cast<int>(std::min(c->valX.size(), c->valY.size()));
     bool avant = false;
     double xp = 0, yp = 0;
-    for (int i = std::max(c->DebutC, 0); i <= std::min(c->finC, n - 1); ++i) {
+    for (int i = std::max(c->DebutC, 0); !bornes && i <= std::min(c->finC, n - 1); ++i) {
       const double vx = c->valX[static_cast<std::size_t>(i)], vy = c->valY[static_cast<std::size_t>(i)];
       if (!std::isfinite(vx) || !std::isfinite(vy)) {
         avant = false;
@@ -762,6 +762,18 @@ std::vector<TRect> TraitsDesCourbes(const TgrapheKor& g) {
                           static_cast<int>(std::ceil(std::max(y0, y1))) + marge});
       }
     }
+    // The fit bounds of a modelled data curve: their handles and the line
+    // drawn across the curves' area at each.
+    if (bornes && c->CourbeExp && c->IndexModele > 0 && c->Page == pageCourante && g.borneVisible)
+      for (const int i : {c->DebutC, c->finC}) {
+        if (i < 0 || i >= n) continue;
+        const double vx = c->valX[static_cast<std::size_t>(i)], vy = c->valY[static_cast<std::size_t>(i)];
+        if (!std::isfinite(vx) || !std::isfinite(vy)) continue;
+        int xi = 0, yi = 0;
+        g.WindowRT(vx, vy, c->iMondeC, xi, yi);
+        const int d = 2 * g.dimBorne + marge;
+        if (xi + d > C.Left && xi - d < C.Right) traits.push_back({xi - d, C.Top, xi + d, C.Bottom});
+      }
   }
   return traits;
 }
@@ -917,14 +929,18 @@ bool PlaceEntreLesTraits(const TRect& trace, const TRect& ecran, int largeur, in
 
 TRect PlaceACoteDuGraphe(const TRect& fenetre, const TRect& trace, const TRect& ecran, int largeur, int hauteur,
                          int largeurMin, int hauteurMin, const std::vector<TRect>& zones,
-                         const std::vector<TRect>& souples, const std::vector<TRect>& traits) {
+                         const std::vector<TRect>& souples, const std::vector<TRect>& traits,
+                         const std::vector<TRect>& bornes) {
   std::vector<TRect> toutes = zones;
   toutes.insert(toutes.end(), souples.begin(), souples.end());
   TRect r;
   if (PlaceHorsObstacles(fenetre, trace, ecran, largeur, hauteur, largeurMin, hauteurMin, toutes, r)) return r;
-  if (!traits.empty() &&
-      PlaceEntreLesTraits(trace, ecran, largeur, hauteur, largeurMin, hauteurMin, traits, toutes, r))
-    return r;
+  if (!traits.empty()) {
+    std::vector<TRect> tous = traits;
+    tous.insert(tous.end(), bornes.begin(), bornes.end());
+    for (const std::vector<TRect>* t : {static_cast<const std::vector<TRect>*>(&tous), &traits})
+      if (PlaceEntreLesTraits(trace, ecran, largeur, hauteur, largeurMin, hauteurMin, *t, toutes, r)) return r;
+  }
   if (PlaceHorsObstacles(fenetre, trace, ecran, largeur, hauteur, largeurMin, hauteurMin, zones, r)) return r;
   if (PlaceHorsObstacles(fenetre, trace, ecran, largeur, hauteur, largeurMin, hauteurMin, {}, r)) return r;
   const int x = std::max(ecran.Left, ecran.Right - largeur), y = std::max(ecran.Top, ecran.Bottom - hauteur);

@@ -224,12 +224,13 @@ void TFgrapheVariab::OuvreTableauEquivalence() {
     ajouteZone(modele, panneau_);
     // Where the curves are drawn: the table may go over the rest of their
     // area when nothing beside it is left.
-    std::vector<TRect> traits = TraitsDesCourbes(g);
+    std::vector<TRect> traits = TraitsDesCourbes(g), bornes = TraitsDesCourbes(g, true);
     const QPoint o = vues_[1]->mapToGlobal(QPoint(0, 0));
-    for (TRect& r : traits) r = {r.Left + o.x(), r.Top + o.y(), r.Right + o.x(), r.Bottom + o.y()};
+    for (std::vector<TRect>* l : {&traits, &bornes})
+      for (TRect& r : *l) r = {r.Left + o.x(), r.Top + o.y(), r.Right + o.x(), r.Bottom + o.y()};
     const TRect p = PlaceACoteDuGraphe({f.left(), f.top(), f.right() + 1, f.bottom() + 1}, {a.x(), a.y(), b.x(), b.y()},
                                        {e.left(), e.top(), e.right() + 1, e.bottom() + 1}, t.width(), t.height(),
-                                       m.width(), m.height(), zones, modele, traits);
+                                       m.width(), m.height(), zones, modele, traits, bornes);
     curseurModele_->resize(QSize(p.Right - p.Left, p.Bottom - p.Top) - cadre);
     curseurModele_->move(p.Left, p.Top);
   }

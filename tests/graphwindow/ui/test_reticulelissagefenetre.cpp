@@ -92,9 +92,10 @@ class TestReticuleLissageFenetre : public QObject {
     RazOptionsModele(12345);
   }
   // The cursor table shown, on the screen, hiding no part of graph 1's
-  // curves; clear of the whole curves' area when the window leaves room
-  // beside it (aCote).
-  void horsDuTrace(const TCurseurModeleDlg* table, bool aCote = true) {
+  // curves, nor their fit bounds when the curves' area leaves room beside
+  // them (bornes); clear of the whole curves' area when the window leaves
+  // room beside it (aCote).
+  void horsDuTrace(const TCurseurModeleDlg* table, bool aCote = true, bool bornes = true) {
     QVERIFY(table && table->isVisible());
     const TRect& z = g().LimiteCourbe;
     const QRect trace(vue().mapToGlobal(QPoint(z.Left, z.Top)), vue().mapToGlobal(QPoint(z.Right - 1, z.Bottom - 1)));
@@ -125,6 +126,18 @@ class TestReticuleLissageFenetre : public QObject {
         }
         avant = p;
       }
+      // Nor the fit bounds: their handles and the line drawn across the
+      // curves' area at each.
+      if (bornes && c->CourbeExp && c->IndexModele > 0 && c->Page == pageCourante && g().borneVisible)
+        for (const int i : {c->DebutC, c->finC}) {
+          if (i < 0 || i >= n) continue;
+          int x = 0, y = 0;
+          g().WindowRT(c->valX[std::size_t(i)], c->valY[std::size_t(i)], c->iMondeC, x, y);
+          const QRect ligne(vue().mapToGlobal(QPoint(x - 1, z.Top)), vue().mapToGlobal(QPoint(x + 1, z.Bottom - 1)));
+          QVERIFY2(!t.intersects(ligne), qPrintable(QString("table %1,%2 %3x%4 sur la borne en x = %5")
+                                                        .arg(t.x()).arg(t.y()).arg(t.width()).arg(t.height())
+                                                        .arg(ligne.x())));
+        }
     }
     const QRect ecran = f_->screen()->availableGeometry();
     QVERIFY2(ecran.contains(t), qPrintable(QString("table %1,%2 %3x%4 hors de l'écran %5x%6")
@@ -539,7 +552,9 @@ private slots:
     item("CurReticuleDataNewItem")->trigger();
     vue().repaint();
     auto* table = f_->findChild<TCurseurModeleDlg*>(QStringLiteral("CurseurModeleDlg"));
-    horsDuTrace(table, false);
+    // With the widest model box the curves' area leaves the table no room
+    // between the curve and both bounds: the bounds are given up first.
+    horsDuTrace(table, false, largeurPanneau < 380);
     if (QTest::currentTestFailed()) return;
     // From the reticle at the first third of the curve, five arrows typed
     // after a click in the table move the reticle from where it stands, as
