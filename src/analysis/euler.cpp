@@ -12,6 +12,7 @@
 #include "computation/servicesmoteur.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
+#include "document/compilateur.h"
 #include "document/evaluateur.h"
 #include "document/grandeur.h"
 #include "document/lexeur.h"
@@ -409,6 +410,7 @@ void TgrapheEuler::analyseModele() {
       selectionLigne = static_cast<int>(i);
       selectionColonne = std::max(pos, 1) - 1;
       selectionLongueur = longueur;
+      messageErreurCompile = MessageDeLigne(memo, static_cast<int>(i), messageErreurCompile);
       break;
     }
   }

@@ -6,6 +6,7 @@
 
 #include "computation/feuille.h"
 #include "document/arbre.h"
+#include "document/compilateur.h"
 #include "document/derivee.h"
 #include "document/evaluateur.h"
 #include "document/grandeur.h"
@@ -148,6 +149,7 @@ void TmodelisationGlb::AnalyseModele(int& pos, int& longueur) {
       pos += posLigne;
       longueur = posLigne > 0 ? longLigne : static_cast<int>(utf8::longueur(lignesModele[i]));
       if (posLigne == 0) pos += 1;
+      messageErreurCompile = MessageDeLigne(lignesModele, static_cast<int>(i), messageErreurCompile);
       break;
     }
     pos += static_cast<int>(utf8::longueur(lignesModele[i])) + 2;

@@ -55,9 +55,7 @@ TcompilationFeuille TfeuilleCalcul::CompileExpressions(std::vector<std::string>&
   res.lignesModifiees = r.lignesModifiees;
   if (!r.succes) {
     // The box names the line among several (the span is marked in it).
-    int nonVides = 0;
-    for (const std::string& l : lignes) nonVides += LigneBlanche(l) ? 0 : 1;
-    res.message = nonVides > 1 && r.ligne >= 0 ? "Ligne " + std::to_string(r.ligne + 1) + " : " + r.message : r.message;
+    res.message = MessageDeLigne(lignes, r.ligne, r.message);
     res.contexteAide = r.contexteAide;
     res.marque = {r.ligne, r.positionLigne - 1, std::max(r.longueur, 1)};
     AfficheErreur(res.message, r.contexteAide);

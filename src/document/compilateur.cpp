@@ -33,6 +33,12 @@ void RazCompilateur() {
   messageErreurCompile.clear();
 }
 
+std::string MessageDeLigne(const std::vector<std::string>& lignes, int ligne, const std::string& message) {
+  const auto nonVides = std::count_if(lignes.begin(), lignes.end(), [](const std::string& l) { return !LigneBlanche(l); });
+  if (nonVides < 2 || ligne < 0 || ligne >= static_cast<int>(lignes.size())) return message;
+  return "Ligne " + std::to_string(ligne + 1) + " : " + message;
+}
+
 int indexDeGrandeur(const Tgrandeur* g) {
   if (!g) return GrandeurInconnue;
   for (int k = 0; k < NbreSlots - 1; ++k)
@@ -300,10 +306,12 @@ Pelement EtatCompilation::compileTexte() {
     }
   }
   CompileSomme();
-  // A decimal comma where the point is the separator: said with its place.
+  // A decimal comma where the point is the separator: said with its place
+  // and where the separator is chosen.
   if (symbole == U"," && separateurDecimal != ',')
     throw ECompile("Erreur de syntaxe : virgule en position " + std::to_string(posErreur) +
-                   " (le séparateur décimal est le point)");
+                   " (le séparateur décimal est le point ; il se choisit dans Options/Affichage, "
+                   "« Séparateur décimal »)");
   if (!symbole.empty()) throw ECompile("Erreur de syntaxe");
   if (nbPile != 1) throw ECompile("Erreur interne");
   if (resultatComplexe) {

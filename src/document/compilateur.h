@@ -10,6 +10,7 @@
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "document/arbre.h"
 #include "document/lexeur.h"
@@ -45,6 +46,11 @@ extern bool AjusteOrigine;
 
 // Puts the flags above back to their start values.
 void RazCompilateur();
+
+// The error of line ligne (0-based) of a box of formulas as the box shows
+// it: "Ligne n : " before the message when the box holds several lines that
+// are not blank (the sheet, the model boxes, the Euler box alike).
+std::string MessageDeLigne(const std::vector<std::string>& lignes, int ligne, const std::string& message);
 
 // Maximum number of pending operands.
 inline constexpr int TaillePileCompilation = 128;

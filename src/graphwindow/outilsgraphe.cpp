@@ -1,6 +1,7 @@
 #include "graphwindow/outilsgraphe.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cstdlib>
 
@@ -704,6 +705,79 @@ TPoint PlaceGrilleCurseur(const TgrapheKor& g, int largeur, int hauteur) {
   return coins[meilleur];
 }
 
+std::vector<TRect> TraitsDesCourbes(const TgrapheKor& g, bool bornes) {
+  constexpr int marge = 4, morceau = 8;
+  const TRect& C = g.LimiteCourbe;
+  std::vector<TRect> traits;
+  // The piece of [a, b] inside the curves' area (Liang-Barsky); false when
+  // none of it is.
+  const auto coupe = [&C](double& xa, double& ya, double& xb, double& yb) {
+    double t0 = 0, t1 = 1;
+    const double dx = xb - xa, dy = yb - ya;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {xa - C.Left, C.Right - xa, ya - C.Top, C.Bottom - ya};
+    for (int k = 0; k < 4; ++k) {
+      if (p[k] == 0) {
+        if (q[k] < 0) return false;
+        continue;
+      }
+      const double t = q[k] / p[k];
+      if (p[k] < 0) t0 = std::max(t0, t);
+      else t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+    const double x0 = xa + t0 * dx, y0 = ya + t0 * dy;
+    xb = xa + t1 * dx;
+    yb = ya + t1 * dy;
+    xa = x0;
+    ya = y0;
+    return true;
+  };
+  for (const auto& c : g.courbes) {
+    if (!c || (c->Page != pageCourante && c->Page != 0)) continue;
+    const int n = static_cast<int>(std::min(c->valX.size(), c->valY.size()));
+    bool avant = false;
+    double xp = 0, yp = 0;
+    for (int i = std::max(c->DebutC, 0); !bornes && i <= std::min(c->finC, n - 1); ++i) {
+      const double vx = c->valX[static_cast<std::size_t>(i)], vy = c->valY[static_cast<std::size_t>(i)];
+      if (!std::isfinite(vx) || !std::isfinite(vy)) {
+        avant = false;
+        continue;
+      }
+      int xi = 0, yi = 0;
+      g.WindowRT(vx, vy, c->iMondeC, xi, yi);
+      double xa = avant ? xp : xi, ya = avant ? yp : yi, xb = xi, yb = yi;
+      xp = xi;
+      yp = yi;
+      avant = true;
+      if (!coupe(xa, ya, xb, yb)) continue;
+      const int pieces = 1 + static_cast<int>(std::min(std::hypot(xb - xa, yb - ya) / morceau, 4096.0));
+      for (int k = 0; k < pieces; ++k) {
+        const double u = double(k) / pieces, v = double(k + 1) / pieces;
+        const double x0 = xa + u * (xb - xa), y0 = ya + u * (yb - ya);
+        const double x1 = xa + v * (xb - xa), y1 = ya + v * (yb - ya);
+        traits.push_back({static_cast<int>(std::floor(std::min(x0, x1))) - marge,
+                          static_cast<int>(std::floor(std::min(y0, y1))) - marge,
+                          static_cast<int>(std::ceil(std::max(x0, x1))) + marge,
+                          static_cast<int>(std::ceil(std::max(y0, y1))) + marge});
+      }
+    }
+    // The fit bounds of a modelled data curve: their handles and the line
+    // drawn across the curves' area at each.
+    if (bornes && c->CourbeExp && c->IndexModele > 0 && c->Page == pageCourante && g.borneVisible)
+      for (const int i : {c->DebutC, c->finC}) {
+        if (i < 0 || i >= n) continue;
+        const double vx = c->valX[static_cast<std::size_t>(i)], vy = c->valY[static_cast<std::size_t>(i)];
+        if (!std::isfinite(vx) || !std::isfinite(vy)) continue;
+        int xi = 0, yi = 0;
+        g.WindowRT(vx, vy, c->iMondeC, xi, yi);
+        const int d = 2 * g.dimBorne + marge;
+        if (xi + d > C.Left && xi - d < C.Right) traits.push_back({xi - d, C.Top, xi + d, C.Bottom});
+      }
+  }
+  return traits;
+}
+
 namespace {
 
 // The place of PlaceACoteDuGraphe clear of the curves and the obstacles
@@ -790,16 +864,84 @@ bool PlaceHorsObstacles(const TRect& fenetre, const TRect& trace, const TRect& e
   return true;
 }
 
+// A place inside the curves' area, clear of the drawn curves (traits) and
+// of the obstacles, when none is left beside it: the largest size from
+// largeur × hauteur down to the least that fits, nearest a corner of the
+// area (top right, top left, bottom right, bottom left on a tie). The area
+// is read in cells of a few pixels; false when no size fits.
+bool PlaceEntreLesTraits(const TRect& trace, const TRect& ecran, int largeur, int hauteur, int largeurMin,
+                         int hauteurMin, const std::vector<TRect>& traits, const std::vector<TRect>& obstacles,
+                         TRect& resultat) {
+  constexpr int ecart = 4, pas = 4;
+  const TRect zone{std::max(trace.Left, ecran.Left), std::max(trace.Top, ecran.Top),
+                   std::min(trace.Right, ecran.Right), std::min(trace.Bottom, ecran.Bottom)};
+  if (zone.Width() < largeurMin || zone.Height() < hauteurMin) return false;
+  const int nx = zone.Width() / pas, ny = zone.Height() / pas;
+  // Cells taken, then their sums from the top left corner.
+  std::vector<int> somme(static_cast<std::size_t>((nx + 1) * (ny + 1)), 0);
+  const auto cellule = [](int v, int origine, int n, bool haut) {
+    const int d = v - origine;
+    const int c = haut ? (d >= 0 ? (d + pas - 1) / pas : -((-d) / pas)) : (d >= 0 ? d / pas : -((-d + pas - 1) / pas));
+    return std::clamp(c, 0, n);
+  };
+  const auto indice = [nx](int i, int j) { return static_cast<std::size_t>(j * (nx + 1) + i); };
+  const auto marque = [&](const TRect& o) {
+    if (o.vide()) return;
+    const int x0 = cellule(o.Left - ecart, zone.Left, nx, false), x1 = cellule(o.Right + ecart, zone.Left, nx, true);
+    const int y0 = cellule(o.Top - ecart, zone.Top, ny, false), y1 = cellule(o.Bottom + ecart, zone.Top, ny, true);
+    for (int j = y0; j < y1; ++j)
+      for (int i = x0; i < x1; ++i) somme[indice(i + 1, j + 1)] = 1;
+  };
+  for (const TRect& o : traits) marque(o);
+  for (const TRect& o : obstacles) marque(o);
+  for (int j = 1; j <= ny; ++j)
+    for (int i = 1; i <= nx; ++i)
+      somme[indice(i, j)] += somme[indice(i - 1, j)] + somme[indice(i, j - 1)] - somme[indice(i - 1, j - 1)];
+  const auto libre = [&](int i, int j, int l, int h) {
+    return somme[indice(i + l, j + h)] - somme[indice(i, j + h)] - somme[indice(i + l, j)] + somme[indice(i, j)] == 0;
+  };
+  constexpr int etapes = 10;
+  for (int e = 0; e <= etapes; ++e) {
+    const int l = largeur - e * std::max(0, largeur - largeurMin) / etapes;
+    const int h = hauteur - e * std::max(0, hauteur - hauteurMin) / etapes;
+    const int lc = (l + pas - 1) / pas, hc = (h + pas - 1) / pas;
+    long long meilleur = -1;
+    for (int j = 0; j + hc <= ny; ++j)
+      for (int i = 0; i + lc <= nx; ++i) {
+        if (!libre(i, j, lc, hc)) continue;
+        const TRect t{zone.Left + i * pas, zone.Top + j * pas, zone.Left + i * pas + l, zone.Top + j * pas + h};
+        const int haut = t.Top - zone.Top, bas = zone.Bottom - t.Bottom;
+        const int gauche = t.Left - zone.Left, droite = zone.Right - t.Right;
+        const int coins[] = {droite + haut, gauche + haut, droite + bas, gauche + bas};
+        long long note = std::numeric_limits<long long>::max();
+        for (int k = 0; k < 4; ++k) note = std::min(note, 4LL * coins[k] + k);
+        if (meilleur < 0 || note < meilleur) {
+          meilleur = note;
+          resultat = t;
+        }
+      }
+    if (meilleur >= 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TRect PlaceACoteDuGraphe(const TRect& fenetre, const TRect& trace, const TRect& ecran, int largeur, int hauteur,
                          int largeurMin, int hauteurMin, const std::vector<TRect>& zones,
-                         const std::vector<TRect>& souples) {
+                         const std::vector<TRect>& souples, const std::vector<TRect>& traits,
+                         const std::vector<TRect>& bornes) {
   std::vector<TRect> toutes = zones;
   toutes.insert(toutes.end(), souples.begin(), souples.end());
   TRect r;
-  for (const std::vector<TRect>* z : {static_cast<const std::vector<TRect>*>(&toutes), &zones})
-    if (PlaceHorsObstacles(fenetre, trace, ecran, largeur, hauteur, largeurMin, hauteurMin, *z, r)) return r;
+  if (PlaceHorsObstacles(fenetre, trace, ecran, largeur, hauteur, largeurMin, hauteurMin, toutes, r)) return r;
+  if (!traits.empty()) {
+    std::vector<TRect> tous = traits;
+    tous.insert(tous.end(), bornes.begin(), bornes.end());
+    for (const std::vector<TRect>* t : {static_cast<const std::vector<TRect>*>(&tous), &traits})
+      if (PlaceEntreLesTraits(trace, ecran, largeur, hauteur, largeurMin, hauteurMin, *t, toutes, r)) return r;
+  }
+  if (PlaceHorsObstacles(fenetre, trace, ecran, largeur, hauteur, largeurMin, hauteurMin, zones, r)) return r;
   if (PlaceHorsObstacles(fenetre, trace, ecran, largeur, hauteur, largeurMin, hauteurMin, {}, r)) return r;
   const int x = std::max(ecran.Left, ecran.Right - largeur), y = std::max(ecran.Top, ecran.Bottom - hauteur);
   return {x, y, x + largeur, y + hauteur};

@@ -29,6 +29,13 @@ class TgrapheVariab;
 // corner, in the graph's pixels.
 TPoint PlaceGrilleCurseur(const TgrapheKor& g, int largeur, int hauteur);
 
+// Where graph g draws the current page's curves, in its pixels: a box
+// around each drawn point and around each piece (a few pixels long) of the
+// line joining two of them, within the curves' area; with bornes, only a
+// strip across that area at each fit bound shown. A table kept clear of
+// them hides no part of a curve (nor a bound).
+std::vector<TRect> TraitsDesCourbes(const TgrapheKor& g, bool bornes = false);
+
 // Place of a table of size largeur × hauteur opened beside a graph window
 // (screen pixels): right of the window, else left of it, else right of its
 // curves' area trace, left of it, below, above; each place slid into the
@@ -36,11 +43,16 @@ TPoint PlaceGrilleCurseur(const TgrapheKor& g, int largeur, int hauteur);
 // zones (its menu bar and toolbars: `zones`; its model box: `souples`).
 // Else the table is made smaller, down to largeurMin × hauteurMin, in the
 // largest place of the screen clear of them all, nearest the curves. When
-// the screen leaves no such room, the model box is given up first, then
-// the menus; the curves last (the screen's bottom right corner).
+// the screen leaves no such room (a maximised window on a small screen),
+// it goes inside the curves' area where no curve is drawn (`traits`,
+// TraitsDesCourbes), clear of the fit bounds (`bornes`) when it can, still
+// clear of the zones and the model box. Failing that, the model box is
+// given up first, then the menus; the curves last (the screen's bottom
+// right corner).
 TRect PlaceACoteDuGraphe(const TRect& fenetre, const TRect& trace, const TRect& ecran, int largeur, int hauteur,
                          int largeurMin, int hauteurMin, const std::vector<TRect>& zones = {},
-                         const std::vector<TRect>& souples = {});
+                         const std::vector<TRect>& souples = {}, const std::vector<TRect>& traits = {},
+                         const std::vector<TRect>& bornes = {});
 
 // Popup menu opened by a right click.
 enum TmenuLocal : std::uint8_t { mlAucun, mlDessin, mlIndicateur, mlReticule, mlAxes };

@@ -387,6 +387,7 @@ void Tmodelisation::AnalyseModele(int& pos, int& longueur) {
       if (posLigne == 0) pos += 1;
       selectionLigne = static_cast<int>(i);
       selectionColonne = std::max(posLigne, 1) - 1;
+      messageErreurCompile = MessageDeLigne(lignesModele, static_cast<int>(i), messageErreurCompile);
       break;
     }
     pos += static_cast<int>(utf8::longueur(lignesModele[i])) + 2;

@@ -202,9 +202,10 @@ TEST_F(EulerTest, ErreursDeCompilation) {
     int ligne;
   };
   const Cas cas[] = {
-      {{"t[i]=t[i-1]+Δt", "y[i] y[i-1]"}, messageSyntaxeModele, 1},
-      {{"y[i]=y[i-1]", "y[i]=y[i-1]", "y[i]=y[i-1]", "y[i]=y[i-1]", "t[i]=t[i-1]+Δt"}, messageMaxModeles, 4},
-      {{"t[i]=t[i-1]+Δt", "y'=-y/tau"}, messageRecurrenceAttendue, 1},
+      {{"t[i]=t[i-1]+Δt", "y[i] y[i-1]"}, std::string("Ligne 2 : ") + messageSyntaxeModele, 1},
+      {{"y[i]=y[i-1]", "y[i]=y[i-1]", "y[i]=y[i-1]", "y[i]=y[i-1]", "t[i]=t[i-1]+Δt"},
+       std::string("Ligne 5 : ") + messageMaxModeles, 4},
+      {{"t[i]=t[i-1]+Δt", "y'=-y/tau"}, std::string("Ligne 2 : ") + messageRecurrenceAttendue, 1},
   };
   for (const Cas& c : cas) {
     journalHooks().entrees.clear();

@@ -185,11 +185,11 @@ TEST_F(ModeleGlbTest, AnalyseDuTexte) {
   EXPECT_TRUE(mod().etatModele.test(SimulationDefinie));
   const struct {
     std::vector<std::string> lignes;
-    const char* message;
+    std::string message;  // named by its line among several
     int debut;
   } cas[] = {
-      {{"T(l)=a*l", "T l"}, messageSyntaxeModele, 10},
-      {{"T(l)=a*l", "T(l)=b*l", "T(l)=c*l", "T(l)=d*l", "T(l)=e*l"}, messageMaxModeles, 40},
+      {{"T(l)=a*l", "T l"}, std::string("Ligne 2 : ") + messageSyntaxeModele, 10},
+      {{"T(l)=a*l", "T(l)=b*l", "T(l)=c*l", "T(l)=d*l", "T(l)=e*l"}, std::string("Ligne 5 : ") + messageMaxModeles, 40},
   };
   for (const auto& c : cas) {
     journalHooks().entrees.clear();

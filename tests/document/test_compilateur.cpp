@@ -179,7 +179,8 @@ TEST_F(Compilateur, VirguleDecimaleMalPlacee) {
   Tfonction f;
   int pos = -1, lon = -1;
   EXPECT_FALSE(compile(f, "2,5*x", pos, lon));
-  EXPECT_EQ(messageErreurCompile, "Erreur de syntaxe : virgule en position 2 (le séparateur décimal est le point)");
+  EXPECT_EQ(messageErreurCompile, "Erreur de syntaxe : virgule en position 2 (le séparateur décimal est le point ; "
+                                  "il se choisit dans Options/Affichage, « Séparateur décimal »)");
   EXPECT_EQ(pos, 2);
   EXPECT_EQ(lon, 1);
   separateurDecimal = avant;

@@ -819,3 +819,65 @@ TEST(PlaceTableau, HorsDesMenusEtDuModele) {
   EXPECT_GE(r.Right - r.Left, 200);
   EXPECT_GE(r.Bottom - r.Top, 120);
 }
+
+// Screens small and large, the graph window maximised or not, its menus at
+// the top, its model box (results included) on the left and a curve drawn
+// across its curves' area: the table lands on the screen, at least its
+// least size, clear of the menus, of the model box and of every place the
+// curve is drawn; beside the window, off the curves' area, whenever the
+// window leaves the screen room.
+TEST(PlaceTableau, HorsDuModeleEtDesCourbesSurToutEcran) {
+  const auto chevauche = [](const TRect& a, const TRect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+  };
+  // The curve y = f(u), u and y in 0..1, drawn in trace as the graph draws
+  // it: points joined by lines, each piece of at most 8 px in its box.
+  const auto courbe = [](const TRect& trace, double (*f)(double)) {
+    std::vector<TRect> r;
+    const auto pixel = [&](double u) {
+      return std::pair<double, double>{trace.Left + u * trace.Width(), trace.Bottom - f(u) * trace.Height()};
+    };
+    constexpr int n = 40;
+    for (int i = 0; i < n; ++i) {
+      const auto [x0, y0] = pixel(double(i) / n);
+      const auto [x1, y1] = pixel(double(i + 1) / n);
+      const int morceaux = 1 + int(std::hypot(x1 - x0, y1 - y0) / 8);
+      for (int k = 0; k < morceaux; ++k) {
+        const double a = double(k) / morceaux, b = double(k + 1) / morceaux;
+        const double xa = x0 + a * (x1 - x0), ya = y0 + a * (y1 - y0), xb = x0 + b * (x1 - x0), yb = y0 + b * (y1 - y0);
+        r.push_back({int(std::floor(std::min(xa, xb))) - 3, int(std::floor(std::min(ya, yb))) - 3,
+                     int(std::ceil(std::max(xa, xb))) + 3, int(std::ceil(std::max(ya, yb))) + 3});
+      }
+    }
+    return r;
+  };
+  double (*const formes[])(double) = {[](double u) { return u; },                       // a rising line
+                                      [](double u) { return std::exp(-4 * u); },        // a decay
+                                      [](double u) { return 0.5 + 0.45 * std::sin(12 * u); }};  // a sine
+  for (const TRect ecran : {TRect{0, 0, 1024, 768}, TRect{0, 0, 1600, 1000}, TRect{0, 0, 1280, 800}})
+    for (const bool maximisee : {true, false})
+      for (int forme = 0; forme < 3; ++forme) {
+        // The main window fills the screen; its menu bar and toolbar at the
+        // top; the graph window maximised in its area or at its top left.
+        const std::vector<TRect> menus = {{0, 0, ecran.Right, 24}, {0, 24, ecran.Right, 58}};
+        const TRect fenetre = maximisee ? TRect{0, 58, ecran.Right, ecran.Bottom}
+                                        : TRect{0, 58, ecran.Right * 6 / 10, ecran.Bottom * 7 / 10};
+        const TRect modele{fenetre.Left, fenetre.Top + 30, fenetre.Left + 260, fenetre.Bottom};
+        const TRect trace{modele.Right + 50, fenetre.Top + 40, fenetre.Right - 20, fenetre.Bottom - 40};
+        const std::vector<TRect> traits = courbe(trace, formes[forme]);
+        const TRect r = PlaceACoteDuGraphe(fenetre, trace, ecran, 300, 200, 200, 120, menus, {modele}, traits);
+        const std::string quoi = std::to_string(ecran.Right) + "x" + std::to_string(ecran.Bottom) +
+                                 (maximisee ? " maximisée" : " fenêtre") + " courbe " + std::to_string(forme) +
+                                 " : " + std::to_string(r.Left) + "," + std::to_string(r.Top) + " " +
+                                 std::to_string(r.Width()) + "x" + std::to_string(r.Height());
+        EXPECT_TRUE(r.Width() >= 200 && r.Height() >= 120 && r.Width() <= 300 && r.Height() <= 200) << quoi;
+        EXPECT_TRUE(r.Left >= ecran.Left && r.Top >= ecran.Top && r.Right <= ecran.Right && r.Bottom <= ecran.Bottom)
+            << quoi;
+        for (const TRect& z : menus) EXPECT_FALSE(chevauche(r, z)) << quoi << " sur les menus";
+        EXPECT_FALSE(chevauche(r, modele)) << quoi << " sur le modèle";
+        for (const TRect& t : traits) EXPECT_FALSE(chevauche(r, t)) << quoi << " sur la courbe";
+        if (!maximisee) {
+          EXPECT_FALSE(chevauche(r, trace)) << quoi << " dans le tracé";
+        }
+      }
+}

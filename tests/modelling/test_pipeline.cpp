@@ -26,14 +26,14 @@ protected:
 TEST_F(PipelineTest, ErreursDuTexte) {
   struct Cas {
     std::vector<std::string> lignes;
-    const char* message;
+    std::string message;  // among several lines, named by its line
     int debut;  // selection start (0-based, line breaks count 2)
   };
   const Cas cas[] = {
       {{"y a*t"}, messageSyntaxeModele, 0},
-      {{"y=a*t", "y b*t"}, messageSyntaxeModele, 7},
-      {{"y=a*t", "y=b*t", "y=c*t", "y=d*t", "y=e*t"}, messageMaxModeles, 28},
-      {{"y'=-k*y", "z:=y''"}, nullptr, 12},
+      {{"y=a*t", "y b*t"}, std::string("Ligne 2 : ") + messageSyntaxeModele, 7},
+      {{"y=a*t", "y=b*t", "y=c*t", "y=d*t", "y=e*t"}, std::string("Ligne 5 : ") + messageMaxModeles, 28},
+      {{"y'=-k*y", "z:=y''"}, "", 12},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.lignes.back());
@@ -42,7 +42,7 @@ TEST_F(PipelineTest, ErreursDuTexte) {
     EXPECT_FALSE(mod->etatModele.test(ModeleDefini));
     EXPECT_FALSE(mod->etatModele.test(PasDeModele));
     ASSERT_EQ(erreurs.size(), 1u);
-    if (c.message) {
+    if (!c.message.empty()) {
       EXPECT_EQ(erreurs[0].first, c.message);
     }
     EXPECT_EQ(erreurs[0].second, 0);
@@ -95,7 +95,7 @@ TEST_F(PipelineTest, SimulationDuSecondOrdreRefusee) {
   EXPECT_TRUE(mod->etatModele.test(ModeleDefini));  // a fit model, not a simulation
   compile({"y'=-k*y", "z':=-2*z"});
   ASSERT_FALSE(erreurs.empty());
-  EXPECT_EQ(erreurs.back().first, messageMemeType);
+  EXPECT_EQ(erreurs.back().first, std::string("Ligne 2 : ") + messageMemeType);
 }
 
 TEST_F(PipelineTest, CommentairesEtParametresIgnores) {

@@ -205,7 +205,9 @@ void TFgrapheVariab::OuvreTableauEquivalence() {
     const QPoint a = vues_[1]->mapToGlobal(QPoint(g.LimiteCourbe.Left, g.LimiteCourbe.Top));
     const QPoint b = vues_[1]->mapToGlobal(QPoint(g.LimiteCourbe.Right, g.LimiteCourbe.Bottom));
     const QRect e = screen() ? screen()->availableGeometry() : QRect(f);
-    // The frame's decorations, counted around the sizes asked for.
+    // The frame's decorations, counted around the sizes asked for (known
+    // once the window exists).
+    curseurModele_->winId();
     const QSize cadre = curseurModele_->frameGeometry().size() - curseurModele_->size();
     const QSize t = curseurModele_->size().expandedTo(curseurModele_->sizeHint()) + cadre;
     const QSize m = curseurModele_->minimumSizeHint() + cadre;
@@ -220,9 +222,15 @@ void TFgrapheVariab::OuvreTableauEquivalence() {
     for (const QMenuBar* barre : window()->findChildren<QMenuBar*>()) ajouteZone(zones, barre);
     for (const QToolBar* barre : window()->findChildren<QToolBar*>()) ajouteZone(zones, barre);
     ajouteZone(modele, panneau_);
+    // Where the curves are drawn: the table may go over the rest of their
+    // area when nothing beside it is left.
+    std::vector<TRect> traits = TraitsDesCourbes(g), bornes = TraitsDesCourbes(g, true);
+    const QPoint o = vues_[1]->mapToGlobal(QPoint(0, 0));
+    for (std::vector<TRect>* l : {&traits, &bornes})
+      for (TRect& r : *l) r = {r.Left + o.x(), r.Top + o.y(), r.Right + o.x(), r.Bottom + o.y()};
     const TRect p = PlaceACoteDuGraphe({f.left(), f.top(), f.right() + 1, f.bottom() + 1}, {a.x(), a.y(), b.x(), b.y()},
                                        {e.left(), e.top(), e.right() + 1, e.bottom() + 1}, t.width(), t.height(),
-                                       m.width(), m.height(), zones, modele);
+                                       m.width(), m.height(), zones, modele, traits, bornes);
     curseurModele_->resize(QSize(p.Right - p.Left, p.Bottom - p.Top) - cadre);
     curseurModele_->move(p.Left, p.Top);
   }

@@ -178,14 +178,16 @@ private slots:
     separateurDecimal = '.';
     compile({"z = 2,5*x"});
     QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
-             QString::fromUtf8("Erreur de syntaxe : virgule en position 2 (le séparateur décimal est le point)"));
+             QString::fromUtf8("Erreur de syntaxe : virgule en position 2 (le séparateur décimal est le point ; "
+                               "il se choisit dans Options/Affichage, « Séparateur décimal »)"));
     compile({"w = x + vitesse"});
     QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
              QString("Variable non reconnue : vitesse"));
     // Among several lines, the box names the faulty one.
     compile({"' énergie cinétique", "v = 2*x", "", "Ec=0,5*y*v^2"});
     QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
-             QString::fromUtf8("Ligne 4 : Erreur de syntaxe : virgule en position 2 (le séparateur décimal est le point)"));
+             QString::fromUtf8("Ligne 4 : Erreur de syntaxe : virgule en position 2 (le séparateur décimal est le point ; "
+                               "il se choisit dans Options/Affichage, « Séparateur décimal »)"));
   }
 
   // Every reserved word (each function of the language, j and pi) typed as

@@ -91,21 +91,64 @@ class TestReticuleLissageFenetre : public QObject {
     CreeModeles();
     RazOptionsModele(12345);
   }
-  // The cursor table shown, on the screen and clear of graph 1's curves.
-  void horsDuTrace(const TCurseurModeleDlg* table) {
+  // The cursor table shown, on the screen, hiding no part of graph 1's
+  // curves, nor their fit bounds when the curves' area leaves room beside
+  // them (bornes); clear of the whole curves' area when the window leaves
+  // room beside it (aCote).
+  void horsDuTrace(const TCurseurModeleDlg* table, bool aCote = true, bool bornes = true) {
     QVERIFY(table && table->isVisible());
     const TRect& z = g().LimiteCourbe;
     const QRect trace(vue().mapToGlobal(QPoint(z.Left, z.Top)), vue().mapToGlobal(QPoint(z.Right - 1, z.Bottom - 1)));
     const QRect t = table->frameGeometry();
-    QVERIFY2(!t.intersects(trace), qPrintable(QString("table %1,%2 %3x%4 sur le tracé %5,%6 %7x%8")
+    if (aCote)
+      QVERIFY2(!t.intersects(trace), qPrintable(QString("table %1,%2 %3x%4 sur le tracé %5,%6 %7x%8")
+                                                     .arg(t.x()).arg(t.y()).arg(t.width()).arg(t.height())
+                                                     .arg(trace.x()).arg(trace.y()).arg(trace.width()).arg(trace.height())));
+    // Every drawn line of the page, followed pixel by pixel within the
+    // curves' area, stays visible.
+    for (const auto& c : g().courbes) {
+      if (!c || (c->Page != pageCourante && c->Page != 0)) continue;
+      const int n = static_cast<int>(std::min(c->valX.size(), c->valY.size()));
+      QPoint avant;
+      for (int i = std::max(c->DebutC, 0); i <= std::min(c->finC, n - 1); ++i) {
+        int x = 0, y = 0;
+        g().WindowRT(c->valX[std::size_t(i)], c->valY[std::size_t(i)], c->iMondeC, x, y);
+        const QPoint p(x, y);
+        if (i == std::max(c->DebutC, 0)) avant = p;
+        const int pas = 1 + (p - avant).manhattanLength();
+        for (int k = 0; k <= pas; ++k) {
+          const QPoint q = avant + (p - avant) * (double(k) / pas);
+          if (q.x() < z.Left || q.x() >= z.Right || q.y() < z.Top || q.y() >= z.Bottom) continue;
+          const QPoint e = vue().mapToGlobal(q);
+          QVERIFY2(!t.contains(e), qPrintable(QString("table %1,%2 %3x%4 sur la courbe en %5,%6")
                                                    .arg(t.x()).arg(t.y()).arg(t.width()).arg(t.height())
-                                                   .arg(trace.x()).arg(trace.y()).arg(trace.width()).arg(trace.height())));
-    QVERIFY(f_->screen()->availableGeometry().contains(t));
-    // Nor over the menus or the toolbars (the model box is given up only
-    // when the screen leaves no other room: the placement's own test).
+                                                   .arg(e.x()).arg(e.y())));
+        }
+        avant = p;
+      }
+      // Nor the fit bounds: their handles and the line drawn across the
+      // curves' area at each.
+      if (bornes && c->CourbeExp && c->IndexModele > 0 && c->Page == pageCourante && g().borneVisible)
+        for (const int i : {c->DebutC, c->finC}) {
+          if (i < 0 || i >= n) continue;
+          int x = 0, y = 0;
+          g().WindowRT(c->valX[std::size_t(i)], c->valY[std::size_t(i)], c->iMondeC, x, y);
+          const QRect ligne(vue().mapToGlobal(QPoint(x - 1, z.Top)), vue().mapToGlobal(QPoint(x + 1, z.Bottom - 1)));
+          QVERIFY2(!t.intersects(ligne), qPrintable(QString("table %1,%2 %3x%4 sur la borne en x = %5")
+                                                        .arg(t.x()).arg(t.y()).arg(t.width()).arg(t.height())
+                                                        .arg(ligne.x())));
+        }
+    }
+    const QRect ecran = f_->screen()->availableGeometry();
+    QVERIFY2(ecran.contains(t), qPrintable(QString("table %1,%2 %3x%4 hors de l'écran %5x%6")
+                                               .arg(t.x()).arg(t.y()).arg(t.width()).arg(t.height())
+                                               .arg(ecran.width()).arg(ecran.height())));
+    // Nor over the menus, the toolbars or the model box (its results
+    // included).
     QList<QWidget*> zones;
     for (QMenuBar* b : f_->window()->findChildren<QMenuBar*>()) zones << b;
     for (QToolBar* b : f_->window()->findChildren<QToolBar*>()) zones << b;
+    zones << &f_->panneau();
     for (const QWidget* w : zones) {
       if (!w->isVisible()) continue;
       const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
@@ -477,8 +520,9 @@ private slots:
   }
 
   // A window filling the screen, a decreasing curve fitted: the table of
-  // modelled values opens clear of the curves' area (the whole curve stays
-  // reachable by the reticle, its last third included); after a click in
+  // modelled values opens clear of the model box and of the curve (the
+  // whole curve stays reachable by the reticle, its last third included),
+  // and off the curves' area when the model box is folded; after a click in
   // the table the arrows still move the reticle, each way, from where it
   // stands.
   void tableauEtFlechesFenetreEcranPlein_data() {
@@ -508,7 +552,9 @@ private slots:
     item("CurReticuleDataNewItem")->trigger();
     vue().repaint();
     auto* table = f_->findChild<TCurseurModeleDlg*>(QStringLiteral("CurseurModeleDlg"));
-    horsDuTrace(table);
+    // With the widest model box the curves' area leaves the table no room
+    // between the curve and both bounds: the bounds are given up first.
+    horsDuTrace(table, false, largeurPanneau < 380);
     if (QTest::currentTestFailed()) return;
     // From the reticle at the first third of the curve, five arrows typed
     // after a click in the table move the reticle from where it stands, as
@@ -522,7 +568,12 @@ private slots:
       const QPoint reticule(c4.xi, c4.yi);
       QTest::mouseClick(table->Tableau->viewport(), Qt::LeftButton, {},
                         table->Tableau->visualRect(table->Tableau->model()->index(0, 0)).center());
-      QCursor::setPos(table->mapToGlobal(table->rect().center()));
+      // The pointer left on the table, off the graph; offscreen windows have
+      // no stacking order, so over a table laid on the curves' area the
+      // pointer is put on the model box, off the graph too.
+      const QPoint surTable = table->mapToGlobal(table->rect().center());
+      const bool surLaVue = QRect(vue().mapToGlobal(QPoint(0, 0)), vue().size()).contains(surTable);
+      QCursor::setPos(surLaVue ? f_->panneau().mapToGlobal(f_->panneau().rect().center()) : surTable);
       QCoreApplication::processEvents();
       for (int k = 0; k < 5; ++k) QTest::keyClick(table->Tableau, touche);
       vue().repaint();

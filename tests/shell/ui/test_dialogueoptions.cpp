@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrintDialog>
@@ -96,6 +97,25 @@ private:
     f.Demarre({});
     f.show();
     QVERIFY(f.commandes().LitFichier(chemin(nom), true));
+  }
+  // The main window started on three pages of y = 2x + 0.5 (with a small
+  // alternating gap), and the page constants k = p and q = 3k + 0.5.
+  void ouvreTroisPages(TFKorvanelMain& f) {
+    QStringList l{"PALOMIDE KORVANEL WINDOWS 1.0", "£2 NOM VAR", "x", "y", "£2 UNITE VAR", "s", "m",
+                  "£2 NOM CONST", "k", "q", "£2 UNITE CONST", "s", "m", "£0 GRAPHE VAR"};
+    for (int p = 1; p <= 3; ++p) {
+      l << "£1 PAGE COMMENT" << QString("page %1").arg(p) << "&6 VALEUR VAR";
+      for (int i = 1; i <= 6; ++i) l << QString(" %1 %2 ").arg(i).arg(2 * i + 0.5 + (i % 2 ? 0.01 : -0.01));
+      l << "&2 VALEUR CONST" << QString(" %1 ").arg(p) << QString(" %1 ").arg(3 * p + 0.5 + (p == 2 ? 0.01 : 0));
+    }
+    QFile doc(QString::fromStdString(chemin("virgule.kw3")));
+    QVERIFY(doc.open(QIODevice::WriteOnly));
+    doc.write(l.join("\r\n").toLatin1() + "\r\n");
+    doc.close();
+    f.Demarre({});
+    f.resize(1200, 900);
+    f.show();
+    QVERIFY(f.commandes().LitFichier(chemin("virgule.kw3"), true));
   }
   template <class T>
   static T* enfant(QWidget* d, const char* nom) {
@@ -626,24 +646,8 @@ private slots:
   }
   void formulesSousLaVirgule() {
     QFETCH(int, boite);
-    // Three pages of y = 2x + 0.5 (with a small alternating gap), and the
-    // page constants k = p and q = 3k + 0.5.
-    QStringList l{"PALOMIDE KORVANEL WINDOWS 1.0", "£2 NOM VAR", "x", "y", "£2 UNITE VAR", "s", "m",
-                  "£2 NOM CONST", "k", "q", "£2 UNITE CONST", "s", "m", "£0 GRAPHE VAR"};
-    for (int p = 1; p <= 3; ++p) {
-      l << "£1 PAGE COMMENT" << QString("page %1").arg(p) << "&6 VALEUR VAR";
-      for (int i = 1; i <= 6; ++i) l << QString(" %1 %2 ").arg(i).arg(2 * i + 0.5 + (i % 2 ? 0.01 : -0.01));
-      l << "&2 VALEUR CONST" << QString(" %1 ").arg(p) << QString(" %1 ").arg(3 * p + 0.5 + (p == 2 ? 0.01 : 0));
-    }
-    QFile doc(QString::fromStdString(chemin("virgule.kw3")));
-    QVERIFY(doc.open(QIODevice::WriteOnly));
-    doc.write(l.join("\r\n").toLatin1() + "\r\n");
-    doc.close();
     auto f = std::make_unique<TFKorvanelMain>();
-    f->Demarre({});
-    f->resize(1200, 900);
-    f->show();
-    QVERIFY(f->commandes().LitFichier(chemin("virgule.kw3"), true));
+    ouvreTroisPages(*f);
     QCOMPARE(NbrePages, 3);
     const auto choisit = [&f](int item) {
       options(*f, [item](TOptionsDlg& d) { d.findChild<QRadioButton*>(QString("SeparateurRG%1").arg(item))->click(); });
@@ -755,6 +759,99 @@ private slots:
     const auto w = lignes();
     QVERIFY(std::find(w.begin(), w.end(), ligne) != w.end());
     choisit(0);
+    ModifFichier = false;
+    f.reset();
+  }
+
+  // A decimal comma typed on the third line of any formula box: under the
+  // comma chosen in the Options the box takes it; under the point it is
+  // refused by one message that names the line and the place of the
+  // setting as the Options dialog shows it (its tab and its group).
+  void virguleRefuseeDitOuChoisir_data() {
+    QTest::addColumn<int>("boite");
+    QTest::addColumn<int>("choix");
+    const char* boites[] = {"feuille de calcul", "graphe des variables", "graphe des paramètres", "fenêtre Euler"};
+    for (int b = 0; b < 4; ++b)
+      for (const int choix : {separateurPoint, separateurVirgule})
+        QTest::newRow(qPrintable(QString::fromUtf8(boites[b]) + (choix == separateurPoint ? " / point" : " / virgule")))
+            << b << choix;
+  }
+  void virguleRefuseeDitOuChoisir() {
+    QFETCH(int, boite);
+    QFETCH(int, choix);
+    auto f = std::make_unique<TFKorvanelMain>();
+    ouvreTroisPages(*f);
+    QString onglet, groupe;
+    options(*f, [&onglet, &groupe, choix](TOptionsDlg& d) {
+      auto* bouton = d.findChild<QRadioButton*>(QString("SeparateurRG%1").arg(choix));
+      bouton->click();
+      for (QWidget* w = bouton; w; w = w->parentWidget())
+        if (auto* g = qobject_cast<QGroupBox*>(w)) groupe = g->title();
+      for (int i = 0; i < d.onglets()->count(); ++i)
+        if (d.onglets()->widget(i)->isAncestorOf(bouton)) onglet = d.onglets()->tabText(i);
+    });
+    QVERIFY(!onglet.isEmpty() && !groupe.isEmpty());
+    QCOMPARE(separateurDecimal, choix == separateurPoint ? '.' : ',');
+    const auto tape = [](QWidget* m, const QString& texte) {
+      m->setFocus();
+      QTest::keyClick(m, Qt::Key_A, Qt::ControlModifier);
+      for (const QChar c : texte) {
+        if (c == '\n')
+          QTest::keyClick(m, Qt::Key_Return);
+        else
+          QTest::sendKeyEvent(QTest::KeyAction::Click, m, Qt::Key_unknown, QString(c), Qt::NoModifier);
+      }
+    };
+    const std::size_t erreurs = journalHooks().compte(TJournalHooks::Genre::erreur);
+    std::function<bool()> pris;
+    auto* g = f->findChild<TFgrapheVariab*>();
+    QVERIFY(g);
+    switch (boite) {
+      case 0:
+        QVERIFY(FValeurs);
+        tape(FValeurs->memo(), QString::fromUtf8("' énergie cinétique\nv=2*x\nEc=0,5*k*v^2"));
+        FValeurs->findChild<QAction*>("MajBtn")->trigger();
+        pris = [] { return IndexNom("Ec") < NbreGrandeurs; };
+        break;
+      case 1:
+        g->AffichePanelModele(true);
+        tape(g->panneau().memoModele(), QString::fromUtf8("' droite décalée\n' de 0,5 m\ny=a*x+0,5"));
+        g->AjusteBtnClick();
+        pris = [] { return pages[pageCourante]->ModeleCalcule; };
+        break;
+      case 2: {
+        f->action("GrapheConstItem")->trigger();
+        auto* p = f->findChild<TfgrapheParam*>();
+        QVERIFY(p);
+        p->AffichePanelModele(true);
+        tape(p->MemoModele, QString::fromUtf8("' droite décalée\n' de 0,5 m\nq(k)=c*k+0,5"));
+        QTest::mouseClick(p->AjusteBtn, Qt::LeftButton);
+        pris = [] { return ParamAjustesGlb; };
+        break;
+      }
+      default: {
+        f->action("GrapheEulerBtn")->trigger();
+        auto* e = f->findChild<TFgrapheEuler*>();
+        QVERIFY(e);
+        tape(e->memoModele(), QString::fromUtf8("x[i]=x[i-1]+Δx\n' pas de 0,5\ny[i]=y[i-1]+a*0,5*Δx"));
+        QTest::mouseClick(e->majBtn(), Qt::LeftButton);
+        e->traiteMessages();
+        pris = [e] { return e->coeur().calcule(); };
+        break;
+      }
+    }
+    if (choix == separateurVirgule) {
+      QTRY_VERIFY2(pris(), journalHooks().dernier(TJournalHooks::Genre::erreur).c_str());
+      QVERIFY2(journalHooks().compte(TJournalHooks::Genre::erreur) == erreurs,
+               journalHooks().dernier(TJournalHooks::Genre::erreur).c_str());
+    } else {
+      QTRY_COMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreurs + 1);
+      QVERIFY(!pris());
+      const QString message = QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur));
+      for (const QString& mot : {QString("Ligne 3 : "), QString("virgule"), QString("Options"), onglet, groupe})
+        QVERIFY2(message.contains(mot), qPrintable(mot + " | " + message));
+    }
+    options(*f, [](TOptionsDlg& d) { d.findChild<QRadioButton*>("SeparateurRG0")->click(); });
     ModifFichier = false;
     f.reset();
   }
