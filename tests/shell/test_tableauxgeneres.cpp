@@ -324,6 +324,11 @@ TEST_F(TableauxGeneresEssai, ChaqueColonneSousSaGrandeurParChaqueEntree) {
 // The shapes of the faults mended, each over seeds and every entry.
 class FormesDesDefauts : public TableauxGeneresEssai {
 protected:
+  // Into an empty program and into an open document.
+  void verifieFormePartout(const generateur::Tforme& forme, unsigned graines = 12) {
+    verifieForme(forme, false, graines);
+    verifieForme(forme, true, graines);
+  }
   void verifieForme(const generateur::Tforme& forme, bool dansDocument, unsigned graines = 12) {
     int fautes = 0;
     for (unsigned graine = 1; graine <= graines; ++graine) {
@@ -344,8 +349,7 @@ protected:
     f.sansUnites = 0;
     f.avecUnites = true;
     f.vides = 0;
-    verifieForme(f, false);
-    verifieForme(f, true);
+    verifieFormePartout(f);
   }
 };
 
@@ -391,8 +395,7 @@ TEST_F(FormesDesDefauts, PairesDEntiersSousUnNomOuAucun) {
     f.nomsManquants = nom ? 1 : 0;
     f.vides = nom ? -1 : 1;
     f.lignes = nom ? 0 : 8;
-    verifieForme(f, false);
-    verifieForme(f, true);
+    verifieFormePartout(f);
   }
 }
 
@@ -414,8 +417,7 @@ TEST_F(FormesDesDefauts, VirgulesEntreNombresGroupes) {
       f.entiers = entiers;
       f.entete = unNom ? 0 : static_cast<int>(generateur::Tentete::aucune);
       f.nomsManquants = unNom ? 1 : 0;
-      verifieForme(f, false, 24);
-      verifieForme(f, true, 24);
+      verifieFormePartout(f, 24);
     }
 }
 
@@ -432,8 +434,7 @@ TEST_F(FormesDesDefauts, SeparateursMeles) {
     f.mixte = 1;
     f.lignes = 6;
     f.entete = static_cast<int>(entete);
-    verifieForme(f, false);
-    verifieForme(f, true);
+    verifieFormePartout(f);
   }
 }
 
@@ -483,8 +484,7 @@ TEST_F(FormesDesDefauts, ColonneSansValeurGardee) {
     f.colonnes = 7;
     f.vides = 1;
     f.entete = entete;
-    verifieForme(f, false);
-    verifieForme(f, true);
+    verifieFormePartout(f);
   }
 }
 
@@ -499,8 +499,7 @@ TEST_F(FormesDesDefauts, UneSeuleLigneLueCommeLesAutres) {
     f.milliers = 1;
     f.nomsManquants = 0;
     f.vides = 0;
-    verifieForme(f, false, 40);
-    verifieForme(f, true, 40);
+    verifieFormePartout(f, 40);
   }
 }
 
@@ -519,8 +518,7 @@ TEST_F(FormesDesDefauts, MilliersDUnTableauAVirgules) {
     f.nomsManquants = 0;
     f.entete = entete;
     f.ecritureUnite = 2;
-    verifieForme(f, false, 30);
-    verifieForme(f, true, 30);
+    verifieFormePartout(f, 30);
   }
 }
 
@@ -532,8 +530,7 @@ TEST_F(FormesDesDefauts, HorodatagesAvecDecalageHoraire) {
     generateur::Tforme f;
     f.horodatage = static_cast<int>(h);
     f.zone = 1;
-    verifieForme(f, false, 30);
-    verifieForme(f, true, 30);
+    verifieFormePartout(f, 30);
   }
 }
 
@@ -550,8 +547,7 @@ TEST_F(FormesDesDefauts, UnNomSurDesLignesAuxCellulesVides) {
     f.nomsManquants = 1;
     f.vides = 1;
     f.lignes = 3;
-    verifieForme(f, false, 40);
-    verifieForme(f, true, 40);
+    verifieFormePartout(f, 40);
   }
 }
 
@@ -561,8 +557,7 @@ TEST_F(FormesDesDefauts, UnNomSurDesLignesAuxCellulesVides) {
 TEST_F(FormesDesDefauts, ErreursDeTableurSansValeur) {
   generateur::Tforme f;
   f.erreurs = 1;
-  verifieForme(f, false, 30);
-  verifieForme(f, true, 30);
+  verifieFormePartout(f, 30);
 }
 
 // A table past a page's limit, by every entry into an empty program: the

@@ -3,10 +3,13 @@
 // windows, then File > Open and File > Save As through the main window,
 // each waited for until the document bears the file's name.
 #pragma once
+#include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +17,40 @@
 #include "docfiles/ecritkw3.h"
 #include "docfiles/etatfichier.h"
 #include "document/generateur_document.h"
+#include "graph/ui/aide_dialogues.h"
+#include "numeric/etatdocument.h"
+#include "numeric/modules.h"
+#include "numeric/uniteker.h"
 #include "shell/ui/aide_principale.h"
+#include "shell/ui/fenetreprincipale.h"
+
+// The main window started over dossier for a lesson: its questions
+// ("Modification du graphe selon modèle ?", a row deletion) answered yes,
+// every other box closed, as the user would.
+inline void DemarreLecon(const QString& dossier, std::unique_ptr<TFKorvanelMain>& fenetre,
+                         std::unique_ptr<TreponseDialogue<QMessageBox>>& boites) {
+  fenetre = DemarreFenetrePrincipale(dossier);
+  QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
+  boites = std::make_unique<TreponseDialogue<QMessageBox>>([](QMessageBox* b) {
+    if (QAbstractButton* oui = b->button(QMessageBox::Yes))
+      oui->click();
+    else if (auto* o = b->findChild<QPushButton*>("oui"))
+      o->click();
+    else
+      b->accept();
+  });
+}
+
+// The lesson's window closed without a question, the core as a fresh start
+// finds it (the unit prefixes choice a document brought included).
+inline void ArreteLecon(std::unique_ptr<TFKorvanelMain>& fenetre,
+                        std::unique_ptr<TreponseDialogue<QMessageBox>>& boites) {
+  boites.reset();
+  ModifFichier = false;
+  fenetre.reset();
+  RazCoeur();
+  UniteSI = false;
+}
 
 // Two values alike to a relative tolerance (both NaN alike).
 inline bool ProchesOuNaN(double a, double b, double tolerance) {

@@ -82,27 +82,8 @@ class TestAjustementsRetouches : public QObject {
     return f;
   }
 
-  void demarre() {
-    fenetre_ = DemarreFenetrePrincipale(dossier_.path());
-    QVERIFY(QTest::qWaitForWindowExposed(fenetre_.get()));
-    // "Modification du graphe selon modèle ?" answered yes, the other boxes
-    // closed, as the user would; a row deletion confirmed.
-    boites_ = std::make_unique<TreponseDialogue<QMessageBox>>([](QMessageBox* b) {
-      if (QAbstractButton* oui = b->button(QMessageBox::Yes))
-        oui->click();
-      else if (auto* o = b->findChild<QPushButton*>("oui"))
-        o->click();
-      else
-        b->accept();
-    });
-  }
-  void arrete() {
-    boites_.reset();
-    ModifFichier = false;
-    fenetre_.reset();
-    RazCoeur();
-    UniteSI = false;
-  }
+  void demarre() { DemarreLecon(dossier_.path(), fenetre_, boites_); }
+  void arrete() { ArreteLecon(fenetre_, boites_); }
   TFgrapheVariab* graphe() const { return fenetre_->findChild<TFgrapheVariab*>(); }
 
   // Seed graine's document written without windows as nom.

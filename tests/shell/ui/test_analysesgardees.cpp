@@ -106,24 +106,8 @@ class TestAnalysesGardees : public QObject {
 
   QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
 
-  void demarre() {
-    fenetre_ = DemarreFenetrePrincipale(dossier_.path());
-    QVERIFY(QTest::qWaitForWindowExposed(fenetre_.get()));
-    boites_ = std::make_unique<TreponseDialogue<QMessageBox>>([](QMessageBox* b) {
-      if (QAbstractButton* oui = b->button(QMessageBox::Yes))
-        oui->click();
-      else
-        b->accept();
-    });
-  }
-  void arrete() {
-    boites_.reset();
-    ModifFichier = false;
-    fenetre_.reset();
-    RazCoeur();
-    // The unit prefixes choice a document brought is not the next one's.
-    UniteSI = false;
-  }
+  void demarre() { DemarreLecon(dossier_.path(), fenetre_, boites_); }
+  void arrete() { ArreteLecon(fenetre_, boites_); }
   static void calme() { LaisseCalculer(); }
   TFgrapheVariab* graphe() const { return fenetre_->findChild<TFgrapheVariab*>(); }
 

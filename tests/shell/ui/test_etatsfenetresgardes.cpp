@@ -28,6 +28,7 @@
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "numeric/modules.h"
+#include "shell/ui/aide_lecons.h"
 #include "shell/ui/aide_principale.h"
 #include "shell/ui/application.h"
 #include "shell/ui/fenetreprincipale.h"
@@ -59,22 +60,8 @@ class TestEtatsFenetresGardes : public QObject {
   QString chemin(const QString& nom) const { return dossier_.filePath(nom); }
   TFgrapheVariab* graphe() const { return fenetre_->findChild<TFgrapheVariab*>(); }
 
-  void demarre() {
-    fenetre_ = DemarreFenetrePrincipale(dossier_.path());
-    QVERIFY(QTest::qWaitForWindowExposed(fenetre_.get()));
-    boites_ = std::make_unique<TreponseDialogue<QMessageBox>>([](QMessageBox* b) {
-      if (QAbstractButton* oui = b->button(QMessageBox::Yes))
-        oui->click();
-      else
-        b->accept();
-    });
-  }
-  void arrete() {
-    boites_.reset();
-    ModifFichier = false;
-    fenetre_.reset();
-    RazCoeur();
-  }
+  void demarre() { DemarreLecon(dossier_.path(), fenetre_, boites_); }
+  void arrete() { ArreteLecon(fenetre_, boites_); }
 
   // A decay measured with a ripple: the model N=a*exp(-n/tau) fitted with
   // "Ajuster", then the state built.
