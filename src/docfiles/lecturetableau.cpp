@@ -185,7 +185,7 @@ int GenreLigneVirgule(std::string_view l) {
   while (!l.empty() && static_cast<unsigned char>(l.back()) <= ' ') l.remove_suffix(1);
   while (!l.empty() && static_cast<unsigned char>(l.front()) <= ' ') l.remove_prefix(1);
   if (l.find_first_of("0123456789") == std::string_view::npos) return 0;  // blank or heading
-  if (champsVirgules(l) == 2 && virguleAuxGuillemets(l)) return 5;
+  if (l.find('"') != std::string_view::npos && champsVirgules(l) == 2 && virguleAuxGuillemets(l)) return 5;
   const auto entier = [](std::string_view t) {
     if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.remove_prefix(1);
     return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
