@@ -420,7 +420,7 @@ int TFormDDE::ajoutePagesDonnees() {
     for (int j = i + 1; j < taille && j < i + 5; ++j)
       if (LigneDeValeurs(donnees[static_cast<std::size_t>(j)])) {
         const int colonnes = std::min(ColonnesDesLignes(j), TailleCarteColonnes);
-        if (avecTab != sBlanc)
+        if (avecTab != sBlanc || blancsSeparent_)
           while (static_cast<int>(noms_.size()) < colonnes) {
             noms_.emplace_back();
             unites_.emplace_back();

@@ -180,8 +180,9 @@ enum class TvirgulesTableau { sansObjet, colonnes, decimales };
 // A heading that names one quantity with its
 // unit ("T (s)", "m [g]"), or a name alone ("pH", "Période", "t/s",
 // "Temps en s"), says the table is one column: decimales. Names between
-// commas above the pairs: colonnes. Else (no heading, or a title of
-// several words) both readings hold, and the user is asked
+// commas above the pairs, or a quoted cell beside a row's comma:
+// colonnes. Else (no heading, or a title of several words) both readings
+// hold, and the user is asked
 // (messageVirgulesColonnes: yes colonnes, no decimales).
 class TvirgulesLignes {
 public:
@@ -199,6 +200,7 @@ private:
   int champsEntete_ = 0;
   bool paires_ = false, simples_ = false, decimales_ = false, autre_ = false, separateurs_ = false, nomUnite_ = false;
   bool cellules_ = false;  // a row of two cells that cannot be one decimal ("329,")
+  bool guillemets_ = false;  // a row of two cells, one quoted beside the comma
 };
 // Rows whose commas stand between numbers grouped by thousands with
 // blanks ("765 510,35 725", "241,-85 076"): the commas separate the cells.
@@ -237,6 +239,12 @@ TvirgulesMilliers LectureMilliers(const Lignes& lignes) {
     if (!m.note(std::string_view(lignes[i]))) break;
   return LectureMilliersChoisie(m.lecture());
 }
+// A line whose commas separate its fields: one of its words (between
+// blanks) holds two commas, or a comma beside a date or a time, or a comma
+// outside double quotes next to a quoted field, which no decimal comma
+// does (a number's blanks, "84 448", and a note's, "élève A", cut the
+// words of a row, not its fields).
+bool TableauAVirgules(std::string_view ligne);
 // A heading "name (unit)" or "name [unit]" of one column (no separator).
 bool EnteteNomUnite(std::string_view ligne);
 // A heading that names one column: "name (unit)", one word ("pH", "t/s"),
@@ -252,7 +260,8 @@ TvirgulesTableau LectureVirgulesChoisie(bool paires, bool simples, bool decimale
 // One line's part in it: 0 nothing to say (blank, heading), 1 a number
 // without comma, 2 two whole numbers around a comma, 3 a number with a
 // decimal comma, 4 a whole number and a comma before nothing or a signed
-// whole number (two cells), -1 anything else.
+// whole number (two cells), 5 two cells, one in double quotes beside the
+// comma (`95,"#VALEUR!"`: the comma separates), -1 anything else.
 int GenreLigneVirgule(std::string_view ligne);
 
 template <class Lignes>
@@ -406,6 +415,10 @@ private:
   char separateurDonnees_ = 0;
   // The data lines hold one number each.
   bool uneColonne_ = false;
+  // Numbers with decimal commas between blanks, as the user answered
+  // (TlignesMilliers): every blank separates two cells, the cells beyond
+  // the names are columns of their own.
+  bool blancsSeparent_ = false;
   // The line i is one of the title lines above the names of a table (a
   // line without the separator of the tab and comma-pair tables, a line
   // above the named heading of one column).

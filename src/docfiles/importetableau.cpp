@@ -115,7 +115,7 @@ void TFormDDE::raz() {
   colonnesParNom = questionPosee = virgulesEnColonnes_ = false;
   ligneNom_ = -1;
   separateurDonnees_ = 0;
-  uneColonne_ = false;
+  uneColonne_ = blancsSeparent_ = false;
   colonneCreee_.fill(false);
   noms_.clear();
   unites_.clear();
@@ -795,7 +795,7 @@ bool TFormDDE::CreeDocumentDonnees() {
   int i = 0;
   if (LitEntete(i)) {
     // Cells of the first row beyond the names: columns of their own.
-    if (i < static_cast<int>(donnees.size()) && avecTab != sBlanc) {
+    if (i < static_cast<int>(donnees.size()) && (avecTab != sBlanc || blancsSeparent_)) {
       const int colonnes = std::min(ColonnesDesLignes(i), TailleCarteColonnes);
       for (int c = colonnesNommees_; c < colonnes; ++c) {
         const TcodeGrandeur q = AjouteExperimentale("var" + std::to_string(c + 1), Variable);
@@ -970,6 +970,12 @@ bool TFormDDE::ligneTitre(int i, std::string_view l) const {
         (virgulesEnColonnes_ || ColonnesDesLignes(k) >= 2 ||
          (separateurDonnees_ && donnees[static_cast<std::size_t>(k)].find(separateurDonnees_) != std::string_view::npos)))
       return false;
+  }
+  // Over rows of numbers between blanks, the lines above the names.
+  if (blancsSeparent_ && !LigneDeValeurs(l) && !LigneVide(l)) {
+    std::size_t k = static_cast<std::size_t>(i) + 1;
+    while (k < donnees.size() && LigneVide(donnees[k])) ++k;
+    return k < donnees.size() && !LigneDeValeurs(donnees[k]);
   }
   return (avecTab == sTab && l.find('\t') == std::string_view::npos) ||
          (virgulesEnColonnes_ && l.find(',') == std::string_view::npos && !LigneDeValeurs(l)) ||

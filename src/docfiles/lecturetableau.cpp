@@ -160,12 +160,32 @@ TgenreValeur celluleSeule(std::string_view l, double& v) {
 
 bool nombreSeul(std::string_view l, double& v) { return celluleSeule(l, v) == TgenreValeur::nombre; }
 
+// A comma outside double quotes next to a quoted field (`95,"#VALEUR!"`),
+// which no decimal comma is.
+bool virguleAuxGuillemets(std::string_view l) {
+  bool dedans = false;
+  for (std::size_t i = 0; i < l.size(); ++i) {
+    if (l[i] == '"') {
+      dedans = !dedans;
+    } else if (l[i] == ',' && !dedans) {
+      std::size_t a = i, b = i + 1;
+      while (a > 0 && l[a - 1] == ' ') --a;
+      while (b < l.size() && l[b] == ' ') ++b;
+      if ((a > 0 && l[a - 1] == '"') || (b < l.size() && l[b] == '"')) return true;
+    }
+  }
+  return false;
+}
+
+int champsVirgules(std::string_view l);
+
 }  // namespace
 
 int GenreLigneVirgule(std::string_view l) {
   while (!l.empty() && static_cast<unsigned char>(l.back()) <= ' ') l.remove_suffix(1);
   while (!l.empty() && static_cast<unsigned char>(l.front()) <= ' ') l.remove_prefix(1);
   if (l.find_first_of("0123456789") == std::string_view::npos) return 0;  // blank or heading
+  if (l.find('"') != std::string_view::npos && champsVirgules(l) == 2 && virguleAuxGuillemets(l)) return 5;
   const auto entier = [](std::string_view t) {
     if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.remove_prefix(1);
     return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
@@ -258,7 +278,7 @@ bool TvirgulesLignes::note(std::string_view l) {
   if (autre_) return false;
   if (LigneBlanche(l)) return true;
   int g = GenreLigneVirgule(l);
-  const bool nombres = paires_ || simples_ || decimales_ || cellules_;
+  const bool nombres = paires_ || simples_ || decimales_ || cellules_ || guillemets_;
   if (!nombres && g < 0) {
     // A heading whose unit holds a digit ("V (cm3)") is a heading still.
     const auto c = static_cast<unsigned char>(RogneBlancs(l).front());
@@ -292,11 +312,14 @@ bool TvirgulesLignes::note(std::string_view l) {
   paires_ = paires_ || g == 2;
   cellules_ = cellules_ || g == 4;
   decimales_ = decimales_ || g == 3;
+  guillemets_ = guillemets_ || g == 5;
   return true;
 }
 
 TvirgulesTableau TvirgulesLignes::lecture() const {
-  if (autre_ || (!decimales_ && !paires_ && !cellules_)) return TvirgulesTableau::sansObjet;
+  if (autre_ || (!decimales_ && !paires_ && !cellules_ && !guillemets_)) return TvirgulesTableau::sansObjet;
+  // A quoted cell beside a comma: the commas separate, whatever the rest.
+  if (guillemets_) return TvirgulesTableau::colonnes;
   // A number that a comma cannot cut into two whole ones, or one name over
   // the rows: one column of decimal commas.
   const bool uneColonne = decimales_ || (nom_ >= 0 && !separateurs_);
@@ -410,38 +433,26 @@ TvirgulesMilliers LectureMilliersChoisie(TvirgulesMilliers lecture) {
   return Confirmation(messageVirgulesMilliers, 0) ? TvirgulesMilliers::colonnes : TvirgulesMilliers::blancs;
 }
 
-namespace {
-
-// A line whose commas separate its fields: one of its words (between
-// blanks) holds two commas, or a comma beside a date or a time, or a comma
-// outside double quotes next to a quoted field, which no decimal comma
-// does (a number's blanks, "84 448", and a note's, "élève A", cut the
-// words of a row, not its fields).
-bool tableauAVirgules(std::string_view l) {
-  bool dedans = false;
-  for (std::size_t i = 0; i < l.size(); ++i) {
-    if (l[i] == '"') {
-      dedans = !dedans;
-    } else if (l[i] == ',' && !dedans) {
-      std::size_t a = i, b = i + 1;
-      while (a > 0 && l[a - 1] == ' ') --a;
-      while (b < l.size() && l[b] == ' ') ++b;
-      if ((a > 0 && l[a - 1] == '"') || (b < l.size() && l[b] == '"')) return true;
-    }
-  }
+// A spreadsheet's error value beside the comma ("404,#N/A") is a cell
+// without a value, no date nor time.
+bool TableauAVirgules(std::string_view l) {
+  if (virguleAuxGuillemets(l)) return true;
   std::size_t debut = 0;
   while (debut < l.size()) {
     std::size_t fin = l.find_first_of(" \t", debut);
     if (fin == std::string_view::npos) fin = l.size();
     const std::string_view mot = l.substr(debut, fin - debut);
     const auto virgules = std::count(mot.begin(), mot.end(), ',');
-    if (virgules >= 2 || (virgules == 1 && mot.find_first_of("/:") != std::string_view::npos)) return true;
+    const std::size_t v = mot.find(',');
+    const auto horloge = [](std::string_view p) {
+      double x;
+      return p.find_first_of("/:") != std::string_view::npos && LitCelluleTableau(p, x) != TgenreValeur::vide;
+    };
+    if (virgules >= 2 || (virgules == 1 && (horloge(mot.substr(0, v)) || horloge(mot.substr(v + 1))))) return true;
     debut = fin + 1;
   }
   return false;
 }
-
-}  // namespace
 
 void TFormDDE::lisVirgules() {
   int nom = -1;
@@ -461,8 +472,11 @@ void TFormDDE::DetecteSeparateur() {
   ligneNom_ = -1;
   separateurDonnees_ = 0;
   uneColonne_ = false;
-  // Commas between numbers grouped by thousands: a comma table.
-  if (LectureMilliers(donnees) == TvirgulesMilliers::colonnes) {
+  // Commas between numbers grouped by thousands: a comma table; or, as the
+  // user answered, decimal commas between blanks.
+  const TvirgulesMilliers milliers = LectureMilliers(donnees);
+  blancsSeparent_ = milliers == TvirgulesMilliers::blancs;
+  if (milliers == TvirgulesMilliers::colonnes) {
     virgulesEnColonnes_ = true;
     avecTab = sComma;
     separateurCSV = separateurDonnees_ = ',';
@@ -479,7 +493,7 @@ void TFormDDE::DetecteSeparateur() {
       } else if (l.find(';') != std::string_view::npos) {
         separateurDonnees_ = separateurCSV = ';';
         avecTab = sSemiColon;
-      } else if (l.find(',') != std::string_view::npos && (l.find('.') != std::string_view::npos || tableauAVirgules(l))) {
+      } else if (l.find(',') != std::string_view::npos && (l.find('.') != std::string_view::npos || TableauAVirgules(l))) {
         separateurDonnees_ = separateurCSV = ',';
         avecTab = sComma;
       }
@@ -546,7 +560,7 @@ void TFormDDE::DetecteSeparateur() {
     } else if (l.find('.') != std::string::npos) {
       separateurCSV = ',';
       if (virgule) avecTab = sComma;
-    } else if (tableauAVirgules(l) || (virgule && champsEntete >= 2 && champsVirgules(l) == champsEntete)) {
+    } else if (TableauAVirgules(l) || (virgule && champsEntete >= 2 && champsVirgules(l) == champsEntete)) {
       // Whole numbers between commas: a comma table (a decimal comma
       // comes once in a number), or as many fields as the names over them.
       separateurCSV = ',';
@@ -608,8 +622,9 @@ void TFormDDE::DecodeEntete(std::string_view ligne, std::vector<std::string>& no
                             std::vector<std::string>& unites, bool nomsParDefaut) const {
   noms.clear();
   unites.clear();
-  if (avecTab == sBlanc && uneColonne_) {
-    // The heading of one column names it: "Période", "T (s)", "m [g]",
+  if (avecTab == sBlanc && (uneColonne_ || (blancsSeparent_ && NomDUneColonne(ligne)))) {
+    // The heading of one column (or of the first, over rows of numbers
+    // between blanks) names it: "Période", "T (s)", "m [g]",
     // "t/s", "Temps en s" (its first word, then its unit).
     std::string titre, unite;
     if (!LitTitreColonne(sansGuillemets(ligne), titre, unite))

@@ -82,6 +82,14 @@ void TlecteurCSV::decoupe(std::string_view ligne, std::vector<std::string>& c) c
     return;
   }
   if (delimiteur == ' ') {
+    // One name over the rows ("m en g"): one cell, in quotes or not.
+    if (enteteUnNom && !LigneDeValeurs(ligne)) {
+      std::string_view nom = RogneBlancs(ligne);
+      if (nom.size() >= 2 && nom.front() == '"' && nom.back() == '"') nom = nom.substr(1, nom.size() - 2);
+      ajoute(suivante(), nom);
+      c.resize(n);
+      return;
+    }
     // Blanks between cells: a run of them is one delimiter.
     std::size_t i = 0;
     for (;;) {
@@ -688,8 +696,10 @@ bool nomSurLignes(TlecteurCSV& L, bool virgulesColonnes) {
       // a comma separates.
       const char sep = SeparateurHorsGuillemets(suivante);
       const bool virgulesSeparent = virgulesColonnes || suivante.find('.') != std::string::npos ||
-                                    std::count(suivante.begin(), suivante.end(), ',') >= 2;
-      r = sep && (sep != ',' || virgulesSeparent) && LigneDeValeurs(suivante);
+                                    std::count(suivante.begin(), suivante.end(), ',') >= 2 ||
+                                    TableauAVirgules(suivante);
+      // Blanks that separate, as the user answered, cut every row.
+      r = (L.blancsSeparent || (sep && (sep != ',' || virgulesSeparent))) && LigneDeValeurs(suivante);
       if (r) L.choisitDelimiteur(suivante);
       break;
     }

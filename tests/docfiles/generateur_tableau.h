@@ -41,8 +41,10 @@ struct Tforme {
   bool textesPermis = true;  // a notes column (text, some cells empty)
   bool avecUnites = false;  // only names that have a unit
   bool entiers = false;     // whole numbers only
+  bool entiersGrands = false;  // the columns of numbers hold whole numbers of any size (no decimal part)
   int sansUnites = -1;      // the heading gives names alone
   int milliers = -1;        // numbers of 1000 and more grouped by three
+  int blanc = -1;           // the blank that groups them: 0 ' ', 1 U+00A0, 2 U+202F
   int fin = -1;             // summary or note lines after the rows
   int vides = -1;           // empty cells (never in the first column)
   int nomsManquants = -1;   // the heading names all columns but the last
@@ -93,6 +95,10 @@ struct Ttableau {
   // decimal commas between blanks ("344,2 258").
   // The program asks; the truth says which.
   bool ambigu = false;
+  // A text of numbers between blanks that reads two ways: the columns when
+  // the blanks separate and the commas are decimal ones ("344,2 258": 344,2
+  // and 258), the first keeping the name over the rows; else empty.
+  std::vector<Tcolonne> colonnesBlancs;
   std::string description() const {
     static const char* entetes[] = {"(unité)", "ligne d'unités", "sans en-tête"};
     static const char* encodages[] = {"UTF-8", "UTF-8 marqué", "UTF-16", "Windows-1252"};
@@ -341,7 +347,7 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
     const bool negatifs = tire(0, 3) == 0;
     const std::string blancs[] = {" ", "\u00A0", "\u202F"};
     // Windows-1252 has no narrow no-break space.
-    const std::string blanc = blancs[tire(0, t.encodage == Tencodage::cp1252 ? 1 : 2)];
+    const std::string blanc = blancs[forme.blanc >= 0 ? forme.blanc : tire(0, t.encodage == Tencodage::cp1252 ? 1 : 2)];
     for (int i = 0; i < t.lignes; ++i) {
       std::string cellule;
       double v = 0;
@@ -351,7 +357,7 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
           const long entier = tire(negatifs ? -99999 : 0, 99999);
           const int chiffres = std::max(0, decimales - puissance);
           std::string ch = std::to_string(std::labs(entier));
-          const long exposant = puissance - decimales;
+          const long exposant = forme.entiersGrands ? std::max(0, puissance - decimales) : puissance - decimales;
           if (exposant >= 0) {
             if (entier != 0) ch += std::string(static_cast<std::size_t>(exposant), '0');
           } else {
@@ -427,10 +433,7 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
   if (t.entete != Tentete::unitesParentheses) t.ecritureUnite = 0;
   // A spreadsheet's error values, drawn apart too.
   Ttirage tireErreurs(graine ^ 0x3E77u);
-  // Not in a comma table of two columns: its rows' commas may be decimal
-  // ones, a question of its own.
-  t.erreurs = (forme.erreurs >= 0 ? forme.erreurs != 0 : tireErreurs(0, 7) == 0) &&
-              !(t.separateur == ',' && n <= 2);
+  t.erreurs = forme.erreurs >= 0 ? forme.erreurs != 0 : tireErreurs(0, 7) == 0;
   if (t.erreurs) {
     for (std::size_t c = 1; c < t.colonnes.size(); ++c) {
       Tcolonne& col = t.colonnes[c];
@@ -536,6 +539,12 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
   const auto entierTexte = [&chiffres](const std::string& e) {
     return chiffres(!e.empty() && (e[0] == '-' || e[0] == '+') ? e.substr(1) : e);
   };
+  // A spreadsheet's error value after the comma, unquoted, is a cell
+  // without a value, as nothing after it is ("404,#N/A" as "329,");
+  // quoted, the quotes say that the comma separates.
+  const auto erreur = [](const std::string& e) {
+    return std::find(erreursTableur().begin(), erreursTableur().end(), e) != erreursTableur().end();
+  };
   bool paires = true, virgule = false, cellules = false;
   for (const std::string& l : rangees) {
     const std::size_t v = l.find(',');
@@ -545,7 +554,8 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
     }
     virgule = true;
     const std::string avant = l.substr(0, v), apres = l.substr(v + 1);
-    paires = paires && apres.find(',') == std::string::npos && entierTexte(avant) && (apres.empty() || entierTexte(apres));
+    paires = paires && apres.find(',') == std::string::npos && entierTexte(avant) &&
+             (apres.empty() || entierTexte(apres) || erreur(apres));
     cellules = cellules || apres.empty() || !chiffres(apres);
   }
   // The text reads two ways: no name over the rows, each row as written
@@ -630,6 +640,25 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
       t.colonnes.pop_back();
     } else if (!nombres && blancs) {
       t.ambigu = true;
+      for (const std::string& l : rangees)
+        for (std::size_t i = 0, k = 0; i < l.size(); ++k) {
+          while (i < l.size() && l[i] == ' ') ++i;
+          if (i >= l.size()) break;
+          const std::size_t j = std::min(l.find(' ', i), l.size());
+          if (k == t.colonnesBlancs.size()) {
+            Tcolonne col;
+            if (k == 0 && t.entete != Tentete::aucune) col.nom = t.colonnes[0].nom, col.unite = t.colonnes[0].unite;
+            t.colonnesBlancs.push_back(col);
+          }
+          std::string e = l.substr(i, j - i);
+          t.colonnesBlancs[k].textes.push_back(e);
+          if (e[0] == '+') e.erase(0, 1);
+          if (const std::size_t v = e.find(','); v != std::string::npos) e[v] = '.';
+          double x = 0;
+          std::from_chars(e.data(), e.data() + e.size(), x);
+          t.colonnesBlancs[k].valeurs.push_back(x);
+          i = j;
+        }
     }
   }
   t.texte = s;

@@ -77,6 +77,7 @@ protected:
     questions.clear();
     hooks().confirmation = [this](const std::string& m, int) {
       questions.push_back(m);
+      if (m == messageVirgulesMilliers) return !blancsSeparent;
       return m != messageVirgulesColonnes || deuxColonnes;
     };
   }
@@ -137,6 +138,9 @@ protected:
   TcommandesFichier commandes{ui};
   std::vector<std::string> questions, documentNoms;
   bool deuxColonnes = false;
+  // The answer to the question of commas between blanks: the blanks
+  // separate (the table's truth then its colonnesBlancs).
+  bool blancsSeparent = false;
 };
 
 bool egaux(double a, double b) {
@@ -332,7 +336,8 @@ protected:
   void verifieForme(const generateur::Tforme& forme, bool dansDocument, unsigned graines = 12) {
     int fautes = 0;
     for (unsigned graine = 1; graine <= graines; ++graine) {
-      const Ttableau t = generateur::Genere(graine, forme);
+      Ttableau t = generateur::Genere(graine, forme);
+      if (blancsSeparent && !t.colonnesBlancs.empty()) t.colonnes = t.colonnesBlancs;
       for (const Tentree e : toutes) {
         if (dansDocument && !fusion(e)) continue;
         const std::string r = essai(t, e, dansDocument);
@@ -522,6 +527,40 @@ TEST_F(FormesDesDefauts, MilliersDUnTableauAVirgules) {
   }
 }
 
+// One name over rows of two whole numbers grouped by thousands ("t" over
+// "171,71 468", "pH" over "4;52 000"), with or without its unit, or no
+// name, by every entry into an empty program and a document: the name is
+// the first column's; comma rows that read as well as decimal commas
+// between blanks are asked and read as answered (the blanks separating:
+// "171,71" and "468"), the others are cut at their commas.
+TEST_F(FormesDesDefauts, UnNomSurDesEntiersGroupes) {
+  const struct {
+    char separateur;
+    int entete, sansUnites;
+    bool blancs;
+  } cas[] = {{',', 0, 0, false}, {',', 0, 1, false}, {',', 0, 0, true},
+             {',', 0, 1, true},  {',', 2, 0, true},  {';', 0, 1, false}};
+  for (const auto& c : cas) {
+    generateur::Tforme f;
+    f.colonnes = 2;
+    f.separateur = c.separateur;
+    f.decimale = '.';
+    f.guillemets = 0;
+    f.milliers = 1;
+    f.entiersGrands = true;
+    f.entete = c.entete;
+    f.nomsManquants = c.entete == 0 ? 1 : 0;
+    f.sansUnites = c.sansUnites;
+    f.vides = 0;
+    f.erreurs = 0;
+    // Rows that all read both ways: few, grouped by spaces.
+    f.blanc = c.separateur == ',' ? 0 : -1;
+    f.lignes = c.blancs ? 3 : 0;
+    blancsSeparent = c.blancs;
+    verifieFormePartout(f, 30);
+  }
+}
+
 // ISO date-times ending with an offset from UTC, as a phone writes them,
 // with or without milliseconds, by every entry into an empty program and a
 // document: each instant read in UTC, t from the clock.
@@ -558,6 +597,27 @@ TEST_F(FormesDesDefauts, ErreursDeTableurSansValeur) {
   generateur::Tforme f;
   f.erreurs = 1;
   verifieFormePartout(f, 30);
+}
+
+// The same in comma tables of two columns of whole numbers ("F [N]" over
+// `411,"#NOM?"` and "412,518"), under one name, two or none, quoted or
+// not, by every entry into an empty program and a document: an error
+// value in quotes says the commas separate; unquoted it is a cell without
+// a value, as nothing after the comma is ("329,"), asked under one name.
+TEST_F(FormesDesDefauts, ErreursDeTableurEntreEntiersAVirgules) {
+  for (const int entete : {0, 1, 2})
+    for (const int guillemets : {0, 1}) {
+      generateur::Tforme f;
+      f.colonnes = 2;
+      f.separateur = ',';
+      f.decimale = '.';
+      f.entiers = true;
+      f.erreurs = 1;
+      f.guillemets = guillemets;
+      f.entete = entete;
+      f.nomsManquants = entete == 0 ? 1 : 0;
+      verifieFormePartout(f, 20);
+    }
 }
 
 // A table past a page's limit, by every entry into an empty program: the
@@ -641,6 +701,8 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       // An empty quoted cell in the first row of a comma table: every row
       // cut at its commas.
       {"835100,\"\"\r\n6989700,-646030\r\n9941800,-294490\r\n", {{835100, 6989700, 9941800}, {nan, -646030, -294490}}},
+      // A quoted error value beside the comma under one name: two cells.
+      {"F [N]\r\n411,\"#NOM?\"\r\n412,518\r\n", {{411, 412}, {nan, 518}}, "F", "N"},
       // The typeset minus of a table copied from a page or a PDF.
       {"t (s);U (V)\r\n0;\u22121,5\r\n1;\u22122 500\r\n2;3\r\n", {{0, 1, 2}, {-1.5, -2500, 3}}},
   };
@@ -753,6 +815,14 @@ TEST_F(TableauxGeneresEssai, TextesLusDeDeuxFaconsDemandes) {
        messageVirgulesMilliers},
       {"344,2 258\r\n1,5 100\r\n2,5 200\r\n", false, {{344.2, 1.5, 2.5}, {258, 100, 200}}, "",
        messageVirgulesMilliers},
+      // The same under one name: the first column's.
+      {"t\r\n171,71 468\r\n402,17 555\r\n1,5 100\r\n", true, {{171, 402, 1}, {71468, 17555, 5100}}, "t",
+       messageVirgulesMilliers},
+      {"t\r\n171,71 468\r\n402,17 555\r\n1,5 100\r\n", false, {{171.71, 402.17, 1.5}, {468, 555, 100}}, "t",
+       messageVirgulesMilliers},
+      // An error value after the comma, a cell without a value, under one
+      // name: as "234,".
+      {"F [N]\r\n411,#NOM?\r\n412,518\r\n413,#DIV/0!\r\n", true, {{411, 412, 413}, {nan, 518, nan}}, "F"},
   };
   for (const auto& c : cas)
     for (const Tentree e : toutes) {
