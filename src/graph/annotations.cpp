@@ -293,11 +293,12 @@ void Tdessin::drawTexte() {
       if (!autre->isTexte || autre->Deplacable) continue;
       obstacles.push_back(autre->cadre);
     }
-    std::erase_if(obstacles, [](const TRect& a) { return a.Right <= a.Left || a.Bottom <= a.Top; });
+    std::erase_if(obstacles, [](const TRect& a) { return a.vide(); });
+    const auto chevauche = [](const TRect& p, const TRect& a) {
+      return p.Left < a.Right && a.Left < p.Right && p.Top < a.Bottom && a.Top < p.Bottom;
+    };
     const auto libre = [&](const TRect& p) {
-      return std::none_of(obstacles.begin(), obstacles.end(), [&p](const TRect& a) {
-        return p.Left < a.Right && a.Left < p.Right && p.Top < a.Bottom && a.Top < p.Bottom;
-      });
+      return std::none_of(obstacles.begin(), obstacles.end(), [&](const TRect& a) { return chevauche(p, a); });
     };
     if (!libre(prevu(x2i, y2i))) {
       // The nearest free place inside the graph, its edges on the
@@ -334,7 +335,7 @@ void Tdessin::drawTexte() {
           const TRect p = prevu(x2i, y2i);
           bool deplace = false;
           for (const TRect& a : obstacles)
-            if (p.Left < a.Right && a.Left < p.Right && p.Top < a.Bottom && a.Top < p.Bottom) {
+            if (chevauche(p, a)) {
               y2i += a.Bottom - p.Top;
               deplace = true;
               break;
