@@ -272,8 +272,9 @@ void Tdessin::drawTexte() {
   cadre = TRect{x2i, y2i, x2i, y2i};
   if (centre && !vertical && n > 1) y2i = std::max(y2i - h * (n - 1) / 2, L.Top + h);
   if (centre && !vertical && !Deplacable && n > 0) {
-    // A label the program placed (a line's name) goes below those drawn
-    // before it that it would run into, at any size of the graph.
+    // A label the program placed (a line's name) keeps clear of those drawn
+    // before it and of the axes' names and graduations, at any size of the
+    // graph.
     int largeurMax = 0, hauteurLigne = h;
     for (const std::string& s : lignes) {
       const TPoint t = c ? c->TailleTexte(s) : TPoint{7 * static_cast<int>(s.size()), 14};
@@ -282,25 +283,66 @@ void Tdessin::drawTexte() {
     }
     const int D = hauteurLigne / 2;
     // Wholly inside the graph: a line near an edge shifts its label inward.
-    if (const int demi = largeurMax / 2 + 3; L.Right - L.Left > 2 * demi)
-      x2i = std::clamp(x2i, L.Left + demi, L.Right - demi);
-    const auto prevu = [&] {
-      return TRect{x2i - largeurMax / 2 - 3, y2i - D - 3, x2i + largeurMax / 2 + 3, y2i - D + 2 * D * n + 6};
+    const int demi = largeurMax / 2 + 3;
+    if (L.Right - L.Left > 2 * demi) x2i = std::clamp(x2i, L.Left + demi, L.Right - demi);
+    const int dessus = D + 3, dessous = 2 * D * n + 6 - D;  // from y2i to the frame's edges
+    const auto prevu = [&](int x, int y) { return TRect{x - demi, y - dessus, x + demi, y + dessous}; };
+    std::vector<TRect> obstacles = g.TextesAxes;
+    for (const auto& autre : g.Dessins) {
+      if (autre.get() == this) break;
+      if (!autre->isTexte || autre->Deplacable) continue;
+      obstacles.push_back(autre->cadre);
+    }
+    std::erase_if(obstacles, [](const TRect& a) { return a.vide(); });
+    const auto chevauche = [](const TRect& p, const TRect& a) {
+      return p.Left < a.Right && a.Left < p.Right && p.Top < a.Bottom && a.Top < p.Bottom;
     };
-    for (std::size_t essai = 0; essai <= g.Dessins.size(); ++essai) {
-      const TRect p = prevu();
-      bool deplace = false;
-      for (const auto& autre : g.Dessins) {
-        if (autre.get() == this) break;
-        if (!autre->isTexte || autre->Deplacable) continue;
-        const TRect& a = autre->cadre;
-        if (a.Right <= a.Left || a.Bottom <= a.Top) continue;
-        if (p.Left < a.Right && a.Left < p.Right && p.Top < a.Bottom && a.Top < p.Bottom) {
-          y2i += a.Bottom - p.Top;
-          deplace = true;
+    const auto libre = [&](const TRect& p) {
+      return std::none_of(obstacles.begin(), obstacles.end(), [&](const TRect& a) { return chevauche(p, a); });
+    };
+    if (!libre(prevu(x2i, y2i))) {
+      // The nearest free place inside the graph, its edges on the
+      // obstacles' edges: below or above them on its own line first, a
+      // sideways shift counting twice a move up or down (the label stays
+      // by its line). None: below those it meets, as far as it must.
+      std::vector<int> xs{x2i}, ys{y2i};
+      for (const TRect& a : obstacles) {
+        xs.push_back(a.Right + demi);
+        xs.push_back(a.Left - demi);
+        ys.push_back(a.Bottom + dessus);
+        ys.push_back(a.Top - dessous);
+      }
+      ys.push_back(L.Top + dessus);
+      ys.push_back(L.Bottom - dessous);
+      long long meilleur = -1;
+      int bx = x2i, by = y2i;
+      for (const int x : xs)
+        for (const int y : ys) {
+          const TRect p = prevu(x, y);
+          if (p.Left < L.Left || p.Right > L.Right || p.Top < L.Top || p.Bottom > L.Bottom || !libre(p)) continue;
+          const long long cout = 2LL * std::abs(x - x2i) + std::abs(y - y2i);
+          if (meilleur < 0 || cout < meilleur) {
+            meilleur = cout;
+            bx = x;
+            by = y;
+          }
+        }
+      if (meilleur >= 0) {
+        x2i = bx;
+        y2i = by;
+      } else {
+        for (std::size_t essai = 0; essai <= obstacles.size(); ++essai) {
+          const TRect p = prevu(x2i, y2i);
+          bool deplace = false;
+          for (const TRect& a : obstacles)
+            if (chevauche(p, a)) {
+              y2i += a.Bottom - p.Top;
+              deplace = true;
+              break;
+            }
+          if (!deplace) break;
         }
       }
-      if (!deplace) break;
     }
   }
   cadre.Top = cadre.Bottom = y2i;

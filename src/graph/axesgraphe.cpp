@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "document/grandeur.h"
 #include "graph/courbesgraphe.h"
@@ -257,10 +258,25 @@ void traceTick(TgrapheKor& g, const TtickAxe& t, bool abscisse, const EtatAxes& 
   }
 }
 
-void ecritLibelle(TgrapheKor& g, int x, int y, const std::string& s, bool opaque) {
-  g.CreatePenFin(psSolid, clBlack);
+// An axis's text at (x, y) for the alignment set, its box noted.
+void ecritTexteAxe(TgrapheKor& g, int x, int y, std::string_view s, bool opaque) {
+  if (g.canvas) {
+    const int orientation = g.canvas->OrientationFonte();
+    TPoint t = g.canvas->TailleTexte(s);
+    const TPoint a = g.AncrageTexte(x, y, t, orientation);
+    if (orientation == 900) {
+      g.TextesAxes.push_back(TRect{a.x, a.y - t.x, a.x + t.y, a.y});
+    } else {
+      g.TextesAxes.push_back(TRect{a.x, a.y, a.x + t.x, a.y + t.y});
+    }
+  }
   if (opaque) g.MyTextOutFond(x, y, s, clWindow);
   else g.MyTextOut(x, y, s);
+}
+
+void ecritLibelle(TgrapheKor& g, int x, int y, const std::string& s, bool opaque) {
+  g.CreatePenFin(psSolid, clBlack);
+  ecritTexteAxe(g, x, y, s, opaque);
 }
 
 void graduationAbscisse(TgrapheKor& g, const EtatAxes& e) {
@@ -370,7 +386,7 @@ void grillePolaire(TgrapheKor& g, const EtatAxes& e) {
         if (majeur && px < F.Right - (r.NbreChiffres + 4) * g.LargCarac) {
           g.SetTextAlign(e.grille ? taGauche : taCentre);
           g.CreatePenFin(psSolid, clBlack);
-          g.MyTextOutFond(px, y0 + g.Marge, r.FormatMonde(v + g.zeroPolaire), clWindow);
+          ecritTexteAxe(g, px, y0 + g.Marge, r.FormatMonde(v + g.zeroPolaire), true);
         }
       }
       const double suivant = v + r.deltaAxe;
@@ -584,8 +600,7 @@ void TraceTitreAxe(TgrapheKor& g, Tgrandeur* q, TindiceMonde m, int indexCourbe)
       }
       g.CreatePenFin(psSolid, couleur);
     }
-    if (opaque) g.MyTextOutFond(w.xTitre, w.yTitre, texte, clWindow);
-    else g.MyTextOut(w.xTitre, w.yTitre, texte);
+    ecritTexteAxe(g, w.xTitre, w.yTitre, texte, opaque);
     w.xTitre += (versGauche ? -1 : 1) * largeur;
   }
   g.canvas->setItalique(false);

@@ -301,6 +301,9 @@ public:
   std::array<TmondeVecteur, 3> mondeVecteur;  // 1 velocity, 2 acceleration
   std::vector<std::unique_ptr<TCourbe>> courbes;
   std::vector<std::unique_ptr<Tdessin>> Dessins;  // annotations (graph/annotations.h)
+  // The boxes of the axes' names and graduation texts of the drawing under
+  // way: the labels the program places keep clear of them.
+  std::vector<TRect> TextesAxes;
   TmarquesGraphe marques;  // marks drawn over the cached picture
   Tequivalence* EquivalenceCourante = nullptr;
   Tequivalence EquivalenceTampon;

@@ -434,6 +434,7 @@ void DessineGraphe(TgrapheKor& g) {
   for (const auto& c : g.courbes)
     if (c->varX && x0 && c->varX->nom != x0->nom) g.UnAxeX = false;
   // 13.
+  g.TextesAxes.clear();
   if (!g.courbes.front()->trace.test(trIntensite)) DrawAxis(g, true);
   // 14-16.
   g.indexHisto = 0;

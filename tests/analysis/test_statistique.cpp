@@ -406,10 +406,13 @@ TEST_F(StatistiqueTest, UniteDeChaqueValeurDuResume) {
 }
 
 // The labels of the lines (the mean, m±2s, m±2u(m), the reference and
-// its ±2u, the Poisson and binomial names) never run into one another and
-// lie wholly inside the graph, whatever its size: over narrow and wide
-// ranges, few and many values, integer counts, values scaled by a power of
-// ten, with a unit and without.
+// its ±2u, the Poisson and binomial names) never run into one another nor
+// into the axes' names and graduations, and lie wholly inside the graph,
+// whatever its size: over narrow and wide ranges, few and many values,
+// integer counts, values scaled by a power of ten, with a unit and
+// without; each set also shifted so that zero falls inside the abscissa
+// range (the ordinate drawn through it) at m-2s, at m-2u(m), at the mean
+// and at m+s.
 namespace {
 
 struct TcasEtiquettes {
@@ -451,7 +454,22 @@ std::vector<TcasEtiquettes> casEtiquettes() {
 }  // namespace
 
 TEST_F(StatistiqueTest, EtiquettesSansChevauchement) {
-  for (const TcasEtiquettes& cas : casEtiquettes()) {
+  for (const TcasEtiquettes& base : casEtiquettes())
+  for (const auto& [decalage, zero] : {std::pair{"", 0.0}, std::pair{" zéro en m-2s", -2.0}, std::pair{" zéro en m-2u(m)", -0.5},
+                                       std::pair{" zéro en m", 0.0}, std::pair{" zéro en m+s", 1.0}}) {
+    TcasEtiquettes cas = base;
+    if (*decalage) {
+      // Zero at m + zero·s (zero·u(m) for m-2u(m)).
+      double somme = 0, carres = 0;
+      const double n = static_cast<double>(cas.valeurs.size());
+      for (double v : cas.valeurs) somme += v;
+      for (double v : cas.valeurs) carres += (v - somme / n) * (v - somme / n);
+      const double s = std::sqrt(carres / std::max(n - 1, 1.0));
+      const double ecart = zero == -0.5 ? -2 * s / std::sqrt(n) : zero * s;
+      const double origine = somme / n + ecart;
+      for (double& v : cas.valeurs) v -= origine;
+    }
+    const std::string nomCas = std::string(base.nom) + decalage;
     RazDocument();
     pageDe({"x"}, {cas.valeurs});
     grandeurs[IndexNom("x")]->setNomUnite(cas.unite);
@@ -470,21 +488,23 @@ TEST_F(StatistiqueTest, EtiquettesSansChevauchement) {
     f->reglages.incertCible = FormatValeur(e / 100);
     for (const auto& [l, h] : {std::pair{300, 200}, std::pair{640, 400}, std::pair{1400, 900}}) {
       f->Reconstruit();
-      ASSERT_TRUE(f->dessinable) << cas.nom;
+      ASSERT_TRUE(f->dessinable) << nomCas;
       aide_graphe::TsurfaceFixe s;
       f->Graphe.canvas = &s;
       f->Graphe.LimiteFenetre = TRect{0, 0, l, h};
       f->Graphe.grapheOK = false;
       DessineGraphe(f->Graphe);
       f->Graphe.canvas = nullptr;
-      std::vector<std::pair<std::string, TRect>> etiquettes;
-      for (const auto& t : s.textes)
+      // The labels, and the other texts: the axes' names and graduations.
+      std::vector<std::pair<std::string, TRect>> etiquettes, axes;
+      for (const auto& t : s.textes) {
+        const TRect r{t.x, t.y, t.x + 7 * static_cast<int>(t.s.size()), t.y + 14};
+        bool etiquette = false;
         for (const char* debut : {" Moyenne", " m-", " m+", " Réf", " Poisson", " Binomiale"})
-          if (t.s.rfind(debut, 0) == 0) {
-            etiquettes.push_back({t.s, TRect{t.x, t.y, t.x + 7 * static_cast<int>(t.s.size()), t.y + 14}});
-            break;
-          }
-      const std::string ou = std::string(cas.nom) + " " + std::to_string(l) + "x" + std::to_string(h);
+          etiquette = etiquette || t.s.rfind(debut, 0) == 0;
+        (etiquette ? etiquettes : axes).push_back({t.s, r});
+      }
+      const std::string ou = nomCas + " " + std::to_string(l) + "x" + std::to_string(h);
       EXPECT_GE(etiquettes.size(), 5u) << ou;
       for (std::size_t i = 0; i < etiquettes.size(); ++i) {
         const TRect& a = etiquettes[i].second;
@@ -495,6 +515,10 @@ TEST_F(StatistiqueTest, EtiquettesSansChevauchement) {
           EXPECT_FALSE(a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom)
               << ou << " : \"" << etiquettes[i].first << "\" sur \"" << etiquettes[j].first << "\"";
         }
+        for (const auto& [texte, b] : axes)
+          EXPECT_FALSE(a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom)
+              << ou << " : \"" << etiquettes[i].first << "\" sur le texte d'axe \"" << texte << "\" " << b.Left << ","
+              << b.Top << "," << b.Right << "," << b.Bottom;
       }
     }
   }

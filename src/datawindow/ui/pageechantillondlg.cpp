@@ -57,6 +57,9 @@ void TPageEchantillonDlg::accept() {
     if (calculsPage.RecalculP) calculsPage.RecalculP(*p);
     p->AffecteVariableP(false);
     NotifieMaj(MajAjoutPage);
+    // Rows changed as by any edit of the table: the page's fit is dropped
+    // (the other pages' kept), the results ask for "Mise à jour".
+    NotifieMaj(MajEfface);
   }
   QDialog::accept();
 }

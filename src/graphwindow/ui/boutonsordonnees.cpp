@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
@@ -200,7 +201,14 @@ void TFgrapheVariab::OuvreTableauEquivalence() {
   if (!curseurModele_->isVisible()) {
     // Beside the graph: the reticle must reach every place of the curves.
     curseurModele_->adjustSize();
-    const QRect f = frameGeometry();
+    // The graph window's frame on the screen: its own as a window, its
+    // sub-window's in the main window's area (a child's geometry counts
+    // from its parent).
+    QRect f = frameGeometry();
+    if (!isWindow()) {
+      const QWidget* c = qobject_cast<const QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+      f = QRect(c->mapToGlobal(QPoint(0, 0)), c->size());
+    }
     const TgrapheKor& g = coeur_.G(1);
     const QPoint a = vues_[1]->mapToGlobal(QPoint(g.LimiteCourbe.Left, g.LimiteCourbe.Top));
     const QPoint b = vues_[1]->mapToGlobal(QPoint(g.LimiteCourbe.Right, g.LimiteCourbe.Bottom));
@@ -219,8 +227,17 @@ void TFgrapheVariab::OuvreTableauEquivalence() {
       const QPoint h = w->mapToGlobal(QPoint(0, 0));
       liste.push_back({h.x(), h.y(), h.x() + w->width(), h.y() + w->height()});
     };
-    for (const QMenuBar* barre : window()->findChildren<QMenuBar*>()) ajouteZone(zones, barre);
-    for (const QToolBar* barre : window()->findChildren<QToolBar*>()) ajouteZone(zones, barre);
+    // Not those of the main window's other child windows, which the table
+    // may cover as it covers the rest of them.
+    const auto autreFenetre = [this](const QWidget* w) {
+      for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QMdiSubWindow*>(p)) return !isAncestorOf(w);
+      return false;
+    };
+    for (const QMenuBar* barre : window()->findChildren<QMenuBar*>())
+      if (!autreFenetre(barre)) ajouteZone(zones, barre);
+    for (const QToolBar* barre : window()->findChildren<QToolBar*>())
+      if (!autreFenetre(barre)) ajouteZone(zones, barre);
     ajouteZone(modele, panneau_);
     // Where the curves are drawn: the table may go over the rest of their
     // area when nothing beside it is left.

@@ -21,6 +21,9 @@
 #include <QFile>
 #include <cstdlib>
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <vector>
 #include <QMenu>
 #include <QMimeData>
 
@@ -358,9 +361,11 @@ private slots:
   // goes to the studied quantity's list; "Copier" sends the summary as
   // What the window paints, as the screen shows it, as the copied picture
   // and as the printout: the labels of the lines (mean, m±2s, m±2u(m), the
-  // reference and its ±2u) never run into one another and stay inside the
-  // graph; in the printout no text runs into another (the tables' names
-  // and values read back from the PDF), rows and columns swapped or not.
+  // reference and its ±2u) never run into one another nor into the axes'
+  // names and graduations, and stay inside the graph, zero inside the
+  // abscissa range or not; in the printout no text runs into another (the
+  // graph's and the tables' words read back from the PDF), rows and
+  // columns swapped or not.
   void etiquettesEtTableauxLisibles_data() {
     QTest::addColumn<QVector<double>>("x");
     QTest::addColumn<QString>("unite");
@@ -388,6 +393,23 @@ private slots:
       QTest::newRow(qPrintable(QStringLiteral("nombreuses%1").arg(p))) << nombreuses << "mm" << permute;
       QTest::newRow(qPrintable(QStringLiteral("large sans unité%1").arg(p))) << large << "" << permute;
     }
+    // Shifted so that zero, where the ordinate is drawn, falls at m-2s, at
+    // m-2u(m), at the mean.
+    const auto decale = [](QVector<double> v, double sigmas, double sigmasMoyenne) {
+      double somme = 0, carres = 0;
+      for (double x : v) somme += x;
+      const double n = v.size(), m = somme / n;
+      for (double x : v) carres += (x - m) * (x - m);
+      const double e = std::sqrt(carres / (n - 1));
+      for (double& x : v) x -= m + sigmas * e + sigmasMoyenne * e / std::sqrt(n);
+      return v;
+    };
+    const QVector<double> releve{10.12, 9.87, 10.33, 10.05, 9.64, 10.41, 10.27, 9.93, 10.18, 9.79,
+                                 10.56, 9.98, 10.09, 10.22, 9.71, 10.36, 9.89, 10.02, 10.47, 9.95};
+    QTest::newRow("relevé, zéro en m-2s") << decale(releve, -2, 0) << "cm" << false;
+    QTest::newRow("étroite, zéro en m-2u(m)") << decale(etroite, 0, -2) << "cm" << false;
+    QTest::newRow("large, zéro en m") << decale(large, 0, 0) << "" << false;
+    QTest::newRow("nombreuses, zéro en m-2s") << decale(nombreuses, -2, 0) << "mm" << false;
   }
   void etiquettesEtTableauxLisibles() {
     QFETCH(QVector<double>, x);
@@ -437,6 +459,11 @@ private slots:
                    qPrintable(QString("%1 : « %2 » sur « %3 »")
                                   .arg(ou, QString::fromStdString(l[i]->Texte[0]), QString::fromStdString(l[j]->Texte[0]))));
         }
+        QVERIFY2(!g.TextesAxes.empty(), ou);
+        for (const TRect& b : g.TextesAxes)
+          QVERIFY2(!(a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom),
+                   qPrintable(QString("%1 : « %2 » sur un texte d'axe en %3,%4")
+                                  .arg(ou, QString::fromStdString(l[i]->Texte[0])).arg(b.Left).arg(b.Top)));
       }
     };
     f.PaintBoxStat->invalide();
@@ -479,21 +506,30 @@ private slots:
       const double x1 = mt.captured(3).toDouble(), y1 = mt.captured(4).toDouble();
       mots.push_back({page, QRectF(QPointF(x0, y0), QPointF(x1, y1)), mt.captured(5)});
     }
-    // The tables: from their heading line "Statistique : d" on.
+    // The tables: from their heading line "Statistique : d" on; the graph
+    // above.
     const auto titre = std::find_if(mots.begin(), mots.end(), [](const Tmot& w) { return w.s == "Statistique"; });
     QVERIFY(titre != mots.end());
     const Tmot debut = *titre;
+    std::vector<Tmot> graphe;
+    std::copy_if(mots.begin(), mots.end(), std::back_inserter(graphe), [&debut](const Tmot& w) {
+      return w.page < debut.page || (w.page == debut.page && w.r.top() < debut.r.top() - 0.5);
+    });
     std::erase_if(mots, [&debut](const Tmot& w) {
       return w.page < debut.page || (w.page == debut.page && w.r.top() < debut.r.top() - 0.5);
     });
     QVERIFY(mots.size() > 20);
+    QVERIFY(std::any_of(graphe.begin(), graphe.end(), [](const Tmot& w) { return w.s == "Moyenne"; }));
     // Boxes shrunk by a tenth of a point: letters that only touch are apart.
-    for (std::size_t i = 0; i < mots.size(); ++i)
-      for (std::size_t j = i + 1; j < mots.size(); ++j) {
-        if (mots[i].page != mots[j].page) continue;
-        const QRectF a = mots[i].r.adjusted(0.1, 0.1, -0.1, -0.1), b = mots[j].r.adjusted(0.1, 0.1, -0.1, -0.1);
-        QVERIFY2(!a.intersects(b), qPrintable(QString("« %1 » sur « %2 » (page %3)").arg(mots[i].s, mots[j].s).arg(mots[i].page)));
-      }
+    for (const std::vector<Tmot>* liste : {&graphe, &mots})
+      for (std::size_t i = 0; i < liste->size(); ++i)
+        for (std::size_t j = i + 1; j < liste->size(); ++j) {
+          const Tmot& u = (*liste)[i];
+          const Tmot& v = (*liste)[j];
+          if (u.page != v.page) continue;
+          const QRectF a = u.r.adjusted(0.1, 0.1, -0.1, -0.1), b = v.r.adjusted(0.1, 0.1, -0.1, -0.1);
+          QVERIFY2(!a.intersects(b), qPrintable(QString("« %1 » sur « %2 » (page %3)").arg(u.s, v.s).arg(u.page)));
+        }
     // A name is never glued to a value nor taken for a unit.
     for (const Tmot& w : mots) QVERIFY2(!w.s.contains('(') || w.s.startsWith('(') || w.s.startsWith("u("), qPrintable(w.s));
   }

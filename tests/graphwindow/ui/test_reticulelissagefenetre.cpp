@@ -590,6 +590,76 @@ private slots:
               1e-9 * std::abs(c4.yr) + 1e-9);
     }
   }
+
+  // A window that leaves room on the screen beside it (left, right, above
+  // or below) for the table of modelled values at its least size, wherever
+  // it stands: the table opens on the screen beside it, clear of its whole
+  // curves' area, of its menus, toolbars and model box.
+  void tableauACoteFenetreNonMaximisee_data() {
+    QTest::addColumn<double>("largeur");  // fractions of the screen
+    QTest::addColumn<double>("hauteur");
+    QTest::addColumn<double>("x");  // 0 at the left edge, 1 against the right one
+    QTest::addColumn<double>("y");
+    QTest::addColumn<int>("largeurPanneau");  // 0: the model box as it opens
+    const struct {
+      const char* nom;
+      double x, y;
+    } places[] = {{"en haut à gauche", 0, 0},   {"en haut à droite", 1, 0},    {"en bas à droite", 1, 1},
+                  {"en bas à gauche", 0, 1},    {"à gauche", 0, 0.5},          {"à droite", 1, 0.5},
+                  {"en haut", 0.5, 0},          {"en bas", 0.5, 1}};
+    const struct {
+      const char* nom;
+      double l, h;
+    } tailles[] = {{"moitié", 0.5, 0.55}, {"large", 0.62, 0.7}, {"basse", 0.6, 0.45}};
+    for (const auto& t : tailles)
+      for (const auto& p : places)
+        QTest::newRow(qPrintable(QString("%1, %2").arg(t.nom, p.nom))) << t.l << t.h << p.x << p.y << 0;
+    QTest::newRow("moitié, en haut à gauche, modèle large") << 0.5 << 0.55 << 0.0 << 0.0 << 200;
+    QTest::newRow("large, en haut, modèle large") << 0.62 << 0.7 << 0.5 << 0.0 << 200;
+  }
+  void tableauACoteFenetreNonMaximisee() {
+    QFETCH(double, largeur);
+    QFETCH(double, hauteur);
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(int, largeurPanneau);
+    recommence();
+    PageDeColonnes({"t", "N"}, {"s", ""},
+                   {Colonne(30, [](int k) { return 0.5 * k; }), Colonne(30, [](int k) { return 1000 * std::exp(-0.5 * k / 4); })});
+    QVERIFY(OuvreFenetre(f_));
+    const QRect ecran = f_->screen()->availableGeometry();
+    const QSize taille(static_cast<int>(ecran.width() * largeur), static_cast<int>(ecran.height() * hauteur));
+    f_->resize(taille);
+    QCoreApplication::processEvents();
+    // The frame placed whole on the screen.
+    const QSize cadre = f_->frameGeometry().size();
+    f_->move(ecran.left() + static_cast<int>((ecran.width() - cadre.width()) * x),
+             ecran.top() + static_cast<int>((ecran.height() - cadre.height()) * y));
+    QCoreApplication::processEvents();
+    QVERIFY(!f_->isMaximized() && ecran.contains(f_->frameGeometry()));
+    ajuste("N=a*exp(-t/b)");
+    QVERIFY(pages[1]->ModeleCalcule);
+    if (largeurPanneau > 0) {
+      auto* s = f_->findChild<QSplitter*>(QStringLiteral("SplitterModele"));
+      QVERIFY(s);
+      s->setSizes({largeurPanneau, f_->width() - largeurPanneau});
+    }
+    QCoreApplication::processEvents();
+    vue().repaint();
+    QMenu* menu = f_->findChild<QMenu*>(QStringLiteral("CurseurMenu"));
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    item("CurReticuleDataNewItem")->trigger();
+    vue().repaint();
+    auto* table = f_->findChild<TCurseurModeleDlg*>(QStringLiteral("CurseurModeleDlg"));
+    QVERIFY(table);
+    // The row holds a window that leaves that room.
+    const QRect w = f_->frameGeometry();
+    const QSize m = table->minimumSizeHint() + (table->frameGeometry().size() - table->size());
+    const bool place = w.left() - ecran.left() >= m.width() || ecran.right() - w.right() >= m.width() ||
+                       w.top() - ecran.top() >= m.height() || ecran.bottom() - w.bottom() >= m.height();
+    QVERIFY2(place, qPrintable(QString("fenêtre %1,%2 %3x%4").arg(w.x()).arg(w.y()).arg(w.width()).arg(w.height())));
+    horsDuTrace(table);
+  }
 };
 
 QTEST_MAIN(TestReticuleLissageFenetre)

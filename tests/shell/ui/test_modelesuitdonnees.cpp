@@ -214,7 +214,41 @@ class TestModeleSuitDonnees : public QObject {
       QVERIFY2(!resultats->toPlainText().contains("Ecart-type"), qPrintable(resultats->toPlainText()));
     } else {
       QVERIFY(vus > 0);
+      resultatsDesLignes(g, numero);
     }
+  }
+
+  // A computed page's fit is the fit of its rows as they are (the lesson's
+  // line: least squares over its fit interval), and the results shown are
+  // that fit's.
+  static void resultatsDesLignes(TFgrapheVariab& g, int numero) {
+    const Tpage& p = *pages[static_cast<std::size_t>(numero)];
+    if (NbreParametres[ParamNormal] == 2) {
+      const int fin = p.Fin[1] < 0 ? p.nmes() - 1 : std::min(p.Fin[1], p.nmes() - 1);
+      double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+      for (int i = std::max(p.Debut[1], 0); i <= fin; ++i) {
+        const double x = valeurA(colonne(p, 0), i), y = valeurA(colonne(p, 1), i);
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        n += 1;
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+      }
+      const double a = (n * sxy - sx * sy) / (n * sxx - sx * sx), b = (sy - a * sx) / n;
+      const auto& v = p.ValeurParam[ParamNormal];
+      QVERIFY2(std::abs(v[1] - a) <= 1e-6 * std::abs(a) && std::abs(v[2] - b) <= 1e-6 * (std::abs(b) + std::abs(a)),
+               qPrintable(QString("ajustement a = %1, b = %2 ; lignes a = %3, b = %4").arg(v[1]).arg(v[2]).arg(a).arg(b)));
+    }
+    auto* resultats = g.findChild<QTextEdit*>("memoResultat");
+    QVERIFY(resultats);
+    const QString montre = resultats->toPlainText();
+    if (numero != pageCourante) return;
+    Tmodelisation& m = g.coeur().modelisation;
+    m.MajResultat();
+    QStringList attendu;
+    for (const auto& l : m.resultat) attendu << QString::fromStdString(l.texte);
+    QCOMPARE(montre, attendu.join('\n'));
   }
 
   // Rows premiere..derniere selected and deleted, "Oui" answered.
