@@ -12,6 +12,7 @@
 #include "computation/recalcul.h"
 #include "document/repertoire.h"
 #include "document/textemodele.h"
+#include "document/unitecalc.h"
 #include "numeric/caracteres.h"
 #include "numeric/fmath.h"
 #include "numeric/litnombre.h"
@@ -527,6 +528,8 @@ void FinCompilation() {
     g->fonct.SetDependF();
   }
   if (UniteSI) {
+    for (int c = 0; c < NbreGrandeurs; ++c)
+      if (grandeurs[c]->fonct.genreC != g_experimentale) ConvertitNombresAjoutes(grandeurs[c]->fonct.calcul);
     for (int c = 0; c < NbreGrandeurs; ++c) {
       Tgrandeur* g = grandeurs[c];
       if (g->genreG != ConstanteGlb || g->puissance == 0 || !g->fonct.calcul) continue;

@@ -88,6 +88,15 @@ double facteurNumerique(const Telement* e) {
 
 bool vaut(double v, double cible) { return std::fabs(v - cible) <= 1e-9 * std::fabs(cible); }
 
+// The text reads back as unit U: same power of ten, exponents, parts and
+// kind.
+bool seLitComme(const std::string& texte, const Tunite& U) {
+  Tunite lu;
+  lu.setNomUnite(texte);
+  return lu.Correct && lu.puissance == U.puissance && lu.Dimension == U.Dimension &&
+         lu.DimensionPart == U.DimensionPart && lu.sansDim == U.sansDim && lu.isCelsius == U.isCelsius;
+}
+
 }  // namespace
 
 bool EstParametre(const Tgrandeur* g) {
@@ -129,6 +138,7 @@ void TuniteCalc::CalcGrandeur(const Tunite* G) {
   sansDim = G->sansDim;
   Correct = G->Correct;
   Adaptable = G->Adaptable;
+  isCelsius = G->isCelsius;
   UniteImposee = G->UniteImposee;
   UniteDonnee = G->UniteDonnee;
   FUniteLatex = G->FUniteLatex;
@@ -318,6 +328,39 @@ void TuniteCalc::CalcIf(const Telement* F) {
     B.CalcUnite(F->PWtestElse);
   }
   VerifUniteEgale(A, B);
+}
+
+// ---- Numbers in the user's unit ------------------------------------------------------
+
+void ConvertitNombresAjoutes(Telement* F) {
+  if (!F) return;
+  switch (F->TypeElement) {
+    case E::Operateur: {
+      ConvertitNombresAjoutes(F->OperG);
+      ConvertitNombresAjoutes(F->OperD);
+      const bool constG = estConstante(F->OperG), constD = estConstante(F->OperD);
+      if (!estOperateurSomme(F->CodeOp) || constG == constD) return;
+      TuniteCalc u;
+      try {
+        u.CalcUnite(constG ? F->OperD : F->OperG);
+      } catch (const EUniteError&) {
+        return;
+      }
+      // Only a quantity still in the unit the user typed (V, 2*V, V+1):
+      // any other expression is computed, and shown, in SI units.
+      if (!u.Correct || !u.UniteDonnee || u.coeffSI == 1 || !seLitComme(u.nomUnite(), u)) return;
+      Pelement& nombre = constG ? F->OperG : F->OperD;
+      nombre = ElementOperateur(opFois, ElementNombre(u.coeffSI), nombre);
+      return;
+    }
+    case E::Fonction: ConvertitNombresAjoutes(F->Operand); return;
+    case E::FonctionGlb: ConvertitNombresAjoutes(F->OperandGlb); return;
+    case E::IfThenElse:
+      ConvertitNombresAjoutes(F->positif);
+      ConvertitNombresAjoutes(F->negatif);
+      return;
+    default: return;
+  }
 }
 
 // ---- Downward propagation --------------------------------------------------------
@@ -634,13 +677,22 @@ void InfereUniteGrandeur(Tgrandeur& g) {
   g.Correct = U.Correct;
   g.Adaptable = U.Adaptable;
   g.sansDim = U.sansDim;
+  g.isCelsius = U.isCelsius;
+  // A text carried from an operand (the user's mL, µmol/L) is kept only
+  // while it still reads as the unit computed: a power, a product or an
+  // integral of that quantity is written from its exponents.
+  if (U.UniteImposee && !seLitComme(U.nomUnite(), U)) U.UniteImposee = false;
   try {
     if (UniteSI) {
+      // A writing carried at its own power is already the SI one (d stays
+      // d); a prefixed one gives way to the SI unit the values are in.
+      const bool garde = U.UniteImposee && U.puissance == 0;
       g.puissance = 0;
       g.coeffSI = 1;
       g.UniteImposee = false;
       g.UniteDonnee = false;
-      g.imposeNomUnite(g.NomAff(0));
+      g.imposeNomUnite(garde ? U.nomUnite() : g.NomAff(0));
+      g.UniteImposee = garde;
     } else {
       g.UniteDonnee = false;
       g.UniteImposee = false;

@@ -35,6 +35,13 @@ private:
   void racineUnite(int n);
 };
 
+// With the prefixes taken into account (UniteSI) every value read is in SI
+// units: a number added to, subtracted from or compared with a quantity in
+// the unit the user typed (V+0.5 with V in mL) is in that unit, and is
+// multiplied here by the unit's factor (0.5 mL, not 0.5 m³). Called once on
+// a freshly compiled tree.
+void ConvertitNombresAjoutes(Telement* F);
+
 // True for the four kinds of parameters (ParamGlb, ParamNormal, ParamDiff1,
 // ParamDiff2).
 bool EstParametre(const Tgrandeur* g);

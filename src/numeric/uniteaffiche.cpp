@@ -48,7 +48,10 @@ bool motInitialSansPrefixe(const std::u32string& s) {
   if (s.empty()) return false;
   std::size_t fin = 1;
   while (fin < s.size() && lettreAscii(s[fin])) ++fin;
-  static constexpr std::u32string_view sansPrefixe[] = {U"an",  U"j",  U"h",       U"min",     U"ua",
+  // A word raised to a power takes no prefix letter: the letter would be
+  // raised too (ks³ is 10⁹ s³).
+  if (fin < s.size() && (chiffreDeExposant(s[fin]) >= 0 || s[fin] == codeExposantMoins)) return true;
+  static constexpr std::u32string_view sansPrefixe[] = {U"an",  U"j",  U"d",  U"h",       U"min",     U"ua",
                                                         U"tr",  U"%",  U"ppm",     U"\u00B0", U"\u00B0C",
                                                         U"dB",  U"\u00C5"};
   const std::u32string_view mot(s.data(), fin);
@@ -380,11 +383,10 @@ std::string Tunite::UniteLatex() const {
 
 void Tunite::reconstruitParties() {
   const auto& dp = DimensionPart;
-  if (dp[partUA] != 0 && dp[partUA] != Dimension[dimMetre]) throw EUniteError(std::string(messageUniteIncorrecte));
+  // The parts (days, hours, minutes, years, astronomical units) are written
+  // as such; the seconds and metres beyond them as s and m (km/h times ms
+  // is m.s/h, d over min is j/min).
   const int temps = dp[partJour] + dp[partHeure] + dp[partMinute] + dp[partAn];
-  if (temps != 0 && temps != Dimension[dimSeconde]) throw EUniteError(std::string(messageUniteIncorrecte));
-  const bool avecTemps =
-      dp[partJour] != 0 || dp[partHeure] != 0 || dp[partMinute] != 0 || dp[partAn] != 0;
   struct Tfacteur {
     std::string_view nom;
     int exposant;
@@ -393,9 +395,10 @@ void Tunite::reconstruitParties() {
   int nf = 0;
   for (int i = 0; i < nbreDimension; ++i) facteurs[nf++] = {nomDimensionPart[i], dp[i]};
   for (int i = 0; i < nbreDimension; ++i) {
-    if (i == dimMetre && dp[partUA] != 0) continue;
-    if (i == dimSeconde && avecTemps) continue;
-    facteurs[nf++] = {nomDimension[i], Dimension[i]};
+    int e = Dimension[i];
+    if (i == dimMetre) e -= dp[partUA];
+    if (i == dimSeconde) e -= temps;
+    facteurs[nf++] = {nomDimension[i], e};
   }
   std::string numerateur;
   int nDen = 0;
@@ -543,7 +546,10 @@ std::string Tunite::nomAff(std::int8_t puissValeur) {
       if (!egal || (d != -1 && d != -2)) continue;
       if (isCelsius && u == uniteKelvin) u = uniteCelsius;
       const std::string t = AjoutePrefixe(u->FnomUnite, q - u->puissance);
-      if (t.find('/') != std::string::npos) return t + " s" + TexteExposant(d);
+      // mmol/L per second: mmol.L⁻¹.s⁻¹ (a second "/" or a blank would
+      // read as another unit).
+      if (const std::size_t barre = t.find('/'); barre != std::string::npos)
+        return t.substr(0, barre) + "." + t.substr(barre + 1) + TexteExposant(-1) + ".s" + TexteExposant(d);
       return t + "/s" + (d == -2 ? TexteExposant(2) : std::string());
     }
   }

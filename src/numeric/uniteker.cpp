@@ -679,9 +679,11 @@ void Tunite::VerifTaux(Tunite& grandeurY, const Tunite& grandeurX) {
     if (i != b && grandeurY.Dimension[i] != 0) autreExposant = true;
   if (!autreExposant) return;
   // Text of X and its power of ten: the base unit (no prefix), or X's symbol.
+  // With the prefixes taken into account a typed X without prefix is
+  // already the unit its values are in (min, h and d are not converted).
   std::string texteX;
   int puissX = 0;
-  if (UniteSI || !grandeurX.UniteDonnee) {
+  if ((UniteSI && grandeurX.puissance != 0) || !grandeurX.UniteDonnee) {
     texteX = std::string(nomDimension[b]);
     if (a >= 2) texteX += IntToExposant(a);
   } else {
@@ -957,6 +959,9 @@ constexpr TligneSecondaire lignesSecondaires[NbreUnitesSecondaires] = {
     {{"\u00C5", "angstr\u00F6m", "\\angstrom", -10, {1, 0, 0, 0, 0, 0, 0}}, tuVide, -1, true, true, false},
     {{"ppm", "", "", -6, {0, 0, 0, 0, 0, 0, 0}}, tuppm, -1, true, false, false},
     {{"an", "", "\\year", 0, {0, 0, 1, 0, 0, 0, 0}}, tuVide, partAn, false, true, false},
+    // The day as astronomers and loggers write it (HJD in d): the day part,
+    // its writing kept.
+    {{"d", "", "\\day", 0, {0, 0, 1, 0, 0, 0, 0}}, tuVide, partJour, true, true, false},
 };
 
 Tunite* creeUnite(const TligneUnite& l) {

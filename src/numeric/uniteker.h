@@ -210,7 +210,7 @@ using Punite = Tunite*;
 // ---- Unit tables ----------------------------------------------------------------
 
 inline constexpr int NbreUnitesPrincipales = 37;
-inline constexpr int NbreUnitesSecondaires = 17;
+inline constexpr int NbreUnitesSecondaires = 18;
 // Coherent SI units and their common combinations, in table order (index 0 is
 // the first row, the metre).
 extern Tunite* unitesPrincipales[NbreUnitesPrincipales];

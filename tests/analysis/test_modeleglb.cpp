@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 
 #include "document/aide_document.h"
 #include "document/arbre.h"
@@ -16,6 +17,7 @@
 #include "document/texteparam.h"
 #include "modelling/optionsmodele.h"
 #include "numeric/fmath.h"
+#include "document/aide_unites.h"
 
 namespace {
 
@@ -377,4 +379,74 @@ TEST_F(ModeleGlbTest, UniteDesParametresAvecPrefixes) {
       prochesRel(yPage / q->valeurCourante * (si ? 1.0 : u.coeffSI), xs[4] * std::pow(10.0, c.puissX), 1e-9);
       UniteSI = false;
     }
+}
+
+// Every parameter of the parameters graph read with its unit is its true
+// value, over page parameters typed with prefixed units and the usual laws,
+// with and without the prefixes taken into account.
+TEST_F(ModeleGlbTest, ParametresLusAvecLeurUniteSurTousLesPrefixes) {
+  struct Loi {
+    const char* modele;  // y(x)=...; parameters p then q
+    double (*f)(double x, double p, double q);
+    int puissP;          // p's unit: y / x^puissP
+    bool avecQ;          // q in y's unit (false: q in x's unit, or none)
+    bool qEnX;
+  };
+  const Loi lois[] = {
+      {"y(x)=p*x", [](double x, double p, double) { return p * x; }, 1, false, false},
+      {"y(x)=p*x+q", [](double x, double p, double q) { return p * x + q; }, 1, true, false},
+      {"y(x)=p*x^2", [](double x, double p, double) { return p * x * x; }, 2, false, false},
+      {"y(x)=p/x", [](double x, double p, double) { return p / x; }, -1, false, false},
+      {"y(x)=p*exp(-x/q)", [](double x, double p, double q) { return p * std::exp(-x / q); }, 0, false, true},
+  };
+  const char* unites[] = {"mL", "\u00B5mol/L", "k\u03A9", "ms", "mA", "km/h", "min", "s", "mV"};
+  const double xs[] = {1, 2.2, 4.7, 10, 22};
+  std::mt19937 alea(7);
+  for (int tirage = 0; tirage < 30; ++tirage) {
+    const Loi& loi = lois[static_cast<std::size_t>(tirage) % std::size(lois)];
+    const char* ux = unites[std::uniform_int_distribution<std::size_t>(0, std::size(unites) - 1)(alea)];
+    const char* uy = unites[std::uniform_int_distribution<std::size_t>(0, std::size(unites) - 1)(alea)];
+    const UniteLue lx = litUniteSI(ux), ly = litUniteSI(uy);
+    // True values in SI: p of the order of y/x^n on the pages, q of y or x.
+    const double xMoyen = 5 * lx.facteur, yMoyen = 3 * ly.facteur;
+    const double pSI = 0.7 * yMoyen / std::pow(xMoyen, loi.puissP), qSI = loi.qEnX ? 8 * lx.facteur : 0.4 * yMoyen;
+    for (const bool si : {false, true}) {
+      // (An exponential over SI values far from 1 is not reached from the
+      // default start values: that law is drawn on the typed values.)
+      if (si && loi.qEnX) continue;
+      SCOPED_TRACE(std::string(loi.modele) + " x en " + ux + ", y en " + uy + (si ? ", avec préfixes" : ", sans préfixes"));
+      recommence();
+      UniteSI = si;
+      UnitParam = true;
+      const int ix = AjouteExperimentale("x", Constante);
+      const int iy = AjouteExperimentale("y", Constante);
+      grandeurs[ix]->setNomUnite(ux);
+      grandeurs[iy]->setNomUnite(uy);
+      for (double x : xs) {
+        Tpage* p = nouvellePage(1);
+        p->ValeurConst[ix] = x;
+        p->ValeurConst[iy] = loi.f(x * lx.facteur, pSI, qSI) / ly.facteur;
+      }
+      modele({loi.modele});
+      ASSERT_TRUE(mod().Modelise(true));
+      const struct {
+        const char* nom;
+        double vrai;
+        DimensionsSI dimension;
+      } attendus[] = {{"p", pSI, ly.dimension + -loi.puissP * lx.dimension},
+                      {"q", qSI, loi.qEnX ? lx.dimension : ly.dimension}};
+      for (const auto& a : attendus) {
+        const int n = numero(a.nom);
+        if (n < 0) continue;
+        const Tgrandeur* q = parametreGlb(n);
+        SCOPED_TRACE(std::string(a.nom) + " en « " + q->nomUnite() + " »");
+        EXPECT_TRUE(q->Correct);
+        const UniteLue u = litUniteSI(q->nomUnite());
+        ASSERT_TRUE(u.lue);
+        EXPECT_EQ(u.dimension, a.dimension);
+        prochesRel(q->valeurCourante * u.facteur, a.vrai, 1e-6);
+      }
+      UniteSI = false;
+    }
+  }
 }

@@ -388,7 +388,8 @@ inline std::vector<std::string> EcartsDocument(const TdocumentGenere& d) {
       e.push_back(ici + "unité '" + G->nomUnite() + "' au lieu de '" + q.unite + "'");
     if (G->IncertCalcA.expression != q.incertitude) e.push_back(ici + "incertitude '" + G->IncertCalcA.expression + "'");
     // A formula reads its operands in SI units under "Prise en compte des
-    // préfixes d'unité" (facteurLigne).
+    // préfixes d'unité" (facteurLigne); the number added to 2*a is in a's
+    // unit, converted with it.
     const int s = q.source.empty() ? GrandeurInconnue : IndexNom(q.source);
     for (int j = 1; j <= d.pages(); ++j) {
       const Tpage& p = *pages[static_cast<std::size_t>(j)];
@@ -427,9 +428,9 @@ inline std::vector<std::string> EcartsDocument(const TdocumentGenere& d) {
         }
         const double v = R < p.ValeurVar[I].size() ? p.ValeurVar[I][R] : std::nan("");
         const double attendue = q.sorte == Tsorte::calculee
-                                    ? (IndexGrandeurValide(s) ? 2 * p.ValeurVar[static_cast<std::size_t>(s)][R] *
-                                                                        facteurLigne(*GrandeurDuDocument(s)) +
-                                                                    static_cast<double>(g)
+                                    ? (IndexGrandeurValide(s) ? (2 * p.ValeurVar[static_cast<std::size_t>(s)][R] +
+                                                                     static_cast<double>(g)) *
+                                                                        facteurLigne(*GrandeurDuDocument(s))
                                                               : std::nan(""))
                                     : manquante(d, g, j, r) ? NaN
                                                             : valeurAttendue(d, g, j, r);

@@ -264,7 +264,7 @@ TEST_F(FeuilleTest, UnitesDesFormulesCourantes) {
       {"ay=9.81+az", "ay", "m/s\u00B2", {1, 0, -2}, tuVide},
       {"vx=INTG(ax,t)", "vx", "m/s", {1, 0, -1}, tuVide},
       {"tj=HJD-2460300", "tj", "j", {0, 0, 1}, tuVide},
-      {"td=HJDd-2460300", "td", "d", {}, tuVide},
+      {"td=HJDd-2460300", "td", "d", {0, 0, 1}, tuVide},
       {"Ve=V", "Ve", "mL", {3}, tuVide},
       {"V2=V+0.5", "V2", "mL", {3}, tuVide},
       {"V3=2*V", "V3", "mL", {3}, tuVide},
@@ -293,16 +293,13 @@ TEST_F(FeuilleTest, UnitesDesFormulesCourantes) {
     for (const Cas& c : cas) {
       const Tgrandeur* g = Q(c.nom);
       ASSERT_NE(g, nullptr) << c.ligne;
-      // d is no unit the tables know: kept as typed, outside the arithmetic.
-      EXPECT_EQ(g->Correct, std::string(c.unite) != "d") << c.ligne;
+      EXPECT_TRUE(g->Correct) << c.ligne;
       // A typed unit with a prefix becomes its SI writing when the
       // prefixes are taken into account (its values are in SI units then).
       const std::string attendu = si && std::string(c.unite) == "mL" ? "m\u00B3" : c.unite;
       EXPECT_EQ(g->nomUnite(), attendu) << c.ligne;
-      if (std::string(c.unite) != "d") {
-        EXPECT_TRUE(memesDimensions(*g, c.dimension)) << c.ligne;
-        EXPECT_EQ(g->sansDim, c.genre) << c.ligne;
-      }
+      EXPECT_TRUE(memesDimensions(*g, c.dimension)) << c.ligne;
+      EXPECT_EQ(g->sansDim, c.genre) << c.ligne;
     }
     UniteSI = false;
   }

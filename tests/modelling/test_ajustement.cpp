@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <random>
 
+#include "document/aide_unites.h"
 #include "document/textemodele.h"
 #include "modelling/aide_modelisation.h"
 #include "numeric/hooks.h"
@@ -722,4 +724,79 @@ TEST_F(AjustementTest, ValeursDeDepartDUnePageJamaisAjustee) {
   EXPECT_EQ(pages[3]->ValeurParam[ParamNormal][a], 2.5);
   EXPECT_EQ(pages[3]->ValeurParam[ParamNormal][b], 7);
   EXPECT_EQ(pages[3]->ValeurParam[ParamNormal][c], 1);
+}
+
+// Every fitted parameter read with its unit is its true value, over the
+// usual models on quantities typed with prefixed units and non-coherent
+// ones (min, h, d), with and without the prefixes taken into account:
+// x=a*exp(-t/b) with t in ms and x in mV gives b in ms and a in mV.
+TEST_F(AjustementTest, ParametresLusAvecLeurUniteSurTousLesPrefixes) {
+  struct Loi {
+    const char* modele;
+    const char* p1;
+    const char* p2;
+    double (*f)(double t, double a, double b);
+    // SI exponents of a and b from those of t and x: a = x·t^na, b = x^mb·t^nb.
+    int na, mb, nb;
+  };
+  const Loi lois[] = {
+      {"x=a*exp(-t/b)", "a", "b", [](double t, double a, double b) { return a * std::exp(-t / b); }, 0, 0, 1},
+      {"x=a*t+b", "a", "b", [](double t, double a, double b) { return a * t + b; }, -1, 1, 0},
+      {"x=a*t^2+b", "a", "b", [](double t, double a, double b) { return a * t * t + b; }, -2, 1, 0},
+      {"x=a*cos(2*pi*t/b)", "a", "b", [](double t, double a, double b) { return a * std::cos(2 * M_PI * t / b); }, 0, 0, 1},
+  };
+  const char* unitesT[] = {"ms", "s", "min", "h", "d", "\u00B5s"};
+  const char* unitesX[] = {"mV", "mA", "mL", "\u00B5mol/L", "k\u03A9", "km/h", "\u00B0C", "V"};
+  std::mt19937 alea(11);
+  for (int tirage = 0; tirage < 24; ++tirage) {
+    const Loi& loi = lois[static_cast<std::size_t>(tirage) % std::size(lois)];
+    const char* ut = unitesT[std::uniform_int_distribution<std::size_t>(0, std::size(unitesT) - 1)(alea)];
+    const char* ux = unitesX[std::uniform_int_distribution<std::size_t>(0, std::size(unitesX) - 1)(alea)];
+    const UniteLue lt = litUniteSI(ut), lx = litUniteSI(ux);
+    // Times 0..10 and values of the order of 5 in the typed units.
+    const double duree = 10 * lt.facteur, x0 = 5 * lx.facteur;
+    double a = 0, b = 0;
+    switch (tirage % std::size(lois)) {
+      case 0: a = x0, b = duree / 4; break;
+      case 1: a = x0 / duree, b = x0 / 3; break;
+      case 2: a = x0 / (duree * duree), b = x0 / 3; break;
+      default: a = x0, b = duree / 2.5; break;
+    }
+    const DimensionsSI da = lx.dimension + loi.na * lt.dimension;
+    const DimensionsSI db = loi.mb * lx.dimension + loi.nb * lt.dimension;
+    for (const bool si : {false, true}) {
+      SCOPED_TRACE(std::string(loi.modele) + " t en " + ut + ", x en " + ux + (si ? ", avec préfixes" : ", sans préfixes"));
+      TearDown();
+      SetUp();
+      UniteSI = si;
+      std::vector<double> ts, xs;
+      for (int k = 0; k <= 20; ++k) {
+        ts.push_back(0.5 * k);
+        xs.push_back(loi.f(0.5 * k * lt.facteur, a, b) / lx.facteur);
+      }
+      pageDe({"t", "x"}, {ut, ux}, {ts, xs});
+      modele({loi.modele});
+      // Start values a tenth away, in the units the parameters are given.
+      const struct {
+        const char* nom;
+        double vrai;
+        DimensionsSI dimension;
+      } attendus[] = {{loi.p1, a, da}, {loi.p2, b, db}};
+      for (const auto& e : attendus) {
+        const UniteLue u = litUniteSI(parametres[rangParam(ParamNormal)][numero(e.nom)]->nomUnite());
+        fixe(e.nom, 1.1 * e.vrai / u.facteur);
+      }
+      ASSERT_TRUE(mod->Modelise(true));
+      for (const auto& e : attendus) {
+        const Tgrandeur* q = parametres[rangParam(ParamNormal)][numero(e.nom)];
+        SCOPED_TRACE(std::string(e.nom) + " en « " + q->nomUnite() + " »");
+        EXPECT_TRUE(q->Correct);
+        const UniteLue u = litUniteSI(q->nomUnite());
+        ASSERT_TRUE(u.lue);
+        EXPECT_EQ(u.dimension, e.dimension);
+        EXPECT_NEAR(valeur(e.nom) * u.facteur, e.vrai, 1e-6 * std::fabs(e.vrai));
+      }
+      UniteSI = false;
+    }
+  }
 }

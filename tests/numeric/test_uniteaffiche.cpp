@@ -127,7 +127,7 @@ TEST_F(AffichageTest, NomAffParCas) {
       {"V calculé", calculee(2, 1, -3, -1), 0, "V"},
       {"mV calculé", calculee(2, 1, -3, -1, 0, 0, 0, -3), 0, "mV"},
       {"V/s calculé", calculee(2, 1, -4, -1), 0, "V/s"},
-      {"N/m par seconde", calculee(0, 1, -3, 0), 0, "N/m s\u207B\u00B9"},
+      {"N/m par seconde", calculee(0, 1, -3, 0), 0, "N.m\u207B\u00B9.s\u207B\u00B9"},
       {"sans table", calculee(1, 1, -2, -1), 0, "m.kg.s\u207B\u00B2.A\u207B\u00B9"},
       {"cm²", calculee(2, 0, 0, 0, 0, 0, 0, -4), 0, "cm\u00B2"},
       {"10⁻⁵ m²", calculee(2, 0, 0, 0, 0, 0, 0, -5), 0, "10\u207B\u2075 m\u00B2"},
@@ -194,11 +194,15 @@ TEST_F(AffichageTest, NomAffParties) {
   Tunite plusieurs = calculee(1, 0, -1, 0, -1);
   plusieurs.DimensionPart[partHeure] = -1;
   EXPECT_EQ(plusieurs.NomAff(0), "m.h\u207B\u00B9.K\u207B\u00B9");
-  // Parts that disagree with the exponents.
-  Tunite faux = calculee(2, 0, 0, 0);
-  faux.DimensionPart[partUA] = 1;
-  EXPECT_THROW(faux.NomAff(0), EUniteError);
-  EXPECT_NO_THROW(faux.formatValeurEtUnite(1.0));
+  // Exponents beyond the parts are written beside them: m² with one
+  // astronomical unit is ua.m, km/h times ms is m.s/h.
+  Tunite uaM = calculee(2, 0, 0, 0);
+  uaM.DimensionPart[partUA] = 1;
+  EXPECT_EQ(uaM.NomAff(0), "ua.m");
+  EXPECT_NO_THROW(uaM.formatValeurEtUnite(1.0));
+  Tunite kmhMs = calculee(1, 0, 0, 0);
+  kmhMs.DimensionPart[partHeure] = -1;
+  EXPECT_EQ(kmhMs.NomAff(0), "m.s/h");
 }
 
 TEST_F(AffichageTest, FormesLatex) {

@@ -54,6 +54,7 @@
 #include <QRegularExpression>
 #include "docfiles/ui/pressepapierriche.h"
 #include "cheminsessai.h"
+#include "document/aide_unites.h"
 #include "docfiles/ecritkw3.h"
 #include "document/grandeur.h"
 #include "document/page.h"
@@ -116,6 +117,18 @@ private:
     f.resize(1200, 900);
     f.show();
     QVERIFY(f.commandes().LitFichier(chemin("virgule.kw3"), true));
+  }
+  // Types texte into box m key by key (Return for a new line), over what
+  // it held.
+  static void tapeTexte(QWidget* m, const QString& texte) {
+    m->setFocus();
+    QTest::keyClick(m, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : texte) {
+      if (c == '\n')
+        QTest::keyClick(m, Qt::Key_Return);
+      else
+        QTest::sendKeyEvent(QTest::KeyAction::Click, m, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
   }
   template <class T>
   static T* enfant(QWidget* d, const char* nom) {
@@ -792,16 +805,7 @@ private slots:
     });
     QVERIFY(!onglet.isEmpty() && !groupe.isEmpty());
     QCOMPARE(separateurDecimal, choix == separateurPoint ? '.' : ',');
-    const auto tape = [](QWidget* m, const QString& texte) {
-      m->setFocus();
-      QTest::keyClick(m, Qt::Key_A, Qt::ControlModifier);
-      for (const QChar c : texte) {
-        if (c == '\n')
-          QTest::keyClick(m, Qt::Key_Return);
-        else
-          QTest::sendKeyEvent(QTest::KeyAction::Click, m, Qt::Key_unknown, QString(c), Qt::NoModifier);
-      }
-    };
+    const auto tape = tapeTexte;
     const std::size_t erreurs = journalHooks().compte(TJournalHooks::Genre::erreur);
     std::function<bool()> pris;
     auto* g = f->findChild<TFgrapheVariab*>();
@@ -852,6 +856,100 @@ private slots:
         QVERIFY2(message.contains(mot), qPrintable(mot + " | " + message));
     }
     options(*f, [](TOptionsDlg& d) { d.findChild<QRadioButton*>("SeparateurRG0")->click(); });
+    ModifFichier = false;
+    f.reset();
+  }
+
+  // A value and its unit read together are right under both settings of
+  // "Prise en compte des préfixes d'unité", set in the Options: the
+  // parameters graph's C in tau = C·R over page parameters R in kΩ
+  // (2.2 µF), and what the sheet computes (F2) from t in ms, V in mL and C.
+  void unitesJustesSousLesDeuxReglages_data() {
+    QTest::addColumn<bool>("prefixes");
+    QTest::newRow("préfixes non pris en compte") << false;
+    QTest::newRow("préfixes pris en compte") << true;
+  }
+  void unitesJustesSousLesDeuxReglages() {
+    QFETCH(bool, prefixes);
+    const double Rs[] = {1, 2.2, 4.7, 10, 22};
+    const double C = 2.2e-6;
+    QStringList l{"PALOMIDE KORVANEL WINDOWS 1.0", "£2 NOM VAR", "t", "V", "£2 UNITE VAR", "ms", "mL",
+                  "£2 NOM CONST", "R", "tau", "£2 UNITE CONST", QString::fromUtf8("k\u03A9"), "s", "£0 GRAPHE VAR"};
+    for (int p = 0; p < 5; ++p) {
+      l << "£1 PAGE COMMENT" << QString("page %1").arg(p + 1) << "&4 VALEUR VAR";
+      for (int i = 1; i <= 4; ++i) l << QString(" %1 %2 ").arg(10 * i).arg(1.5 * i + p);
+      l << "&2 VALEUR CONST" << QString(" %1 ").arg(Rs[p]) << QString(" %1 ").arg(C * Rs[p] * 1e3, 0, 'g', 17);
+    }
+    QFile doc(QString::fromStdString(chemin("prefixes.kw3")));
+    QVERIFY(doc.open(QIODevice::WriteOnly));
+    doc.write(QByteArray("\xEF\xBB\xBF") + l.join("\r\n").toUtf8() + "\r\n");
+    doc.close();
+    auto f = std::make_unique<TFKorvanelMain>();
+    f->Demarre({});
+    f->resize(1200, 900);
+    f->show();
+    options(*f, [prefixes](TOptionsDlg& d) {
+      auto* c = d.findChild<QCheckBox*>("UniteSICB");
+      if (c->isChecked() != prefixes) c->click();
+    });
+    QCOMPARE(UniteSI, prefixes);
+    QVERIFY(f->commandes().LitFichier(chemin("prefixes.kw3"), true));
+    // The parameters graph, as its menu opens it.
+    f->action("GrapheConstItem")->trigger();
+    auto* p = f->findChild<TfgrapheParam*>();
+    QVERIFY(p);
+    p->AffichePanelModele(true);
+    tapeTexte(p->MemoModele, "tau(R)=C*R");
+    QTest::mouseClick(p->AjusteBtn, Qt::LeftButton);
+    QTRY_VERIFY(ParamAjustesGlb);
+    {
+      const Tgrandeur* c = parametreGlb(1);
+      const UniteLue u = litUniteSI(c->nomUnite());
+      QVERIFY2(u.lue && u.dimension == (DimensionsSI{-2, -1, 4, 2}), c->nomUnite().c_str());
+      QVERIFY2(std::fabs(c->valeurCourante * u.facteur - C) < 1e-9 * C,
+               qPrintable(QString::number(c->valeurCourante) + " " + QString::fromStdString(c->nomUnite())));
+    }
+    // The sheet, compiled as F2 does.
+    QVERIFY(FValeurs);
+    tapeTexte(FValeurs->memo(), "V2=V+0.5\nVd=2*V\nq=V/t\nRc=tau/C\nVi=INTG(V,t)");
+    FValeurs->findChild<QAction*>("MajBtn")->trigger();
+    QTRY_VERIFY(IndexNom("Vi") < NbreGrandeurs);
+    const auto si = [](const char* nom, double v) { return v * litUniteSI(grandeurs[IndexNom(nom)]->nomUnite()).facteur; };
+    for (int page = 1; page <= 5; ++page) {
+      const Tpage* pg = pages[page];
+      const auto val = [pg](const char* nom, int r) {
+        const Tgrandeur* g = grandeurs[IndexNom(nom)];
+        return g->genreG == Variable ? pg->ValeurVar[IndexNom(nom)][r] : pg->ValeurConst[IndexNom(nom)];
+      };
+      double integrale = 0;
+      for (int r = 0; r < 4; ++r) {
+        const double t = 10e-3 * (r + 1), V = (1.5 * (r + 1) + page - 1) * 1e-6;
+        if (r > 0) integrale += (V + (1.5 * r + page - 1) * 1e-6) / 2 * 10e-3;
+        const struct {
+          const char* nom;
+          double vrai;
+          DimensionsSI dimension;
+        } cas[] = {{"V2", V + 0.5e-6, {3}}, {"Vd", 2 * V, {3}}, {"q", V / t, {3, 0, -1}},
+                   {"Rc", Rs[page - 1] * 1e3, {2, 1, -3, -2}}, {"Vi", integrale, {3, 0, 1}}};
+        for (const auto& c : cas) {
+          const std::string unite = grandeurs[IndexNom(c.nom)]->nomUnite();
+          const QString trace = QString("page %1 ligne %2 %3 = %4 %5").arg(page).arg(r).arg(c.nom)
+                                    .arg(val(c.nom, r)).arg(QString::fromStdString(unite));
+          QVERIFY2(litUniteSI(unite).dimension == c.dimension, qPrintable(trace));
+          QVERIFY2(std::fabs(si(c.nom, val(c.nom, r)) - c.vrai) <= 1e-9 * std::fabs(c.vrai) + 1e-15, qPrintable(trace));
+        }
+        // A number added or a factor keeps the unit typed (with the prefixes
+        // taken into account the values, and so the unit, are SI).
+        if (!prefixes) {
+          QCOMPARE(grandeurs[IndexNom("V2")]->nomUnite(), std::string("mL"));
+          QCOMPARE(grandeurs[IndexNom("Vd")]->nomUnite(), std::string("mL"));
+        }
+      }
+    }
+    options(*f, [](TOptionsDlg& d) {
+      auto* c = d.findChild<QCheckBox*>("UniteSICB");
+      if (c->isChecked()) c->click();
+    });
     ModifFichier = false;
     f.reset();
   }
