@@ -313,7 +313,8 @@ bool TgrapheParam::PreparePeinture() {
       TVecteur& x = c->valX.propre();
       x.resize(static_cast<std::size_t>(NbrePages));
       for (int i = 1; i <= NbrePages; ++i)
-        x[static_cast<std::size_t>(i - 1)] = pages[static_cast<std::size_t>(i)]->ValeurParametre(modelesGlb[static_cast<std::size_t>(c->IndexModele)]->indexX);
+        x[static_cast<std::size_t>(i - 1)] =
+            ValeurPageMontree(*pages[static_cast<std::size_t>(i)], modelesGlb[static_cast<std::size_t>(c->IndexModele)]->indexX);
       c->DebutC = 0;
       c->finC = NbrePages - 1;
     }
@@ -366,7 +367,7 @@ TVecteur TgrapheParam::ValeursPages(int index) const {
   for (int i = 1; i <= NbrePages; ++i) {
     const Tpage& p = *pages[static_cast<std::size_t>(i)];
     if (!estVariableParam(index)) {
-      v[static_cast<std::size_t>(i - 1)] = p.ValeurParametre(index);
+      v[static_cast<std::size_t>(i - 1)] = ValeurPageMontree(p, index);
       continue;
     }
     // A variable: the row of the track bar, held to the shortest page met.
@@ -410,8 +411,8 @@ int TgrapheParam::PageProche(int x, int y) const {
       if (slot)
         for (int i = 1; i <= NbrePages; ++i) {
           const Tpage& p = *pages[static_cast<std::size_t>(i)];
-          if (p.ValeurParametre(slot->codeX) == c->valX[static_cast<std::size_t>(k)] &&
-              p.ValeurParametre(slot->codeY) == c->valY[static_cast<std::size_t>(k)]) {
+          if (ValeurPageMontree(p, slot->codeX) == c->valX[static_cast<std::size_t>(k)] &&
+              ValeurPageMontree(p, slot->codeY) == c->valY[static_cast<std::size_t>(k)]) {
             page = i;
             break;
           }

@@ -47,7 +47,7 @@ void razModeleGlb() {
 int nbreModeles() { return std::clamp(NbreModeleGlb, 0, MaxModeles); }
 Tmodele& modele(int m) { return *modelesGlb[static_cast<std::size_t>(m)]; }
 
-double valeurPage(const Tpage& p, int index) { return p.ValeurParametre(index); }
+double valeurPage(const Tpage& p, int index) { return ValeurPageMontree(p, index); }
 
 bool dependDe(int m, int k) { return modele(m).depend.test(IndexParam(ParamGlb, k)); }
 
@@ -66,6 +66,11 @@ std::string nomGrandeurIndex(int i) {
 }
 
 }  // namespace
+
+double ValeurPageMontree(const Tpage& p, int index) {
+  if (EstSlotParam(index) && !AjustementMontre(p)) return NaN;
+  return p.ValeurParametre(index);
+}
 
 Tgrandeur* parametreGlb(int k) {
   return k >= 1 && k <= MaxParametres ? parametres[rangParam(ParamGlb)][static_cast<std::size_t>(k)]
@@ -523,6 +528,12 @@ bool TmodelisationGlb::RetablitLu() {
   const int p = nbreParamGlb();
   bool pareil = etatModele.test(ModeleConstruit) && static_cast<int>(lu.ecarts.size()) == nbreModeles();
   for (int k = 1; k <= p && pareil; ++k) pareil = std::isfinite(static_cast<double>(parametreGlb(k)->valeurCourante));
+  // A page taken that no longer shows a value of the fit (its own fit not
+  // computed) leaves the fit unchecked.
+  for (int i = 1; i <= NbrePages && pareil; ++i)
+    if (const Tpage* pg = pages[static_cast<std::size_t>(i)]; pg && pg->Active)
+      for (int m = 1; m <= nbreModeles() && pareil; ++m)
+        pareil = !std::isnan(valeurPage(*pg, modele(m).indexX)) && !std::isnan(valeurPage(*pg, modele(m).indexY));
   if (pareil) {
     if (!etatModele.test(UniteParamDefinie)) DefinitUniteParam();
     modeleEnCours = true;
@@ -537,8 +548,10 @@ bool TmodelisationGlb::RetablitLu() {
     }
   }
   if (!pareil) {
-    // The pages or the model are no longer those of the fit.
-    lu = {};
+    // The pages or the model are no longer those of the fit: it is not
+    // shown, and kept to be shown again when the pages give it back (a
+    // page's fit restored after its own check, a page taken again).
+    lu = garde;
     ModeleCalcule = false;
     ParamAjustesGlb = false;
     MajResultat();

@@ -311,3 +311,8 @@ std::string TexteLatex(const std::string& s);
 // The message of a least-squares fit that ended without a result; for the
 // errors of the evaluation, the message without the error's own text.
 std::string MessageIssueAjustement(TissueMC issue, bool levenberg);
+
+// Whether page p shows its fit: computed, or dropped by a change and kept
+// to be computed again and checked (RetablitAjustements). A page that shows
+// no fit gives no fitted parameter to whoever reads the pages' values.
+bool AjustementMontre(const Tpage& p);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "computation/feuille.h"
 #include "computation/servicesmoteur.h"
@@ -73,11 +74,30 @@ bool PassageEnRadian(bool force) {
 
 // ---- Tmodelisation --------------------------------------------------------------------------
 
+namespace {
+// The modellings alive, whose kept fits AjustementMontre looks at.
+std::vector<const Tmodelisation*>& modelisations() {
+  static std::vector<const Tmodelisation*> v;
+  return v;
+}
+}  // namespace
+
 Tmodelisation::Tmodelisation() {
   Graphes[1].visible = true;
+  modelisations().push_back(this);
 }
 
-Tmodelisation::~Tmodelisation() = default;
+Tmodelisation::~Tmodelisation() { std::erase(modelisations(), this); }
+
+bool AjustementMontre(const Tpage& p) {
+  if (p.ModeleCalcule) return true;
+  for (int i = 1; i <= NbrePages && i <= MaxPages; ++i) {
+    if (pages[static_cast<std::size_t>(i)] != &p) continue;
+    for (const Tmodelisation* m : modelisations())
+      if (m->aRetablir[static_cast<std::size_t>(i)].etat != TajustementPage::aucun) return true;
+  }
+  return false;
+}
 
 double Tmodelisation::ParametreComplete(int k) const {
   const Tpage* page = PageCouranteOuRien();

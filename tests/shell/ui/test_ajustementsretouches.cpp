@@ -6,8 +6,13 @@
 //   with "Sup. ligne", values pasted with Ctrl+V): that page shows its fit
 //   not computed, the other pages keep theirs;
 // - a page left out of the parameters graph after its fit (Pages >
-//   Sélectionner, or that graph's own "Pages" button): the fit shown is
-//   the fit of the pages now taken, or none.
+//   Sélectionner, that graph's own "Pages" button, or Space with the
+//   pointer over its point): the fit shown is the fit of the pages now
+//   taken, or none.
+// The parameters graph never uses a value a page no longer shows: a page
+// whose fit is not computed has no point there (for the quantities of the
+// pages' model), and what "Ajuster" gives there does not depend on the
+// values that page held before.
 // Then Save As in both forms opened in a fresh main window, and
 // "Récupération sauvegarde auto." after a kill, show what was shown: a fit
 // shown not computed is not computed, never shown with its old values nor
@@ -19,6 +24,8 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,7 +35,9 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
+#include "analysis/grapheparam.h"
 #include "analysis/modeleglb.h"
 #include "analysis/ui/fenetregrapheparam.h"
 #include "datawindow/ui/fvaleurs.h"
@@ -38,6 +47,7 @@
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
+#include "graph/graphker.h"
 #include "graph/ui/aide_dialogues.h"
 #include "graph/ui/selectpagedlg.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
@@ -52,7 +62,7 @@
 namespace {
 
 // The change made after the fits.
-enum class Tretouche { frappe, suppression, collage, selectionPages, boutonPages };
+enum class Tretouche { frappe, suppression, collage, selectionPages, boutonPages, espace };
 // How the document comes back.
 enum class Tvoie { kw3, kxml, recuperation };
 
@@ -175,9 +185,27 @@ class TestAjustementsRetouches : public QObject {
   }
 
   // Page 2 left out of the parameters graph's points with Pages >
-  // Sélectionner, or with the "Pages" button of that graph's model panel
-  // (which fits again on the pages taken).
+  // Sélectionner, with the "Pages" button of that graph's model panel
+  // (which fits again on the pages taken), or with Space, the pointer
+  // moved over its point (no fit).
   void laissePage2(Tretouche r) {
+    if (r == Tretouche::espace) {
+      auto* g = EnfantMdi<TfgrapheParam>(*fenetre_);
+      QVERIFY(g);
+      g->repeint();
+      LaisseCalculer();
+      const TgrapheKor& gr = g->coeur().GrapheP;
+      QPoint ici(-1, -1);
+      for (const auto& c : gr.courbes)
+        if (c->IndexModele == 0 && c->valX.size() >= 2 && ici.x() < 0)
+          gr.WindowRT(c->valX[1], c->valY[1], c->iMondeC, ici.rx(), ici.ry());
+      QVERIFY2(g->PaintBox->rect().contains(ici), "point de la page 2 hors du graphe");
+      QTest::mouseMove(g->PaintBox, ici);
+      QTest::keyClick(g->PaintBox, Qt::Key_Space);
+      QTRY_VERIFY(!pages[2]->Active);
+      LaisseCalculer();
+      return;
+    }
     plusTard<TSelectPageDlg>([](TSelectPageDlg* d) {
       d->PageListBox->item(1)->setCheckState(Qt::Unchecked);
       d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
@@ -248,6 +276,68 @@ class TestAjustementsRetouches : public QObject {
       QVERIFY2(ProchesOuNaN(a.valeursParam[k], b.valeursParam[k], 1e-12), qPrintable(quand + QString(" paramètre global %1").arg(k + 1)));
   }
 
+  // The pages whose fit is shown not computed.
+  static std::vector<int> pagesNonCalculees() {
+    std::vector<int> r;
+    for (int p = 1; p <= NbrePages; ++p)
+      if (!pages[p]->ModeleCalcule) r.push_back(p);
+    return r;
+  }
+
+  // No point of the parameters graph reads a parameter of the pages'
+  // model on a page that shows it not computed.
+  void aucunPointNonCalcule(const QString& quand) {
+    auto* g = EnfantMdi<TfgrapheParam>(*fenetre_);
+    if (!g) return;
+    // Shown in front and drawn as it stands.
+    fenetre_->mdi()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(g->parentWidget()));
+    g->repeint();
+    const TgrapheKor& gr = g->coeur().GrapheP;
+    QTRY_VERIFY(!gr.modif.test(gmXY) && !gr.modif.test(gmModele));
+    int s = 0;
+    for (const auto& c : gr.courbes) {
+      if (c->IndexModele != 0 || ++s > gr.NbreOrdonnee) continue;
+      const TCoordonnee& co = gr.coordonnee[static_cast<std::size_t>(s)];
+      if (!EstSlotParam(co.codeX) && !EstSlotParam(co.codeY)) continue;
+      for (int p : pagesNonCalculees()) {
+        const auto k = static_cast<std::size_t>(p - 1);
+        QVERIFY2(k >= c->valX.size() || !std::isfinite(c->valX[k]) || !std::isfinite(c->valY[k]),
+                 qPrintable(quand + QString(" : point de la page %1 (non calculée) tracé en (%2 ; %3)")
+                                        .arg(p).arg(c->valX[k]).arg(c->valY[k])));
+      }
+    }
+  }
+
+  // "Ajuster" in the parameters graph gives the same whatever the pages
+  // shown not computed held before: their old parameters are changed
+  // between two fits.
+  void ajusterSansValeurCachee(const QString& quand) {
+    auto* g = EnfantMdi<TfgrapheParam>(*fenetre_);
+    const std::vector<int> cachees = pagesNonCalculees();
+    if (!g || cachees.empty() || g->MemoModele->toPlainText().isEmpty()) return;
+    g->AffichePanelModele(true);
+    auto ajuste = [&] {
+      QTest::mouseClick(g->AjusteBtn, Qt::LeftButton);
+      LaisseCalculer();
+      std::vector<double> v;
+      for (int k = 1; k <= NbreParametres[ParamGlb]; ++k) v.push_back(parametreGlb(k)->valeurCourante);
+      return v;
+    };
+    const std::vector<double> avant = ajuste();
+    for (int p : cachees)
+      for (int k = 1; k <= NbreParametres[ParamNormal]; ++k) {
+        double& v = pages[p]->ValeurParam[ParamNormal][k];
+        v = 3 * v + 7;
+      }
+    const std::vector<double> apres = ajuste();
+    QCOMPARE(apres.size(), avant.size());
+    for (std::size_t k = 0; k < avant.size(); ++k)
+      QVERIFY2(ProchesOuNaN(avant[k], apres[k], 1e-9),
+               qPrintable(quand + QString(" : paramètre global %1 ajusté à %2, puis à %3 quand une page non calculée "
+                                          "tenait d'autres valeurs")
+                                      .arg(k + 1).arg(avant[k], 0, 'g', 15).arg(apres[k], 0, 'g', 15)));
+  }
+
   // A fit shown fitted is what "Ajuster" gives on the document as it is.
   void ajusterDonneCeQuiEstMontre(const QString& quand) {
     for (int p = 1; p <= NbrePages; ++p) {
@@ -277,11 +367,18 @@ class TestAjustementsRetouches : public QObject {
   }
 
   // The first seed whose lesson has four pages or more, a line in the
-  // parameters graph and a quantity to fit.
+  // parameters graph and a quantity to fit, and one constant: the
+  // parameters graph opens on that constant and the model's first
+  // parameter, so it draws the points its line is fitted on.
   static unsigned graineLecon() {
     for (unsigned g = 1; g <= 500; ++g) {
       const auto d = generateur::DecritDocument(g, forme());
       if (d.pages() < 4) continue;
+      int constantes = 0;
+      for (const auto& q : d.grandeurs)
+        constantes += q.sorte == generateur::Tsorte::constante || q.sorte == generateur::Tsorte::constanteTexte ||
+                      q.sorte == generateur::Tsorte::constanteCalculee;
+      if (constantes != 1) continue;
       bool lignes = true;
       for (int n : d.lignes) lignes = lignes && n >= 6;
       if (lignes && !generateur::DecritAnalyse(d, true).modeleParam.empty()) return g;
@@ -298,9 +395,9 @@ private slots:
     QTest::addColumn<int>("retouche");
     QTest::addColumn<int>("voie");
     const char* retouches[] = {"valeur tapée", "ligne supprimée", "valeurs collées", "Pages > Sélectionner",
-                               "bouton Pages du graphe des paramètres"};
+                               "bouton Pages du graphe des paramètres", "Espace sur un point du graphe des paramètres"};
     const char* voies[] = {"kw3", "kxml", "récupération"};
-    for (int r = 0; r < 5; ++r)
+    for (int r = 0; r < 6; ++r)
       for (int v = 0; v < 3; ++v) QTest::newRow(qPrintable(QString("%1, %2").arg(retouches[r], voies[v]))) << r << v;
   }
   void ajustementMontreApresRetouche() {
@@ -319,7 +416,7 @@ private slots:
     QVERIFY(!QTest::currentTestFailed());
     const Tvue avant = releve();
     QVERIFY(!QTest::currentTestFailed());
-    if (r == Tretouche::selectionPages || r == Tretouche::boutonPages) {
+    if (r == Tretouche::selectionPages || r == Tretouche::boutonPages || r == Tretouche::espace) {
       laissePage2(r);
     } else {
       VaPage(*fenetre_, 2);
@@ -330,7 +427,13 @@ private slots:
       // other page keeps its own.
       QString attendu = ajustees;
       attendu[1] = '0';
+      // The parameters graph's line reads page 2's fitted parameter, which
+      // that page no longer shows: its fit is no longer that of the
+      // points shown.
+      QVERIFY(ajustees.contains(" ; graphe des paramètres 1 1 ;"));
+      attendu.replace(" ; graphe des paramètres 1 1 ;", " ; graphe des paramètres 0 0 ;");
       QTRY_COMPARE(etats(), attendu);
+      aucunPointNonCalcule("après la retouche");
     }
     QVERIFY(!QTest::currentTestFailed());
     // Saved as it stands, before any other page is shown.
@@ -345,6 +448,12 @@ private slots:
     } else {
       nom = w == Tvoie::kw3 ? "retouche.kw3" : "retouche.kxml";
       enregistre(nom);
+      // A page left out is in the file.
+      if (w == Tvoie::kxml && !pages[2]->Active) {
+        QFile f(chemin(nom));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY2(f.readAll().contains("<PAGEINACTIVE Page=\"2\""), "page 2 laissée de côté absente du fichier");
+      }
     }
     const Tvue vue = releve();
     QVERIFY(!QTest::currentTestFailed());
@@ -367,7 +476,11 @@ private slots:
     QTRY_COMPARE(etats(), montres);
     compare(vue, releve(), nom);
     QVERIFY(!QTest::currentTestFailed());
+    aucunPointNonCalcule(nom);
+    QVERIFY(!QTest::currentTestFailed());
     ajusterDonneCeQuiEstMontre(nom);
+    QVERIFY(!QTest::currentTestFailed());
+    ajusterSansValeurCachee(nom);
   }
 };
 
