@@ -24,6 +24,7 @@ struct Tcolonne {
   Tgenre genre = Tgenre::nombre;
   std::vector<double> valeurs;      // the numbers, days for dates and times (NaN: empty cell)
   std::vector<std::string> textes;  // the cells as written (UTF-8, quotes and separators aside)
+  std::string titre;  // the heading's cell as written, when nom and unite do not write it ("Temp\u00E9rature")
 };
 
 // What to make: every field left at its default is drawn from the seed
