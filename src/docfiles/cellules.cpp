@@ -449,24 +449,36 @@ int LignesAuDessusDesNoms(const std::vector<std::string_view>& lignes) {
   const auto vide = [](std::string_view l) {
     return std::all_of(l.begin(), l.end(), [](char c) { return static_cast<unsigned char>(c) <= 32 || c == ';' || c == ','; });
   };
-  // A row: its first cell a value.
+  // A row: its first cell a value, cut at any separator it holds (a note
+  // of a comma table may hold a semicolon).
   std::string tampon;
   const auto rangee = [&tampon](std::string_view l) {
     std::string_view champ;
-    if (const char sep = SeparateurHorsGuillemets(l)) {
-      ChampSuivant(l, sep, 0, champ, tampon);
-    } else {
-      champ = rogne(l);
-      champ = champ.substr(0, champ.find_first_of(" \t"));
-    }
     double v;
-    return EstValeur(LitCelluleTableau(champ, v));
+    bool separateur = false;
+    for (const char sep : {';', '\t', ','})
+      if (l.find(sep) != std::string_view::npos) {
+        separateur = true;
+        ChampSuivant(l, sep, 0, champ, tampon);
+        if (EstValeur(LitCelluleTableau(champ, v))) return true;
+      }
+    if (separateur) return false;
+    champ = rogne(l);
+    return EstValeur(LitCelluleTableau(champ.substr(0, champ.find_first_of(" \t")), v));
   };
-  int blanche = -1;
+  // The first line of the last block of lines after a blank one (a blank
+  // line between the names and the rows parts nothing).
+  int noms = 0;
+  bool apresBlanche = false;
   for (int k = 0; k < static_cast<int>(lignes.size()); ++k) {
     const std::string_view l = lignes[static_cast<std::size_t>(k)];
-    if (vide(l)) blanche = k;
-    else if (rangee(l)) return blanche >= 0 && blanche + 1 < k ? blanche + 1 : 0;
+    if (vide(l)) {
+      apresBlanche = true;
+      continue;
+    }
+    if (rangee(l)) return noms;
+    if (apresBlanche) noms = k;
+    apresBlanche = false;
   }
   return 0;
 }

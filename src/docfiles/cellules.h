@@ -104,8 +104,9 @@ bool TitreSurUneCellule(std::string_view ligne, std::string_view suivante);
 // The lines at the top of a text that are none of its table's: an
 // instrument's settings or a title block ("Source,CH1", "Vertical
 // Scale,5.00E-01"), then a blank line, then the table's names over its
-// first row (a row begins with a value). Their count, from the first
-// lines of the text; 0 when no blank line parts such lines from the names.
+// first row (a row begins with a value; a blank line between the names
+// and the rows parts nothing). Their count, from the first lines of the
+// text; 0 when no blank line parts such lines from the names.
 int LignesAuDessusDesNoms(const std::vector<std::string_view>& lignes);
 
 // Cells of a row that hold a text under a column's values, its first cell

@@ -567,6 +567,24 @@ TEST_F(FormesDesDefauts, ErreursDeTableurSansValeur) {
   verifieFormePartout(f, 30);
 }
 
+// Lines above the heading that are none of the table's, by every entry
+// into an empty program and a document: an instrument's settings between
+// separators ("Probe;10X", "Sample Interval;1.00E-03") then a blank line,
+// or a title in the first cell of its line over an empty row ("Mesures du
+// 5 mai;;" then ";;"). Titles: the heading under them names the columns,
+// every row read.
+TEST_F(FormesDesDefauts, LignesAuDessusDuTableau) {
+  for (const bool reglages : {true, false}) {
+    generateur::Tforme f;
+    f.entete = 0;
+    f.reglages = reglages ? 1 : 0;
+    f.titre = reglages ? -1 : 1;
+    f.titreCellule = reglages ? -1 : 1;
+    f.colonnes = 3;
+    verifieFormePartout(f, 30);
+  }
+}
+
 // A table past a page's limit, by every entry into an empty program: the
 // page holds its first MaxPoints rows, and the user is told the rest was
 // left (a few seeds: the suite stays fast).
