@@ -388,15 +388,20 @@ bool LigneDeValeurs(std::string_view ligne) {
                 LitCelluleTableau(ligne, v) == TgenreValeur::nombre)
     return true;
   std::string tampon;
+  // Cut at the commas, a line of ';' or tabs holds a row only when its
+  // first cell is a value (a row edited by hand): the parts of its decimal
+  // commas are no values ("\u00B10,01;\u00B10,1" is no row).
+  const char autre = SeparateurHorsGuillemets(ligne);
   for (const char sep : {';', '\t', ','}) {
     if (ligne.find(sep) == std::string_view::npos) continue;
+    const bool premiere = sep == ',' && (autre == ';' || autre == '\t');
     std::size_t debut = 0;
     for (;;) {
       std::string_view champ;
       const std::size_t fin = ChampSuivant(ligne, sep, debut, champ, tampon);
       double v;
       if (EstValeur(LitCelluleTableau(champ, v))) return true;
-      if (fin >= ligne.size()) break;
+      if (fin >= ligne.size() || premiere) break;
       debut = fin + 1;
     }
   }
@@ -414,6 +419,68 @@ char SeparateurHorsGuillemets(std::string_view ligne) {
     }
   }
   return pointVirgule ? ';' : tab ? '\t' : virgule ? ',' : 0;
+}
+
+bool TitreSurUneCellule(std::string_view ligne, std::string_view suivante) {
+  const char sep = SeparateurHorsGuillemets(ligne);
+  if (!sep || SeparateurHorsGuillemets(suivante) != sep || LigneDeValeurs(suivante)) return false;
+  std::string tampon;
+  const auto cellules = [&tampon, sep](std::string_view l, bool& titre) {
+    int n = 0, pleines = 0;
+    titre = false;
+    for (std::size_t debut = 0;;) {
+      std::string_view champ;
+      const std::size_t fin = ChampSuivant(l, sep, debut, champ, tampon);
+      if (!rogne(champ).empty()) {
+        ++pleines;
+        titre = n == 0;
+      }
+      ++n;
+      if (fin >= l.size()) break;
+      debut = fin + 1;
+    }
+    return pleines;
+  };
+  bool titre = false, premiere = false;
+  return cellules(ligne, titre) == 1 && titre && cellules(suivante, premiere) >= 2;
+}
+
+int LignesAuDessusDesNoms(const std::vector<std::string_view>& lignes) {
+  const auto vide = [](std::string_view l) {
+    return std::all_of(l.begin(), l.end(), [](char c) { return static_cast<unsigned char>(c) <= 32 || c == ';' || c == ','; });
+  };
+  // A row: its first cell a value, cut at any separator it holds (a note
+  // of a comma table may hold a semicolon).
+  std::string tampon;
+  const auto rangee = [&tampon](std::string_view l) {
+    std::string_view champ;
+    double v;
+    bool separateur = false;
+    for (const char sep : {';', '\t', ','})
+      if (l.find(sep) != std::string_view::npos) {
+        separateur = true;
+        ChampSuivant(l, sep, 0, champ, tampon);
+        if (EstValeur(LitCelluleTableau(champ, v))) return true;
+      }
+    if (separateur) return false;
+    champ = rogne(l);
+    return EstValeur(LitCelluleTableau(champ.substr(0, champ.find_first_of(" \t")), v));
+  };
+  // The first line of the last block of lines after a blank one (a blank
+  // line between the names and the rows parts nothing).
+  int noms = 0;
+  bool apresBlanche = false;
+  for (int k = 0; k < static_cast<int>(lignes.size()); ++k) {
+    const std::string_view l = lignes[static_cast<std::size_t>(k)];
+    if (vide(l)) {
+      apresBlanche = true;
+      continue;
+    }
+    if (rangee(l)) return noms;
+    if (apresBlanche) noms = k;
+    apresBlanche = false;
+  }
+  return 0;
 }
 
 void SignaleCellulesIllisibles(long long cellules, std::string_view premiere) {
@@ -457,6 +524,26 @@ std::size_t JointLignes(char* texte, std::size_t taille) {
   return e;
 }
 
+namespace {
+
+// A unit as a title or a units row writes it: the unit words of
+// instruments' exports read as units.
+std::string uniteDuMot(std::string_view u) {
+  static const struct {
+    std::string_view mot, unite;
+  } mots[] = {{"Second", "s"}, {"second", "s"}, {"Volt", "V"},       {"degrees", "\u00B0"}, {"deg", "\u00B0"},
+              {"undefined", ""},         {"au", "ua"},          {"au/d", "ua/j"},
+              {"n", "N"}};
+  std::string unite(u);
+  for (const auto& m : mots)
+    if (u == m.mot) unite.assign(m.unite);
+  // "Â°": a degree sign of UTF-8 read as Windows-1252.
+  if (const std::size_t a = unite.find("\u00C2\u00B0"); a != std::string::npos) unite.erase(a, 2);
+  return unite;
+}
+
+}  // namespace
+
 bool LitTitreColonne(std::string_view titre, std::string& nom, std::string& unite) {
   const std::string_view t = rogne(titre);
   nom.assign(t);
@@ -491,15 +578,13 @@ bool LitTitreColonne(std::string_view titre, std::string& nom, std::string& unit
     return false;
   }
   nom.assign(n);
-  static const struct {
-    std::string_view mot, unite;
-  } mots[] = {{"Second", "s"}, {"second", "s"}, {"Volt", "V"},       {"degrees", "\u00B0"}, {"deg", "\u00B0"},
-              {"undefined", ""},         {"au", "ua"},          {"au/d", "ua/j"},
-              {"n", "N"}};
-  unite.assign(u);
-  for (const auto& m : mots)
-    if (u == m.mot) unite.assign(m.unite);
-  // "Â°": a degree sign of UTF-8 read as Windows-1252.
-  if (const std::size_t a = unite.find("\u00C2\u00B0"); a != std::string::npos) unite.erase(a, 2);
+  unite = uniteDuMot(u);
   return true;
+}
+
+std::string LitUniteSeule(std::string_view cellule) {
+  std::string_view u = rogne(cellule);
+  if (u.size() >= 2 && ((u.front() == '(' && u.back() == ')') || (u.front() == '[' && u.back() == ']')))
+    u = rogne(u.substr(1, u.size() - 2));
+  return uniteDuMot(u);
 }

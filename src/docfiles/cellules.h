@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What a cell holds. Dates and times are day numbers (days from 30 December
 // 1899, the time of day as the fraction of a day).
@@ -85,13 +86,28 @@ char SeparateurDeLigne(std::string_view ligne, char sep, int colonnes);
 
 // A line of a table's rows: numbers alone (between blanks or separators),
 // or cells between ';', tabs or ',' (quoted or not) of which one at least
-// holds a value, the others texts or nothing. A heading, a units row, a
-// title hold no value.
+// holds a value, the others texts or nothing; a line of ';' or tabs cut at
+// its commas only when its first cell is then a value. A heading, a units
+// row, a title hold no value ("\u00B10,01;\u00B10,1" neither).
 bool LigneDeValeurs(std::string_view ligne);
 
 // The separator a line holds outside double quotes: ';', then tab, then
 // ','; 0 when none.
 char SeparateurHorsGuillemets(std::string_view ligne);
+
+// A title a spreadsheet writes in the first cell of a line over its table
+// ("Chute libre;;"): the line's first cell a text, its other cells empty,
+// and the next line that is not blank (suivante) names two columns or
+// more, no value among them. Not the names of the table.
+bool TitreSurUneCellule(std::string_view ligne, std::string_view suivante);
+
+// The lines at the top of a text that are none of its table's: an
+// instrument's settings or a title block ("Source,CH1", "Vertical
+// Scale,5.00E-01"), then a blank line, then the table's names over its
+// first row (a row begins with a value; a blank line between the names
+// and the rows parts nothing). Their count, from the first lines of the
+// text; 0 when no blank line parts such lines from the names.
+int LignesAuDessusDesNoms(const std::vector<std::string_view>& lignes);
 
 // Cells of a row that hold a text under a column's values, its first cell
 // aside (a label there ends the table): read without a value, and told once
@@ -128,3 +144,8 @@ std::size_t JointLignes(char* texte, std::size_t taille);
 // title is the name.
 // Names and units trimmed; the readers clean the names their own way.
 bool LitTitreColonne(std::string_view titre, std::string& nom, std::string& unite);
+
+// The unit a cell of a units row gives, alike on every reader of tables:
+// trimmed, without the brackets that enclose it ("(s)", "[V]"), the unit
+// words of instruments' exports read as units (as LitTitreColonne).
+std::string LitUniteSeule(std::string_view cellule);

@@ -411,6 +411,9 @@ private:
   // One number a line with decimal commas under a heading "name (unit)":
   // that heading's line (the lines above it are the title), else -1.
   int ligneNom_ = -1;
+  // Lines at the top that are none of the table's (LignesAuDessusDesNoms):
+  // titles.
+  int lignesAuDessus_ = 0;
   // The separator the data lines hold (0: none, one column or blanks).
   char separateurDonnees_ = 0;
   // The data lines hold one number each.
@@ -516,7 +519,8 @@ void DecoupeChamps(std::string_view ligne, char sep, std::vector<std::string_vie
 // The number of a field as StrToReel reads it; digits with one '.' or ','
 // and an exponent are read directly, without a copy.
 double ReelChamp(std::string_view champ);
-// A line holding only characters up to the blank.
+// A line that holds no cell: characters up to the blank, and the
+// separators of a spreadsheet's empty row (";;", ",,").
 bool LigneVide(std::string_view ligne);
 // The page's comment made of a table's title lines, alike on every way in
 // (opened, merged, pasted; .txt and .csv): each line trimmed (blanks, and

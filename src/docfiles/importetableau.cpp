@@ -928,7 +928,7 @@ bool TFormDDE::LitEntete(int& i) {
   titre_.clear();
   for (i = 0; i < static_cast<int>(donnees.size()); ++i) {
     const std::string l(donnees[static_cast<std::size_t>(i)]);
-    if (LigneDeValeurs(l)) break;
+    if (LigneDeValeurs(l) && i >= lignesAuDessus_) break;
     const std::string ext = extensionLigne(l);
     if (l.find("Pointages") != std::string::npos && separateurCSV == ';') {
       AjouteCommentaire(l);
@@ -940,7 +940,7 @@ bool TFormDDE::LitEntete(int& i) {
         AjouteCommentaire(l);
         AjouteTitre(titre_, l);
       }
-    } else if (l.empty()) {
+    } else if (LigneVide(l)) {
       continue;
     } else if (ext == ".EXE") {
       EnregistreAcquisition(l);
@@ -958,6 +958,13 @@ bool TFormDDE::LitEntete(int& i) {
 }
 
 bool TFormDDE::ligneTitre(int i, std::string_view l) const {
+  if (i < lignesAuDessus_) return true;
+  // A title in the first cell alone over the names ("Chute libre;;").
+  {
+    int k = i + 1;
+    while (k < static_cast<int>(donnees.size()) && LigneVide(donnees[static_cast<std::size_t>(k)])) ++k;
+    if (k < static_cast<int>(donnees.size()) && TitreSurUneCellule(l, donnees[static_cast<std::size_t>(k)])) return true;
+  }
   // One name (with its unit or not) right over rows of several cells names
   // their first column: the heading of a table whose last columns have no
   // name, not a title.

@@ -124,7 +124,7 @@ double ReelChamp(std::string_view r) {
 
 bool LigneVide(std::string_view ligne) {
   return std::all_of(ligne.begin(), ligne.end(),
-                     [](char c) { return static_cast<unsigned char>(c) <= 32; });
+                     [](char c) { return static_cast<unsigned char>(c) <= 32 || c == ';' || c == ','; });
 }
 
 void AjouteLigneMemo(const std::string& ligne) {
@@ -470,6 +470,11 @@ void TFormDDE::DetecteSeparateur() {
   separateurCSV = '\t';
   virgulesEnColonnes_ = false;
   ligneNom_ = -1;
+  {
+    std::vector<std::string_view> premieres;
+    for (std::size_t i = 0; i < donnees.size() && i < 64; ++i) premieres.push_back(donnees[i]);
+    lignesAuDessus_ = LignesAuDessusDesNoms(premieres);
+  }
   separateurDonnees_ = 0;
   uneColonne_ = false;
   // Commas between numbers grouped by thousands: a comma table; or, as the
@@ -738,11 +743,9 @@ void TFormDDE::LitUnites(bool constantes, std::string_view ligne) {
   std::vector<std::string_view> champs;
   DecoupeChamps(ligne, separateurCSV, champs);
   for (std::size_t c = 0; c < champs.size() && c < TailleCarteColonnes; ++c) {
-    std::string_view f = champs[c];
-    if (!f.empty() && f.front() == '(') f.remove_prefix(1);
-    if (!f.empty() && f.back() == ')') f.remove_suffix(1);
+    const std::string f = LitUniteSeule(champs[c]);
     if (f.empty() || prec[c]) continue;
-    poseUnite(grandeurDe(carte[c]), std::string(f));
+    poseUnite(grandeurDe(carte[c]), f);
   }
   if (!constantes && isOrphy && NbreVariab > 0 &&
       grandeurs[indexVariab[static_cast<std::size_t>(NbreVariab - 1)]]->nom == "numero") {

@@ -253,7 +253,9 @@ void TlecteurCSV::litLigne() {
 long long TlecteurCSV::lignesRestantes(std::string& premiere) {
   long long n = 0;
   premiere.clear();
-  if (nbreCellules > 0) {
+  // The line at hand, unless its cells are all empty (";;").
+  if (std::any_of(cellules.begin(), cellules.begin() + std::min<std::size_t>(cellules.size(), static_cast<std::size_t>(std::max(nbreCellules, 0))),
+                  [](const std::string& c) { return !RogneBlancs(c).empty(); })) {
     ++n;
     for (int i = 0; i < nbreCellules; ++i) premiere += (i ? std::string(1, delimiteur) : std::string()) + cellules[static_cast<std::size_t>(i)];
   }
@@ -502,8 +504,9 @@ bool commeEnTete(const TlecteurCSV& L) {
   bool nonVide = false;
   for (int i = 0; i < L.nbreCellules; ++i)
     if (!L.cellules[static_cast<std::size_t>(i)].empty()) nonVide = true;
+  // A heading may leave its first cell empty (a data frame's index).
   const std::string& premiere = L.cellules[0];
-  return nonVide && !premiere.empty() && premiere[0] != '#';
+  return nonVide && (premiere.empty() || premiere[0] != '#');
 }
 
 bool nouveauDocument(TlecteurCSV& L) {
@@ -516,8 +519,19 @@ bool nouveauDocument(TlecteurCSV& L) {
     for (int i = 0; i < L.nbreCellules && i <= MaxColonnesCSV; ++i)
       L.colonnesTitrees.set(static_cast<std::size_t>(i), !RogneBlancs(L.cellules[static_cast<std::size_t>(i)]).empty());
     static const char* nomsVides[7] = {"t", "V1", "V2", "Var3", "Var4", "Var5", "Var6"};
+    // A default name the heading gives another column is not taken ("t"
+    // of ",t,x").
+    const auto nommee = [&L](std::string_view nom) {
+      for (int k = 0; k < L.nbreCellules; ++k) {
+        std::string n, u;
+        LitTitreColonne(L.cellules[static_cast<std::size_t>(k)], n, u);
+        if (NomAlphaNum(n) == nom) return true;
+      }
+      return false;
+    };
     for (int i = 0; i < L.nbreCellules && i < 7; ++i)
-      if (L.cellules[static_cast<std::size_t>(i)].empty()) L.cellules[static_cast<std::size_t>(i)] = nomsVides[i];
+      if (L.cellules[static_cast<std::size_t>(i)].empty())
+        L.cellules[static_cast<std::size_t>(i)] = nommee(nomsVides[i]) ? "var" + std::to_string(i + 1) : nomsVides[i];
     L.uniteTrouvee = false;
     for (int i = 0; i < L.nbreCellules; ++i) {
       const std::size_t k = static_cast<std::size_t>(i);
@@ -539,11 +553,9 @@ bool nouveauDocument(TlecteurCSV& L) {
     if (!L.uniteTrouvee && !L.finDonnees && (!L.ligneDonnees || ligneDeMots(L))) {
       for (int i = 0; i < L.nbreCellules; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
-        std::string u = L.cellules[k];
+        std::string u = LitUniteSeule(L.cellules[k]);
         if (u == "Volt\u00B2") u = "V2";
         else if (u == "Ampere\u00B2") u = "A2";
-        else if (u == "Volt") u = "V";
-        else if (u == "second") u = "s";
         if (Contient(u, "_Time") && Contient(u, "1")) {
           u = "s";
           const TcodeGrandeur q = IndexGrandeur(L.noms[k]);
@@ -642,7 +654,7 @@ bool ajoutPage(TlecteurCSV& L) {
       if ((L.ligneDonnees && !ligneDeMots(L)) || L.finDonnees) break;
       if (n == 0 && !L.uniteTrouvee)
         for (int k = 0; k < L.nbreCellules; ++k)
-          unitesLigne.emplace_back(RogneBlancs(L.cellules[static_cast<std::size_t>(k)]));
+          unitesLigne.emplace_back(LitUniteSeule(L.cellules[static_cast<std::size_t>(k)]));
     }
   // Cells beyond the names (or of a table without names): columns without
   // a name, kept all the same.
@@ -680,6 +692,21 @@ bool ajoutPage(TlecteurCSV& L) {
   if (p && NbrePages == 1) TempsDeLHorloge();
   else if (p) TempsDeLHorlogeFusion(*p);
   return p && p->nmes() > 0;
+}
+
+// The line is a title in its first cell over the names that the next
+// line not blank holds (TitreSurUneCellule; the file left where it was).
+bool titreSurUneCellule(TlecteurCSV& L, const std::string& ligne) {
+  const std::size_t octet = L.fichier.decalage(), position = L.fichier.position();
+  std::string suivante;
+  bool r = false;
+  while (L.litLigneBrute(suivante))
+    if (!LigneVide(suivante)) {
+      r = TitreSurUneCellule(ligne, suivante);
+      break;
+    }
+  L.fichier.repositionne(octet, position);
+  return r;
 }
 
 // The next line that is not blank holds a separator and a value (the file
@@ -762,9 +789,26 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
     L.choisitDelimiteur(ligne);
   }
   saut = 0;
-  // Title lines above the heading hold no separator and no value.
-  while (virgules != TvirgulesTableau::decimales && !SeparateurHorsGuillemets(ligne) && !LigneDeValeurs(ligne) &&
-         !L.fichier.fin() && !(NomDUneColonne(ligne) && nomSurLignes(L, virgules == TvirgulesTableau::colonnes))) {
+  // Settings or a title block above a blank line over the names: titles.
+  {
+    L.fichier.rembobine();
+    std::vector<std::string> premieres;
+    for (std::string l; premieres.size() < 64 && L.litLigneBrute(l);) premieres.push_back(l);
+    const int dessus = LignesAuDessusDesNoms(std::vector<std::string_view>(premieres.begin(), premieres.end()));
+    L.fichier.rembobine();
+    L.litLigneBrute(ligne);
+    for (; saut < dessus && !L.fichier.fin(); ++saut) L.litLigneBrute(ligne);
+    L.choisitDelimiteur(ligne);
+  }
+  // Title lines above the heading hold no separator and no value, or a
+  // title in their first cell alone over the names ("Chute libre;;"); a
+  // spreadsheet's empty rows among them.
+  const auto titre = [&] {
+    if (SeparateurHorsGuillemets(ligne))
+      return LigneVide(ligne) || titreSurUneCellule(L, ligne);
+    return !LigneDeValeurs(ligne) && !(NomDUneColonne(ligne) && nomSurLignes(L, virgules == TvirgulesTableau::colonnes));
+  };
+  while (virgules != TvirgulesTableau::decimales && !L.fichier.fin() && titre()) {
     ++saut;
     L.litLigneBrute(ligne);
     L.choisitDelimiteur(ligne);

@@ -24,6 +24,7 @@ struct Tcolonne {
   Tgenre genre = Tgenre::nombre;
   std::vector<double> valeurs;      // the numbers, days for dates and times (NaN: empty cell)
   std::vector<std::string> textes;  // the cells as written (UTF-8, quotes and separators aside)
+  std::string titre;  // the heading's cell as written, when nom and unite do not write it ("Temp\u00E9rature")
 };
 
 // What to make: every field left at its default is drawn from the seed
@@ -55,6 +56,8 @@ struct Tforme {
   int ecritureUnite = -1;   // units in the heading as "(unit)", "[unit]" or "en unit" (0, 1, 2)
   int zone = -1;            // ISO date-times with a T end with an offset from UTC ("+01:00")
   int erreurs = -1;         // a spreadsheet's error values ("#DIV/0!") in columns of numbers
+  int reglages = -1;        // an instrument's settings ("Probe;10X"), then a blank line, above the heading
+  int titreCellule = -1;    // the title in the first cell of its line ("Chute libre;;"), an empty row under it
 };
 
 struct Ttableau {
@@ -88,6 +91,11 @@ struct Ttableau {
   // value a spreadsheet writes for a result it could not compute: cells
   // without a value.
   bool erreurs = false;
+  // Lines above the heading that are none of the table's: an instrument's
+  // settings between separators ("Sample Interval;1.00E-03"), then a blank
+  // line; the title written as a spreadsheet writes it in the first cell
+  // of its line ("Mesures du 5 mai;;"), an empty row of separators under it.
+  bool reglages = false, titreCellule = false;
   // The text reads two ways: no heading names its column and every row is
   // whole numbers around a comma (two columns, or one of decimal commas);
   // or one name over such rows, one of them written as two cells ("329,");
@@ -113,7 +121,8 @@ struct Ttableau {
                     (nomsManquants ? ", noms manquants" : "") + (sauts ? ", sauts de ligne dans les cellules" : "") +
                     (ecritureUnite == 1 ? ", unités entre crochets" : ecritureUnite == 2 ? ", unités après « en »" : "") +
                     (zone ? ", décalage horaire " + std::to_string(minutesZone) + " min" : "") +
-                    (erreurs ? ", erreurs de tableur" : "");
+                    (erreurs ? ", erreurs de tableur" : "") + (reglages ? ", réglages au-dessus" : "") +
+                    (titreCellule ? ", titre dans une cellule" : "");
     return s;
   }
 };
@@ -486,8 +495,28 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
     for (char ch : c) r += ch == '"' ? std::string("\"\"") : std::string(1, ch);
     return r + "\"";
   };
+  // Lines above the heading, drawn apart too. Over two columns or more
+  // (an instrument's table), not in a comma table of two (its rows' commas
+  // are a question of their own) nor over no heading (nothing would part
+  // them from the rows).
+  Ttirage tireDessus(graine ^ 0x4E61u);
+  const bool dessus = t.entete != Tentete::aucune && n >= 2 && !(t.separateur == ',' && n <= 2);
+  t.reglages = dessus && (forme.reglages >= 0 ? forme.reglages != 0 : tireDessus(0, 7) == 0);
+  const std::size_t nommeesEntete = t.colonnes.size() - (t.nomsManquants ? 1 : 0);
+  t.titreCellule = dessus && !t.titre.empty() && nommeesEntete >= 2 &&
+                   (forme.titreCellule >= 0 ? forme.titreCellule != 0 : tireDessus(0, 3) == 0);
   std::string s;
-  if (!t.titre.empty()) s += t.titre + "\r\n";
+  if (t.reglages) {
+    const std::string intervalle = t.decimale == ',' && t.separateur != ',' ? "1,00E-03" : "1.00E-03";
+    s += std::string("Source") + t.separateur + "CH1\r\n" + "Sample Interval" + t.separateur + intervalle + "\r\n" +
+         "Probe" + t.separateur + "10X\r\n\r\n";
+  }
+  if (t.titreCellule) {
+    const std::string separateurs(t.colonnes.size() - 1, t.separateur);
+    s += t.titre + separateurs + "\r\n" + separateurs + "\r\n";
+  } else if (!t.titre.empty()) {
+    s += t.titre + "\r\n";
+  }
   if (t.entete != Tentete::aucune) {
     std::string l, u;
     const std::size_t nommees = t.colonnes.size() - (t.nomsManquants ? 1 : 0);

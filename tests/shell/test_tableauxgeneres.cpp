@@ -151,7 +151,8 @@ bool egaux(double a, double b) {
 // The quantity that received column c of t on page p; "" when fine, else
 // what is wrong.
 std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vector<std::string>& documentNoms,
-                    const std::vector<std::string>& questions, std::string& recue, std::size_t c) {
+                    const std::vector<std::string>& questions, std::string& recue, std::size_t c,
+                    const std::vector<std::string>& prises = {}) {
   const Tcolonne& col = t.colonnes[c];
   const bool nomme = t.entete != generateur::Tentete::aucune && !col.nom.empty();
   const Tpage& page = *pages[p];
@@ -181,10 +182,11 @@ std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vect
       return {};
     }
     // A column the heading does not name: under a quantity of its own
-    // (named by the program or the user), with its values.
+    // (named by the program or the user, none the other columns took),
+    // with its values.
     for (int k = 0; k < NbreVariabExp; ++k) {
       const int q = indexVariabExp[k];
-      if (grandeurs[q]->nom != recue && memesValeurs(q)) {
+      if (std::find(prises.begin(), prises.end(), grandeurs[q]->nom) == prises.end() && memesValeurs(q)) {
         recue = grandeurs[q]->nom;
         return {};
       }
@@ -199,11 +201,16 @@ std::string verifie(const Ttableau& t, int p, bool dansDocument, const std::vect
     const bool duDocument =
         dansDocument && std::find(documentNoms.begin(), documentNoms.end(), col.nom) != documentNoms.end();
     if (dansDocument && !duDocument && q == GrandeurInconnue) {
-      // Stored under another quantity: the user was told so.
+      // Stored under another quantity: the user was told so (the title as
+      // written, or its name read with the unit written).
+      std::string uniteEcrite = col.unite;
+      if (const std::size_t o = col.titre.find_last_of("(["), f = col.titre.find_last_of(")]");
+          o != std::string::npos && f != std::string::npos && f > o)
+        uniteEcrite = col.titre.substr(o + 1, f - o - 1);
       for (const std::string& m : questions)
         for (const std::string& d : NomsVariablesDocument())
           for (const std::string& titre : {col.nom, col.nom + " (" + col.unite + ")", col.nom + " [" + col.unite + "]",
-                                           col.nom + " en " + col.unite})
+                                           col.nom + " en " + col.unite, col.titre, col.nom + " (" + uniteEcrite + ")"})
             if (m.find("\n" + titre + " \u2192 " + d + "\n") != std::string::npos) q = IndexNom(d);
       if (q == GrandeurInconnue) return "colonne " + col.nom + " ni sous son nom ni annoncée";
     }
@@ -289,7 +296,7 @@ public:
     std::vector<std::string> recues;
     for (std::size_t c = 0; c < t.colonnes.size(); ++c) {
       std::string recue;
-      const std::string r = verifie(t, p, dansDocument && fusion(e), documentNoms, questions, recue, c);
+      const std::string r = verifie(t, p, dansDocument && fusion(e), documentNoms, questions, recue, c, recues);
       if (!r.empty()) return r;
       if (std::find(recues.begin(), recues.end(), recue) != recues.end()) return "deux colonnes sous " + recue;
       recues.push_back(recue);
@@ -618,6 +625,24 @@ TEST_F(FormesDesDefauts, ErreursDeTableurEntreEntiersAVirgules) {
       f.nomsManquants = entete == 0 ? 1 : 0;
       verifieFormePartout(f, 20);
     }
+}
+
+// Lines above the heading that are none of the table's, by every entry
+// into an empty program and a document: an instrument's settings between
+// separators ("Probe;10X", "Sample Interval;1.00E-03") then a blank line,
+// or a title in the first cell of its line over an empty row ("Mesures du
+// 5 mai;;" then ";;"). Titles: the heading under them names the columns,
+// every row read.
+TEST_F(FormesDesDefauts, LignesAuDessusDuTableau) {
+  for (const bool reglages : {true, false}) {
+    generateur::Tforme f;
+    f.entete = 0;
+    f.reglages = reglages ? 1 : 0;
+    f.titre = reglages ? -1 : 1;
+    f.titreCellule = reglages ? -1 : 1;
+    f.colonnes = 3;
+    verifieFormePartout(f, 30);
+  }
 }
 
 // A table past a page's limit, by every entry into an empty program: the
@@ -985,6 +1010,161 @@ TEST_F(TableauxGeneresEssai, DegresMinutesSeulementEnDegresEtDeuxChiffres) {
               << attendues[i];
       }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A column of a table as a program writes it, with its truth.
+Tcolonne colonneVraie(const char* nom, const char* unite, std::vector<double> valeurs, Tgenre genre = Tgenre::nombre,
+                      const char* titre = "") {
+  Tcolonne c;
+  c.titre = titre;
+  c.nom = nom;
+  c.unite = unite;
+  c.genre = genre;
+  for (const double v : valeurs) c.textes.push_back(std::to_string(v));
+  c.valeurs = std::move(valeurs);
+  return c;
+}
+
+Tcolonne notesVraies(const char* nom, std::vector<std::string> textes) {
+  Tcolonne c;
+  c.nom = nom;
+  c.genre = Tgenre::texte;
+  c.valeurs.assign(textes.size(), std::nan(""));
+  c.textes = std::move(textes);
+  return c;
+}
+
+// Tables as the programs of a class write them (a serial monitor, a
+// spreadsheet's exports, phone and logger apps, an oscilloscope, a page
+// copied from the web, a typeset table), by every entry into an empty
+// program and into a document sharing some of their names: each column
+// under its quantity with its name, unit and values, the lines after the
+// rows told, or a question; never another reading.
+TEST_F(TableauxGeneresEssai, TablesDesLogiciels) {
+  using generateur::Tencodage;
+  using generateur::Tentete;
+  const double jour = JoursDepuis1899(2026, 12, 17);
+  const struct Tcas {
+    std::string texte;
+    std::vector<Tcolonne> colonnes;
+    Tentete entete = Tentete::unitesParentheses;
+    int lignesFinales = 0;
+    Tencodage encodage = Tencodage::utf8;
+  } cas[] = {
+      // A serial monitor: start-up lines, then the sketch's own heading.
+      {"Initialisation...\r\nCapteur BMP280 OK\r\nmillis,valeur\r\n0,512\r\n100,515\r\n200,520\r\n300,518\r\n",
+       {colonneVraie("millis", "", {0, 100, 200, 300}), colonneVraie("valeur", "", {512, 515, 520, 518})}},
+      {"\uFFFD\uFFFDD\u00E9but de l'acquisition\r\nt(ms)\tU(V)\r\n0\t0.00\r\n20\t1.25\r\n40\t2.31\r\n60\t3.02\r\n",
+       {colonneVraie("t", "ms", {0, 20, 40, 60}, Tgenre::nombre, "t(ms)"), colonneVraie("U", "V", {0, 1.25, 2.31, 3.02}, Tgenre::nombre, "U(V)")}},
+      // A spreadsheet's export: a title, a blank line, a units row, a
+      // summary block.
+      {"Chute libre;;\r\n;;\r\nt;z;v\r\ns;m;m/s\r\n0;0;0\r\n0,1;0,049;0,98\r\n0,2;0,196;1,96\r\n0,3;0,441;2,94\r\n;;\r\n"
+       "Moyenne;0,1715;1,47\r\n\u00C9cart-type;0,19;1,27\r\n",
+       {colonneVraie("t", "s", {0, 0.1, 0.2, 0.3}), colonneVraie("z", "m", {0, 0.049, 0.196, 0.441}),
+        colonneVraie("v", "m/s", {0, 0.98, 1.96, 2.94})},
+       Tentete::ligneUnites, 2},
+      // Saved as "CSV UTF-8": a byte order mark, no-break spaces between
+      // thousands, an empty last column.
+      {"m (g);P (Pa);\r\n100;1\u00A0013,25;\r\n200;2\u00A0026,5;\r\n1\u00A0000;10\u00A0132,5;\r\n",
+       {colonneVraie("m", "g", {100, 200, 1000}), colonneVraie("P", "Pa", {1013.25, 2026.5, 10132.5})},
+       Tentete::unitesParentheses, 0, Tencodage::utf8Marque},
+      // Saved in Windows-1252.
+      {"Temp\u00E9rature (\u00B0C);Conductivit\u00E9 (\u00B5S/cm)\r\n20,5;1\u00A0250\r\n21;1\u00A0262,5\r\n22,5;1\u00A0301\r\n",
+       {colonneVraie("Temperature", "\u00B0C", {20.5, 21, 22.5}, Tgenre::nombre, "Temp\u00E9rature (\u00B0C)"), colonneVraie("Conductivite", "\u00B5S/cm", {1250, 1262.5, 1301}, Tgenre::nombre,
+                     "Conductivit\u00E9 (\u00B5S/cm)")},
+       Tentete::unitesParentheses, 0, Tencodage::cp1252},
+      // Phone sensor apps.
+      {"\"Time (s)\",\"Linear Acceleration x (m/s^2)\",\"Linear Acceleration y (m/s^2)\",\"Linear Acceleration z "
+       "(m/s^2)\"\r\n0.000000000E0,1.234000000E-2,-5.600000000E-3,9.810000000E-1\r\n1.000000000E-2,1.500000000E-2,"
+       "-4.000000000E-3,9.790000000E-1\r\n2.000000000E-2,1.100000000E-2,-6.100000000E-3,9.830000000E-1\r\n",
+       {colonneVraie("Time", "s", {0, 0.01, 0.02}), colonneVraie("LinearAccelerationx", "m/s\u00B2", {0.01234, 0.015, 0.011}, Tgenre::nombre,
+                     "Linear Acceleration x (m/s^2)"),
+        colonneVraie("LinearAccelerationy", "m/s\u00B2", {-0.0056, -0.004, -0.0061}, Tgenre::nombre,
+                     "Linear Acceleration y (m/s^2)"),
+        colonneVraie("LinearAccelerationz", "m/s\u00B2", {0.981, 0.979, 0.983}, Tgenre::nombre,
+                     "Linear Acceleration z (m/s^2)")}},
+      {"Temps (s);Acc\u00E9l\u00E9ration x (m/s\u00B2);Acc\u00E9l\u00E9ration y (m/s\u00B2)\r\n0,000;0,12;-0,05\r\n"
+       "0,010;0,15;-0,04\r\n0,020;0,11;-0,06\r\n",
+       {colonneVraie("Temps", "s", {0, 0.01, 0.02}), colonneVraie("Accelerationx", "m/s\u00B2", {0.12, 0.15, 0.11}, Tgenre::nombre,
+                     "Acc\u00E9l\u00E9ration x (m/s\u00B2)"),
+        colonneVraie("Accelerationy", "m/s\u00B2", {-0.05, -0.04, -0.06}, Tgenre::nombre,
+                     "Acc\u00E9l\u00E9ration y (m/s\u00B2)")}},
+      {"timestamp_ms,ax,ay\n1797573620459,0.12,-0.05\n1797573620479,0.15,-0.04\n1797573620499,0.11,-0.06\n",
+       {colonneVraie("timestampms", "", {1797573620459., 1797573620479., 1797573620499.}),
+        colonneVraie("ax", "", {0.12, 0.15, 0.11}), colonneVraie("ay", "", {-0.05, -0.04, -0.06})}},
+      // A thermometer logger: its row number, its date and its time apart.
+      {"N\u00B0;Date;Heure;Temp[\u00B0C];Hum[%HR]\r\n1;17/12/2026;10:00:00;21,5;45,2\r\n2;17/12/2026;10:01:00;21,6;45,0\r\n"
+       "3;17/12/2026;10:02:00;21,8;44,7\r\n",
+       {colonneVraie("N", "", {1, 2, 3}), colonneVraie("Date", "", {jour, jour, jour}, Tgenre::date),
+        colonneVraie("Heure", "", {10 / 24.0, 10 / 24.0 + 1 / 1440.0, 10 / 24.0 + 2 / 1440.0}, Tgenre::heure),
+        colonneVraie("Temp", "\u00B0C", {21.5, 21.6, 21.8}, Tgenre::nombre, "Temp[\u00B0C]"), colonneVraie("Hum", "%HR", {45.2, 45, 44.7}, Tgenre::nombre, "Hum[%HR]")}},
+      {"# Capteur : TH-01\r\n# Intervalle : 60 s\r\nt (s);T (\u00B0C)\r\n0;21,5\r\n60;21,6\r\n120;21,8\r\n",
+       {colonneVraie("t", "s", {0, 60, 120}), colonneVraie("T", "\u00B0C", {21.5, 21.6, 21.8})}},
+      {"\"Horodatage\",\"Temp\u00E9rature (\u00B0C)\",\"Pression (hPa)\"\r\n\"2026-12-17T10:00:00Z\",\"21.5\",\"1013.2\"\r\n"
+       "\"2026-12-17T10:10:00Z\",\"21.7\",\"1013.0\"\r\n",
+       {colonneVraie("Horodatage", "", {jour + 10 / 24.0, jour + 10 / 24.0 + 10 / 1440.0}, Tgenre::dateHeure),
+        colonneVraie("Temperature", "\u00B0C", {21.5, 21.7}, Tgenre::nombre, "Temp\u00E9rature (\u00B0C)"), colonneVraie("Pression", "hPa", {1013.2, 1013.0})}},
+      // An oscilloscope: a block of settings, then its columns.
+      {"Modele,OSC-100\r\nSource,CH1\r\nVertical Scale,5.00E-01\r\nHorizontal Scale,1.00E-03\r\nProbe,10X\r\n\r\n"
+       "Second,Volt\r\n-5.000E-03,4.00E-02\r\n-4.990E-03,8.00E-02\r\n-4.980E-03,1.20E-01\r\n",
+       {colonneVraie("Second", "", {-5e-3, -4.99e-3, -4.98e-3}), colonneVraie("Volt", "", {0.04, 0.08, 0.12})}},
+      // A spectrophotometer: its settings, then the spectrum.
+      {"Spectre d'absorption\r\nDate : 17/12/2026 10:15\r\nTemps d'int\u00E9gration : 100 ms\r\n\r\n"
+       "Longueur d'onde (nm);Absorbance\r\n400,0;0,123\r\n401,0;0,125\r\n402,0;0,131\r\n",
+       {colonneVraie("Longueurdonde", "nm", {400, 401, 402}, Tgenre::nombre, "Longueur d'onde (nm)"), colonneVraie("Absorbance", "", {0.123, 0.125, 0.131})}},
+      // A table copied from a web page: ranks, names, footnotes.
+      {"Rang\tPlan\u00E8te\tDistance au Soleil (ua)\tP\u00E9riode (an)\tNote\r\n1\tMercure\t0,387\t0,241\t[a]\r\n"
+       "2\tV\u00E9nus\t0,723\t0,615\t\r\n3\tTerre\t1,000\t1,000\t[b]\r\n4\tMars\t1,524\t1,881\t\r\n",
+       {colonneVraie("Rang", "", {1, 2, 3, 4}), notesVraies("Planete", {"Mercure", "V\u00E9nus", "Terre", "Mars"}),
+        colonneVraie("DistanceauSoleil", "ua", {0.387, 0.723, 1, 1.524}, Tgenre::nombre,
+                     "Distance au Soleil (ua)"),
+        colonneVraie("Periode", "an", {0.241, 0.615, 1, 1.881}, Tgenre::nombre, "P\u00E9riode (an)"), notesVraies("Note", {"[a]", "", "[b]", ""})}},
+      // Units in a second heading row, in brackets.
+      {"t;U\r\n(s);(V)\r\n0;1,2\r\n1;1,5\r\n2;1,9\r\n",
+       {colonneVraie("t", "s", {0, 1, 2}), colonneVraie("U", "V", {1.2, 1.5, 1.9})}, Tentete::ligneUnites},
+      // Units in a second heading row, uncertainties in a third.
+      {"t;x;y\r\ns;cm;cm\r\n\u00B10,01;\u00B10,1;\u00B10,1\r\n0;0;0\r\n0,1;1,2;0,5\r\n0,2;2,5;1,1\r\n",
+       {colonneVraie("t", "s", {0, 0.1, 0.2}), colonneVraie("x", "cm", {0, 1.2, 2.5}),
+        colonneVraie("y", "cm", {0, 0.5, 1.1})},
+       Tentete::ligneUnites},
+      // A data frame written with its index, the index unnamed.
+      {",t,x\n0,0.0,0.1\n1,0.1,0.35\n2,0.2,0.62\n",
+       {colonneVraie("", "", {0, 1, 2}), colonneVraie("t", "", {0, 0.1, 0.2}), colonneVraie("x", "", {0.1, 0.35, 0.62})}},
+      // A video-analysis export: the object's name, then its columns.
+      {"masse A\r\nt,x,y\r\n0.000,0.012,0.034\r\n0.033,0.025,0.061\r\n0.067,0.037,0.085\r\n",
+       {colonneVraie("t", "", {0, 0.033, 0.067}), colonneVraie("x", "", {0.012, 0.025, 0.037}),
+        colonneVraie("y", "", {0.034, 0.061, 0.085})}},
+      // An empty column left between two others for the eye (nothing in
+      // it to keep).
+      {"t (s);;x (m)\r\n0;;1,5\r\n1;;2,5\r\n2;;3,5\r\n",
+       {colonneVraie("t", "s", {0, 1, 2}), colonneVraie("x", "m", {1.5, 2.5, 3.5})}},
+  };
+  int fautes = 0;
+  for (const Tcas& c : cas) {
+    Ttableau t;
+    t.texte = c.texte;
+    t.encodage = c.encodage;
+    t.octets = c.encodage == Tencodage::utf8Marque ? "\xEF\xBB\xBF" + c.texte
+               : c.encodage == Tencodage::cp1252   ? generateur::detail::versCp1252(c.texte)
+                                                   : c.texte;
+    t.entete = c.entete;
+    t.colonnes = c.colonnes;
+    t.lignes = static_cast<int>(c.colonnes.front().valeurs.size());
+    t.lignesFinales = c.lignesFinales;
+    for (const Tentree e : toutes)
+      for (const bool dansDocument : {false, true}) {
+        if (dansDocument && !fusion(e)) continue;
+        const std::string r = essai(t, e, dansDocument);
+        if (!r.empty() && ++fautes < 80)
+          ADD_FAILURE() << nomEntree(e) << (dansDocument ? " dans un document" : " sans document") << " : " << r
+                        << "\n" << c.texte.substr(0, 200);
+      }
+  }
+  EXPECT_EQ(fautes, 0);
 }
 
 }  // namespace
