@@ -28,10 +28,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QItemSelectionModel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -45,6 +42,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "analysis/modeleglb.h"
 #include "analysis/ui/fenetregrapheparam.h"
@@ -357,16 +355,7 @@ class TestAjustementsRetouches : public QObject {
       }
       case Tarrivee::fusion: {
         // The lesson's own file merged: its pages again, after the fitted ones.
-        const QString nom = chemin("source.kw3");
-        plusTard<QFileDialog>([nom](QFileDialog* d) {
-          d->setDirectory(QFileInfo(nom).absolutePath());
-          QCoreApplication::processEvents();
-          auto* champ = d->findChild<QLineEdit*>("fileNameEdit");
-          QVERIFY(champ);
-          champ->setText(QFileInfo(nom).fileName());
-          static_cast<QDialog*>(d)->accept();
-        });
-        fenetre_->action("FileAddItem")->trigger();
+        QVERIFY(FusionneParMenu(*fenetre_, chemin("source.kw3")));
         QTRY_COMPARE_WITH_TIMEOUT(NbrePages, n + pagesDocument, 60000);
         break;
       }
@@ -460,6 +449,22 @@ class TestAjustementsRetouches : public QObject {
     return t;
   }
 
+  // The lesson of graineLecon() written, opened and built (construit).
+  std::pair<generateur::TdocumentGenere, generateur::TanalyseGeneree> leconConstruite() {
+    std::pair<generateur::TdocumentGenere, generateur::TanalyseGeneree> l;
+    [&] {
+      const unsigned graine = graineLecon();
+      QVERIFY(graine > 0);
+      l.first = ecritGenere(graine, "source.kw3");
+      l.second = generateur::DecritAnalyse(l.first, true);
+      demarre();
+      ouvre("source.kw3");
+      QVERIFY(graphe());
+      construit(l.second);
+    }();
+    return l;
+  }
+
   // The first seed whose lesson has four pages or more, a line in the
   // parameters graph and a quantity to fit.
   static unsigned graineLecon() {
@@ -492,14 +497,7 @@ private slots:
     QFETCH(int, voie);
     const auto r = static_cast<Tretouche>(retouche);
     const auto w = static_cast<Tvoie>(voie);
-    const unsigned graine = graineLecon();
-    QVERIFY(graine > 0);
-    const auto d = ecritGenere(graine, "source.kw3");
-    const auto a = generateur::DecritAnalyse(d, true);
-    demarre();
-    ouvre("source.kw3");
-    QVERIFY(graphe());
-    construit(a);
+    const auto [d, a] = leconConstruite();
     QVERIFY(!QTest::currentTestFailed());
     const Tvue avant = releve();
     QVERIFY(!QTest::currentTestFailed());
@@ -572,14 +570,7 @@ private slots:
     QFETCH(int, etape);
     QFETCH(bool, premiere);
     const auto e = static_cast<Tetape>(etape);
-    const unsigned graine = graineLecon();
-    QVERIFY(graine > 0);
-    const auto d = ecritGenere(graine, "source.kw3");
-    const auto a = generateur::DecritAnalyse(d, true);
-    demarre();
-    ouvre("source.kw3");
-    QVERIFY(graphe());
-    construit(a);
+    const auto [d, a] = leconConstruite();
     QVERIFY(!QTest::currentTestFailed());
     arrive(static_cast<Tarrivee>(arrivee), d.pages());
     QVERIFY(!QTest::currentTestFailed());
