@@ -453,6 +453,8 @@ bool TgrapheVariab::VersLatex(const std::string& nomFichier) {
 // ---- Update notifications -----------------------------------------------------------------
 
 void TgrapheVariab::finLecture() {
+  // The pages of the document read are not pages added.
+  pagesNouvelles();
   oublieGarde();
   modelisation.etatModele.reset();
   Curseur = curSelect;
