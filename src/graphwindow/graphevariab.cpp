@@ -36,6 +36,8 @@ int CodeGrandeur(const Tgrandeur* g) {
 }
 
 TgrapheVariab::TgrapheVariab() {
+  // The pages already there are not new to the window.
+  pagesNouvelles();
   for (int i = 1; i <= 3; ++i) Graphes[static_cast<std::size_t>(i)] = std::make_unique<TgrapheKor>();
   Graphes[0] = std::make_unique<TgrapheKor>();  // unused, keeps G() total
   modelisation.rappels.graphesModifies = [this] {
@@ -451,6 +453,8 @@ bool TgrapheVariab::VersLatex(const std::string& nomFichier) {
 // ---- Update notifications -----------------------------------------------------------------
 
 void TgrapheVariab::finLecture() {
+  // The pages of the document read are not pages added.
+  pagesNouvelles();
   oublieGarde();
   modelisation.etatModele.reset();
   Curseur = curSelect;
@@ -632,7 +636,7 @@ void TgrapheVariab::changePage(int) {
   }
 }
 
-void TgrapheVariab::ajoutePage() {
+void TgrapheVariab::ajoutePage(const std::vector<int>& nouvelles) {
   TgrapheKor& g1 = G(1);
   if (Curseur == curReticuleData || Curseur == curReticuleDataNew || !g1.superposePage)
     g1.modif.set(gmPage);
@@ -652,26 +656,62 @@ void TgrapheVariab::ajoutePage() {
   // A page added to a document whose model fits pages (copied, merged,
   // pasted, computed...) is fitted at once, as every way that fits a page:
   // from the templates' estimates, else noted to be fitted with the fits
-  // kept (RetablitAjustements), once the model is built again.
-  bool ajustee = false;
-  for (int p = 1; p <= NbrePages && p <= MaxPages; ++p)
-    if (p != pageCourante && pages[static_cast<std::size_t>(p)])
-      ajustee = ajustee || pages[static_cast<std::size_t>(p)]->ModeleCalcule ||
-                modelisation.aRetablir[static_cast<std::size_t>(p)].etat != TajustementPage::aucun;
+  // kept (RetablitAjustements), once the model is built again. So is every
+  // other page that came with it.
+  std::vector<int> autres;
+  for (int p : nouvelles)
+    if (p != pageCourante) autres.push_back(p);
   if (!panneauModele || modeleParPage || modelisation.lignesModele.empty() || pageCourante > MaxPages) return;
   const TsetEtatModele& e = modelisation.etatModele;
   if (IsModeleMagnum && e.test(ModeleConstruit) && e.test(ModeleDefini)) {
     if (rappels.posteInitModele) rappels.posteInitModele();
+    ajustePagesNouvelles(autres);
     return;
   }
+  autres.push_back(pageCourante);
+  ajustePagesNouvelles(autres);
+}
+
+std::vector<int> TgrapheVariab::pagesNouvelles() {
+  std::vector<int> r;
+  std::uint64_t plus = identifiantVu_;
+  for (int p = 1; p <= NbrePages && p <= MaxPages; ++p) {
+    const Tpage* pg = pages[static_cast<std::size_t>(p)];
+    if (!pg) continue;
+    if (pg->Identifiant > identifiantVu_) r.push_back(p);
+    plus = std::max(plus, pg->Identifiant);
+  }
+  identifiantVu_ = plus;
+  return r;
+}
+
+void TgrapheVariab::ajustePagesNouvelles(const std::vector<int>& nouvelles) {
+  if (nouvelles.empty() || !panneauModele || modeleParPage || modelisation.lignesModele.empty()) return;
+  bool ajustee = false;
+  for (int p = 1; p <= NbrePages && p <= MaxPages; ++p)
+    if (pages[static_cast<std::size_t>(p)])
+      ajustee = ajustee || pages[static_cast<std::size_t>(p)]->ModeleCalcule ||
+                modelisation.aRetablir[static_cast<std::size_t>(p)].etat != TajustementPage::aucun;
   if (!ajustee) return;
-  TajustementGarde& g = modelisation.aRetablir[static_cast<std::size_t>(pageCourante)];
-  g = TajustementGarde{};
-  g.etat = TajustementPage::refaire;
-  posteRetablissement();
+  bool notee = false;
+  for (int p : nouvelles) {
+    if (p < 1 || p > NbrePages || p > MaxPages) continue;
+    Tpage* pg = pages[static_cast<std::size_t>(p)];
+    TajustementGarde& g = modelisation.aRetablir[static_cast<std::size_t>(p)];
+    if (!pg || pg->ModeleCalcule || g.etat != TajustementPage::aucun) continue;
+    pg->ModeleErrone = false;
+    g = TajustementGarde{};
+    g.etat = TajustementPage::refaire;
+    notee = true;
+  }
+  if (notee) posteRetablissement();
 }
 
 void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
+  // The pages come since the last page added or document read (other
+  // updates, a merge's compiled quantities among them, may come between).
+  std::vector<int> nouvelles;
+  if (code == MajAjoutPage || code == MajFichier || code == MajNouveau) nouvelles = pagesNouvelles();
   TgrapheKor& g1 = G(1);
   g1.modif.set(gmXY);
   bool communes = true;
@@ -708,7 +748,7 @@ void TgrapheVariab::WMKorMaj(int code, std::intptr_t argument) {
       break;
     case MajPage:
     case MajSupprPage: changePage(code); break;
-    case MajAjoutPage: ajoutePage(); break;
+    case MajAjoutPage: ajoutePage(nouvelles); break;
     case MajNouveau:
       nouveauDocument();
       communes = false;

@@ -445,7 +445,16 @@ private:
   // garder: a document is open, its settings are kept aside (gardeNouveau_).
   void nouveauDocument(bool garder = true);
   void changePage(int code);
-  void ajoutePage();
+  // nouvelles: the pages come since the last update (pagesNouvelles).
+  void ajoutePage(const std::vector<int>& nouvelles);
+  // The pages whose identifier is above every one the window had seen at
+  // the last page added or document read (a page copied, merged,
+  // pasted...), the highest seen now noted.
+  std::vector<int> pagesNouvelles();
+  std::uint64_t identifiantVu_ = 0;
+  // Pages come into a document whose pages are fitted (a page copied, a
+  // table or a document merged...) noted to be fitted, each on its own data.
+  void ajustePagesNouvelles(const std::vector<int>& nouvelles);
   void redessineTout();
 };
 

@@ -29,6 +29,7 @@
 #include "import/ouverture.h"
 #include "numeric/caracteres.h"
 #include "numeric/dossiers.h"
+#include "numeric/enumerations.h"
 #include "numeric/etatdocument.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/hooks.h"
@@ -543,7 +544,10 @@ void TcommandesFichier::AjouteFichiers(const std::vector<std::string>& noms) {
     }
   }
   ajoutFichier = false;
-  ui_.envoieMaj(3);
+  ui_.envoieMaj(MajFichier);
+  // Every window told of the pages added, as for a page added one by one
+  // (a document merged brings several): a fitted model fits them.
+  if (ajoute) ui_.envoieMaj(MajAjoutPage);
   // A refused file leaves the document as it was, its flag too (whatever a
   // reader or the refresh set on the way); a merge marked it.
   if (!ajoute) revision.remet();

@@ -511,7 +511,8 @@ TEST_F(Fichiers, Fusion) {
   EXPECT_EQ(NbrePages, 2 * avant);
   EXPECT_EQ(derniereErreur(), "Impossible de fusionner des fichiers LAB");
   EXPECT_TRUE(ModifFichier);
-  EXPECT_EQ(ui.codes, std::vector<int>{MajFichier});
+  // Every window told of the pages added (a fitted model fits them).
+  EXPECT_EQ(ui.codes, (std::vector<int>{MajFichier, MajAjoutPage}));
   EXPECT_FALSE(ajoutFichier);
 }
 

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -24,14 +25,23 @@
 #include "shell/ui/aide_principale.h"
 #include "shell/ui/fenetreprincipale.h"
 
+// The texts of the boxes a lesson's window showed, in their order.
+inline QStringList& MessagesLecon() {
+  static QStringList vus;
+  return vus;
+}
+
 // The main window started over dossier for a lesson: its questions
 // ("Modification du graphe selon modèle ?", a row deletion) answered yes,
-// every other box closed, as the user would.
+// every other box closed, as the user would; their texts kept in
+// MessagesLecon().
 inline void DemarreLecon(const QString& dossier, std::unique_ptr<TFKorvanelMain>& fenetre,
                          std::unique_ptr<TreponseDialogue<QMessageBox>>& boites) {
   fenetre = DemarreFenetrePrincipale(dossier);
   QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
+  MessagesLecon().clear();
   boites = std::make_unique<TreponseDialogue<QMessageBox>>([](QMessageBox* b) {
+    if (MessagesLecon().isEmpty() || MessagesLecon().back() != b->text()) MessagesLecon() << b->text();
     if (QAbstractButton* oui = b->button(QMessageBox::Yes))
       oui->click();
     else if (auto* o = b->findChild<QPushButton*>("oui"))

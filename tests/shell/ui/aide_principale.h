@@ -110,6 +110,23 @@ inline bool EnregistreSous(TFKorvanelMain& fenetre, const QString& dossier, cons
   return true;
 }
 
+// File > Fusionner of the file chemin through its dialog. False when the
+// command did not run.
+inline bool FusionneParMenu(TFKorvanelMain& fenetre, const QString& chemin) {
+  QAction* a = fenetre.action("FileAddItem");
+  if (!a || !a->isEnabled()) return false;
+  plusTard<QFileDialog>([chemin](QFileDialog* d) {
+    d->setDirectory(QFileInfo(chemin).absolutePath());
+    QCoreApplication::processEvents();
+    auto* champ = d->findChild<QLineEdit*>("fileNameEdit");
+    QVERIFY(champ);
+    champ->setText(QFileInfo(chemin).fileName());
+    static_cast<QDialog*>(d)->accept();
+  });
+  a->trigger();
+  return true;
+}
+
 // File > Open of the file chemin through the open dialog, the filter of its
 // extension chosen. False when the command did not run.
 inline bool OuvreParMenu(TFKorvanelMain& fenetre, const QString& chemin) {

@@ -295,18 +295,7 @@ class TestAjustementsPages : public QObject {
     f.write(t.join("\n").toUtf8() + "\n");
     f.close();
     const int avant = NbrePages;
-    QAction* a = fenetre_->action("FileAddItem");
-    QVERIFY(a && a->isEnabled());
-    const QString nom = chemin("ajout.txt");
-    plusTard<QFileDialog>([nom](QFileDialog* d) {
-      d->setDirectory(QFileInfo(nom).absolutePath());
-      QCoreApplication::processEvents();
-      auto* champ = d->findChild<QLineEdit*>("fileNameEdit");
-      QVERIFY(champ);
-      champ->setText(QFileInfo(nom).fileName());
-      static_cast<QDialog*>(d)->accept();
-    });
-    a->trigger();
+    QVERIFY(FusionneParMenu(*fenetre_, chemin("ajout.txt")));
     calme();
     QCOMPARE(NbrePages, avant + 1);
     vaPage(NbrePages);

@@ -18,6 +18,17 @@
 // shown not computed is not computed, never shown with its old values nor
 // fitted again; a fit shown fitted is what "Ajuster" gives on the pages
 // the document holds.
+// Likewise pages fitted by any way (Ajuster, Recopier page, Pages > Trier,
+// Fusionner, a recovery, a reopened file) keep their fits through the
+// steps that change no page's data or model (a page parameter added, a
+// sheet line compiled with F2, the modelling options' OK, a page deleted,
+// the parameters graph's fit), whichever page is shown; a model changed on
+// one page leaves the other pages not computed or fitted to the new model,
+// never shown with the old one's results. Pages added to fitted pages
+// (copied, a document merged) come fitted, however many came at once; the
+// results box is the shown page's own; a box that tells a failure names
+// its cause. Then Save As .kxml opened in a fresh main window shows the
+// same, and each fit shown fitted is what "Ajuster" gives.
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
@@ -29,18 +40,25 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "analysis/grapheparam.h"
 #include "analysis/modeleglb.h"
 #include "analysis/ui/fenetregrapheparam.h"
 #include "datawindow/ui/fvaleurs.h"
+#include "datawindow/ui/nouvellegrandeurdlg.h"
+#include "datawindow/ui/pagecopydlg.h"
+#include "datawindow/ui/suppressiondlg.h"
 #include "docfiles/etatfichier.h"
 #include "docfiles/xmldoc.h"
 #include "document/generateur_document.h"
@@ -53,6 +71,7 @@
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/panneaumodele.h"
 #include "graphwindow/ui/vuegraphe.h"
+#include "modelling/ui/optionmodeledlg.h"
 #include "numeric/modules.h"
 #include "shell/ui/aide_lecons.h"
 #include "shell/ui/aide_principale.h"
@@ -65,6 +84,14 @@ namespace {
 enum class Tretouche { frappe, suppression, collage, selectionPages, boutonPages, espace };
 // How the document comes back.
 enum class Tvoie { kw3, kxml, recuperation };
+// How the fitted pages came: "Ajuster" alone, or then a fitted page copied,
+// the pages sorted, the document merged with itself, recovered, reopened.
+enum class Tarrivee { ajuster, recopie, tri, fusion, recuperation, rouvert };
+// The step taken on the fitted pages.
+// modeleChange: one more parameter t0 in the shared model (t0*t^3 added);
+// modeleDecale: t shifted by a new parameter t0, which the data cannot
+// tell from the others; either fitted on the shown page.
+enum class Tetape { parametrePage, ligneCompilee, options, pageSupprimee, grapheParam, modeleChange, modeleDecale };
 
 // What the user sees of the fits: each page's (shown in turn), the
 // parameters graph's, and which pages that graph takes.
@@ -246,9 +273,17 @@ class TestAjustementsRetouches : public QObject {
                                                      : pages[p]->ParamAjustes ? "ajustée" : "réglée");
       if (pages[p]->ModeleCalcule) {
         f->coeur().modelisation.MajResultat();
-        for (const TligneResultat& l : f->coeur().modelisation.resultat) t += " | " + QString::fromStdString(l.texte);
-        if (f->panneauVisible())
-          t += " | montré : " + f->panneau().memoResultat()->toPlainText().replace('\n', " | ");
+        QString propre;
+        for (const TligneResultat& l : f->coeur().modelisation.resultat) propre += " | " + QString::fromStdString(l.texte);
+        t += propre;
+        // The results box is the shown page's own.
+        if (f->panneauVisible()) {
+          const QString montre = f->panneau().memoResultat()->toPlainText().replace('\n', " | ");
+          if (" | " + montre != propre)
+            QTest::qFail(qPrintable(QString("page %1 montre : %2\nau lieu de :%3").arg(p).arg(montre, propre)), __FILE__,
+                         __LINE__);
+          t += " | montré : " + montre;
+        }
       }
       for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
         t += QString(" ; %1").arg(pages[p]->ValeurParam[ParamNormal][k], 0, 'g', 12);
@@ -366,6 +401,160 @@ class TestAjustementsRetouches : public QObject {
                                       .arg(parametreGlb(k)->valeurCourante, 0, 'g', 15)));
   }
 
+  // The document as the auto-save holds it now (kept as nom), then the
+  // program started again and "Récupération sauvegarde auto." of it.
+  void recupere(const QString& nom, int nbrePages) {
+    QVERIFY(ModifFichier);
+    fenetre_->commandes().SauveEtatCourant();
+    const QString cible = QString::fromStdString(nomFichierAutoSauvegarde);
+    QFile::remove(chemin(nom));
+    QVERIFY(QFile::copy(cible, chemin(nom)));
+    arrete();
+    demarre();
+    QFile::remove(cible);
+    QVERIFY(QFile::copy(chemin(nom), cible));
+    fenetre_->action("RecupItem")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(NbrePages, nbrePages, 60000);
+    LaisseCalculer();
+  }
+
+  // The fitted pages made or moved another way than "Ajuster".
+  void arrive(Tarrivee v, int pagesDocument) {
+    const int n = NbrePages;
+    switch (v) {
+      case Tarrivee::ajuster: break;
+      case Tarrivee::recopie: {
+        TreponseDialogue<TPageCopyDlg> copie([n](TPageCopyDlg* d) {
+          d->PageSE->setValue(n);
+          d->accept();
+        });
+        fenetre_->action("PageCopyItem")->trigger();
+        QTRY_COMPARE(NbrePages, n + 1);
+        QCOMPARE(copie.vus, 1);
+        break;
+      }
+      case Tarrivee::tri: {
+        TreponseDialogue<TSuppressionDlg> tri([](TSuppressionDlg* d) {
+          if (d->ListeVariableBox->count() > 0) d->ListeVariableBox->setCurrentRow(0);
+          d->accept();
+        });
+        QTRY_VERIFY(!DocumentOccupe());
+        fenetre_->action("PageTrierItem")->trigger();
+        QCOMPARE(tri.vus, 1);
+        break;
+      }
+      case Tarrivee::fusion: {
+        // The lesson's own file merged: its pages again, after the fitted ones.
+        QVERIFY(FusionneParMenu(*fenetre_, chemin("source.kw3")));
+        QTRY_COMPARE_WITH_TIMEOUT(NbrePages, n + pagesDocument, 60000);
+        break;
+      }
+      case Tarrivee::recuperation: recupere("arrivee.kw3", n); break;
+      case Tarrivee::rouvert:
+        enregistre("arrivee.kw3");
+        arrete();
+        demarre();
+        ouvre("arrivee.kw3");
+        QCOMPARE(NbrePages, n);
+        break;
+    }
+    LaisseCalculer();
+    // Pages added to a document whose pages are fitted come fitted, each
+    // on its own data, however many came at once.
+    for (int p = n + 1; p <= NbrePages; ++p)
+      QTRY_VERIFY2(pages[p]->ModeleCalcule || pages[p]->ModeleErrone, qPrintable(QString("page ajoutée %1 non ajustée").arg(p)));
+  }
+
+  // The step, with the shown page as it is.
+  void fait(Tetape e, const generateur::TanalyseGeneree& a) {
+    fenetre_->action("GrandeursItem")->trigger();
+    LaisseCalculer();
+    auto* valeurs = fenetre_->findChild<TFValeurs*>();
+    QVERIFY(valeurs);
+    const int n = NbrePages, p = pageCourante;
+    switch (e) {
+      case Tetape::parametrePage:
+        valeurs->ActiveOnglet(Tonglet::parametres);
+        plusTard<TNewVarDlg>([](TNewVarDlg* d) {
+          d->NomEdit->setText("mq");
+          d->UniteEdit->setText("g");
+          d->accept();
+        });
+        valeurs->action("AddParamBtn")->trigger();
+        QTRY_VERIFY(IndexNom("mq") != GrandeurInconnue);
+        break;
+      case Tetape::ligneCompilee:
+        valeurs->ActiveOnglet(Tonglet::expressions);
+        valeurs->memo()->setFocus();
+        valeurs->memo()->moveCursor(QTextCursor::End);
+        QTest::keyClick(valeurs->memo(), Qt::Key_Return);
+        QTest::keyClicks(valeurs->memo(), "wz=2*t");
+        QTest::keyClick(valeurs->memo(), Qt::Key_F2);
+        QTRY_VERIFY(IndexNom("wz") != GrandeurInconnue);
+        break;
+      case Tetape::options: {
+        bool vu = false;
+        plusTard<TOptionModeleDlg>([&vu](TOptionModeleDlg* d) {
+          vu = true;
+          d->OKBtn->click();
+        });
+        graphe()->AffichePanelModele(true);
+        graphe()->panneau().barreModele()->findChild<QAction*>("OptionsModeleBtn")->trigger();
+        QTRY_VERIFY(vu);
+        break;
+      }
+      case Tetape::pageSupprimee:
+        fenetre_->action("PageDelItem")->trigger();
+        QTRY_COMPARE(NbrePages, n - 1);
+        break;
+      case Tetape::grapheParam: {
+        fenetre_->action("GrapheConstItem")->trigger();
+        LaisseCalculer();
+        auto* g = EnfantMdi<TfgrapheParam>(*fenetre_);
+        QVERIFY(g);
+        g->AffichePanelModele(true);
+        if (g->MemoModele->toPlainText().trimmed().isEmpty())
+          g->MemoModele->setPlainText(QString::fromStdString(a.modeleParam));
+        QTest::mouseClick(g->AjusteBtn, Qt::LeftButton);
+        QTRY_VERIFY(ParamAjustesGlb);
+        break;
+      }
+      case Tetape::modeleChange:
+      case Tetape::modeleDecale:
+        graphe()->AffichePanelModele(true);
+        graphe()->panneau().memoModele()->setPlainText(
+            e == Tetape::modeleChange ? QString::fromStdString(a.modele) + "+t0*t^3"
+                                      : QString::fromStdString(a.modele).replace("*t", "*(t-t0)"));
+        graphe()->AjusteBtnClick();
+        QTRY_VERIFY(pages[p]->ModeleCalcule || pages[p]->ModeleErrone);
+        break;
+    }
+    LaisseCalculer();
+  }
+
+  // Which pages are computed (1) or not (0).
+  static QString pagesCalculees() {
+    QString t;
+    for (int p = 1; p <= NbrePages; ++p) t += pages[p]->ModeleCalcule ? '1' : '0';
+    return t;
+  }
+
+  // The lesson of graineLecon() written, opened and built (construit).
+  std::pair<generateur::TdocumentGenere, generateur::TanalyseGeneree> leconConstruite() {
+    std::pair<generateur::TdocumentGenere, generateur::TanalyseGeneree> l;
+    [&] {
+      const unsigned graine = graineLecon();
+      QVERIFY(graine > 0);
+      l.first = ecritGenere(graine, "source.kw3");
+      l.second = generateur::DecritAnalyse(l.first, true);
+      demarre();
+      ouvre("source.kw3");
+      QVERIFY(graphe());
+      construit(l.second);
+    }();
+    return l;
+  }
+
   // The first seed whose lesson has four pages or more, a line in the
   // parameters graph and a quantity to fit, and one constant: the
   // parameters graph opens on that constant and the model's first
@@ -405,14 +594,7 @@ private slots:
     QFETCH(int, voie);
     const auto r = static_cast<Tretouche>(retouche);
     const auto w = static_cast<Tvoie>(voie);
-    const unsigned graine = graineLecon();
-    QVERIFY(graine > 0);
-    const auto d = ecritGenere(graine, "source.kw3");
-    const auto a = generateur::DecritAnalyse(d, true);
-    demarre();
-    ouvre("source.kw3");
-    QVERIFY(graphe());
-    construit(a);
+    const auto [d, a] = leconConstruite();
     QVERIFY(!QTest::currentTestFailed());
     const Tvue avant = releve();
     QVERIFY(!QTest::currentTestFailed());
@@ -481,6 +663,63 @@ private slots:
     ajusterDonneCeQuiEstMontre(nom);
     QVERIFY(!QTest::currentTestFailed());
     ajusterSansValeurCachee(nom);
+  }
+
+  void ajustementGardeParChaqueVoie_data() {
+    QTest::addColumn<int>("arrivee");
+    QTest::addColumn<int>("etape");
+    QTest::addColumn<bool>("premiere");
+    const char* arrivees[] = {"Ajuster", "Recopier page", "Trier", "Fusionner", "récupération", "rouvert"};
+    const char* etapes[] = {"paramètre de page", "ligne compilée F2", "options OK", "page supprimée",
+                            "graphe des paramètres", "modèle changé", "modèle décalé de t0"};
+    for (int v = 0; v < 6; ++v)
+      for (int e = 0; e < 7; ++e)
+        for (bool premiere : {false, true})
+          QTest::newRow(qPrintable(QString("%1, %2, %3").arg(arrivees[v], etapes[e], premiere ? "page 1" : "dernière page")))
+              << v << e << premiere;
+  }
+  void ajustementGardeParChaqueVoie() {
+    QFETCH(int, arrivee);
+    QFETCH(int, etape);
+    QFETCH(bool, premiere);
+    const auto e = static_cast<Tetape>(etape);
+    const auto [d, a] = leconConstruite();
+    QVERIFY(!QTest::currentTestFailed());
+    arrive(static_cast<Tarrivee>(arrivee), d.pages());
+    QVERIFY(!QTest::currentTestFailed());
+    const int montree = premiere ? 1 : NbrePages;
+    VaPage(*fenetre_, montree);
+    const QString avant = pagesCalculees();
+    fait(e, a);
+    QVERIFY(!QTest::currentTestFailed());
+    if (e == Tetape::modeleChange || e == Tetape::modeleDecale) {
+      // The other pages: not computed, or fitted to the new model (checked
+      // below against "Ajuster"), never computed by hand with old values.
+      for (int p = 1; p <= NbrePages; ++p)
+        QVERIFY2(!pages[p]->ModeleCalcule || pages[p]->ParamAjustes,
+                 qPrintable(QString("page %1 calculée sans ajustement après le modèle changé").arg(p)));
+    } else {
+      QString attendu = avant;
+      if (e == Tetape::pageSupprimee) attendu.remove(montree - 1, 1);
+      QTRY_COMPARE(pagesCalculees(), attendu);
+    }
+    // A box that tells a failure names what failed.
+    for (const QString& m : MessagesLecon())
+      QVERIFY2(!m.trimmed().endsWith(':'), qPrintable("message sans sa cause : " + m));
+    const QString montres = etats();
+    enregistre("etape.kxml");
+    const Tvue vue = releve();
+    QVERIFY(!QTest::currentTestFailed());
+    ajusterDonneCeQuiEstMontre("après l'étape");
+    QVERIFY(!QTest::currentTestFailed());
+    arrete();
+    demarre();
+    ouvre("etape.kxml");
+    QVERIFY(graphe());
+    QTRY_COMPARE(etats(), montres);
+    compare(vue, releve(), "etape.kxml");
+    QVERIFY(!QTest::currentTestFailed());
+    ajusterDonneCeQuiEstMontre("etape.kxml");
   }
 };
 
