@@ -274,7 +274,7 @@ TvalidationParam TgrillesParam::ValideCelluleParam(int c, int r, const std::stri
   if (g->fonct.genreC != g_experimentale && g->fonct.genreC != g_equation) return res;
   double x = NaN;
   try {
-    x = StrToValeur(texte, g->FormatU);
+    x = StrToValeur(texte, g->FormatU, g->enDegres());
   } catch (const std::exception&) {
     x = NaN;  // an empty or malformed text leaves the constant missing
   }

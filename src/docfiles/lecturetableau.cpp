@@ -932,7 +932,7 @@ bool TFormDDE::LitLigneValeurs(bool constantes, std::string_view ligne, int nomb
     const int q = carte[static_cast<std::size_t>(k)];
     // The one reading of a cell: a number, a date, a time, or a text.
     double v;
-    TgenreValeur genre = LitCelluleTableau(champ, v, grandeurDe(q) && grandeurDe(q)->nomUnite() == "\u00B0");
+    TgenreValeur genre = LitCelluleTableau(champ, v, grandeurDe(q) && grandeurDe(q)->enDegres());
     if (genre == TgenreValeur::date || genre == TgenreValeur::heure || genre == TgenreValeur::dateHeure) {
       if (Tgrandeur* g = grandeurDe(q)) g->FormatU = genre == TgenreValeur::date ? fDate : genre == TgenreValeur::heure ? fTime : fDateTime;
       if (genre == TgenreValeur::date) colonneDate = q;

@@ -284,7 +284,7 @@ TgenreValeur valeurCellule(TlecteurCSV& L, int i, int q, double& v) {
   v = L.valeurs[k];
   Tgrandeur* gr = grandeurs[static_cast<std::size_t>(q)];
   if (g == TgenreValeur::nombre) return g;
-  if (g == TgenreValeur::texte && gr->nomUnite() == "\u00B0") return LitCelluleTableau(L.cellules[k], v, true);
+  if (g == TgenreValeur::texte && gr->enDegres()) return LitCelluleTableau(L.cellules[k], v, true);
   if (g == TgenreValeur::date) gr->FormatU = fDate;
   else if (g == TgenreValeur::heure) gr->FormatU = fTime;
   else if (g == TgenreValeur::dateHeure) gr->FormatU = fDateTime;

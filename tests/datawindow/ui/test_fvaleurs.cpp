@@ -22,6 +22,7 @@
 #include "cheminsessai.h"
 #include "computation/feuille.h"
 #include "datawindow/ui/fvaleurs.h"
+#include "docfiles/cellules.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "computation/recalcul.h"
@@ -699,6 +700,62 @@ private slots:
     QCOMPARE(v->currentIndex(), cellule);
     QCOMPARE(v->model()->data(cellule).toString(), montre);
     QTRY_VERIFY(v->hasFocus());
+  }
+
+  // A value pasted or typed in a cell reads as a table's cell reads under
+  // the same quantity: degrees, minutes and seconds, blanks grouping
+  // thousands; what the table reads as no value is refused with its
+  // reason, and the cell keeps its value.
+  void celluleLueCommeDansUnTableau_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("unite");
+    for (const char* texte :
+         {"12 30", "-5 30", "12 30 15", "5 49,9", "5 049.9", "12 000", "1 500 000", "12\u00A0000", "12 75",
+          "12 030 15", "1 23", "12\u00B030'", "12\u00B075'", "12\u00B030'75\"", "12\u00B030'15''", "30'15\"",
+          "30'", "12,5\u00B030'", "-0\u00B030'", "12.5\u00B0", "12:30", "12:75"})
+      for (const char* unite : {"\u00B0", "m"})
+        QTest::newRow((std::string(texte) + " en " + unite).c_str()) << QString(texte) << QString(unite);
+  }
+  void celluleLueCommeDansUnTableau() {
+    QFETCH(QString, texte);
+    QFETCH(QString, unite);
+    document(3);
+    grandeurs[1]->setNomUnite(unite.toStdString());
+    f_->ActiveOnglet(Tonglet::tableau);
+    f_->coeur().tableau.MajGridVariab = true;
+    f_->TraceGridVariab();
+    QTableView* v = f_->grilleVariab();
+    const QModelIndex cellule = v->model()->index(1, 1);
+    QApplication::setActiveWindow(f_.get());
+    v->setFocus();
+    v->setCurrentIndex(cellule);
+    const QString montre = v->model()->data(cellule).toString();
+    // The table's reading; a time of day ("12:30") is the grid's degrees
+    // and minutes, as 12°30.
+    std::string cellText = texte.toStdString();
+    if (const auto p = cellText.find(':'); p != std::string::npos) cellText.replace(p, 1, "\u00B0");
+    double attendue = 0;
+    const bool lue = LitCelluleTableau(cellText, attendue, unite == "\u00B0") == TgenreValeur::nombre;
+    QTest::keyClicks(v, "1");  // opens the editor with the key
+    QLineEdit* editeur = nullptr;
+    for (QLineEdit* e : v->findChildren<QLineEdit*>())
+      if (e->isVisible()) editeur = e;
+    QVERIFY(editeur);
+    editeur->setText(texte);  // pasted
+    const std::size_t erreurs = journalHooks().compte(TJournalHooks::Genre::erreur);
+    QTest::keyClick(editeur, Qt::Key_Return);
+    if (lue) {
+      QTRY_COMPARE(pages[1]->ValeurVar[1][1], attendue);
+      QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreurs);
+      return;
+    }
+    QTRY_COMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreurs + 1);
+    const std::string message = journalHooks().dernier(TJournalHooks::Genre::erreur);
+    QVERIFY2(message.find(texte.toStdString()) != std::string::npos && message.find(" n'est pas ") != std::string::npos,
+             message.c_str());
+    QCOMPARE(pages[1]->ValeurVar[1][1], 4.0);
+    QCOMPARE(pages[1]->nmes(), 3);
+    QCOMPARE(v->model()->data(cellule).toString(), montre);
   }
 
   // Delete removes the selected lines only when more than one cell is selected.
