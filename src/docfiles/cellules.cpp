@@ -392,6 +392,25 @@ std::size_t JointLignes(char* texte, std::size_t taille) {
   return e;
 }
 
+namespace {
+
+// A unit as written, the unit words of instruments' exports read as units.
+std::string uniteDuMot(std::string_view u) {
+  static const struct {
+    std::string_view mot, unite;
+  } mots[] = {{"Second", "s"}, {"second", "s"},  {"Volt", "V"},       {"Volts", "V"},     {"Volt\u00B2", "V2"},
+              {"Ampere", "A"}, {"Amperes", "A"}, {"Ampere\u00B2", "A2"}, {"degrees", "\u00B0"}, {"deg", "\u00B0"},
+              {"undefined", ""}, {"au", "ua"},    {"au/d", "ua/j"},    {"n", "N"}};
+  std::string unite(u);
+  for (const auto& m : mots)
+    if (u == m.mot) unite.assign(m.unite);
+  // "Â°": a degree sign of UTF-8 read as Windows-1252.
+  if (const std::size_t a = unite.find("\u00C2\u00B0"); a != std::string::npos) unite.erase(a, 2);
+  return unite;
+}
+
+}  // namespace
+
 bool LitTitreColonne(std::string_view titre, std::string& nom, std::string& unite) {
   const std::string_view t = rogne(titre);
   nom.assign(t);
@@ -426,15 +445,13 @@ bool LitTitreColonne(std::string_view titre, std::string& nom, std::string& unit
     return false;
   }
   nom.assign(n);
-  static const struct {
-    std::string_view mot, unite;
-  } mots[] = {{"Second", "s"}, {"second", "s"}, {"Volt", "V"},       {"degrees", "\u00B0"}, {"deg", "\u00B0"},
-              {"undefined", ""},         {"au", "ua"},          {"au/d", "ua/j"},
-              {"n", "N"}};
-  unite.assign(u);
-  for (const auto& m : mots)
-    if (u == m.mot) unite.assign(m.unite);
-  // "Â°": a degree sign of UTF-8 read as Windows-1252.
-  if (const std::size_t a = unite.find("\u00C2\u00B0"); a != std::string::npos) unite.erase(a, 2);
+  unite = uniteDuMot(u);
   return true;
+}
+
+std::string UniteDeCellule(std::string_view cellule) {
+  std::string_view u = rogne(cellule);
+  if (u.size() >= 2 && ((u.front() == '(' && u.back() == ')') || (u.front() == '[' && u.back() == ']')))
+    u = rogne(u.substr(1, u.size() - 2));
+  return uniteDuMot(u);
 }

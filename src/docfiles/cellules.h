@@ -126,3 +126,8 @@ std::size_t JointLignes(char* texte, std::size_t taille);
 // title is the name.
 // Names and units trimmed; the readers clean the names their own way.
 bool LitTitreColonne(std::string_view titre, std::string& nom, std::string& unite);
+// A cell of a units row under the names, read alike by every reader of
+// tables: trimmed, out of its brackets ("(s)", "[V]"), the unit words of
+// instruments' exports read as units as in a title (second: s, Volt: V,
+// Volt²: V2, degrees: °; undefined: none).
+std::string UniteDeCellule(std::string_view cellule);

@@ -723,11 +723,9 @@ void TFormDDE::LitUnites(bool constantes, std::string_view ligne) {
   std::vector<std::string_view> champs;
   DecoupeChamps(ligne, separateurCSV, champs);
   for (std::size_t c = 0; c < champs.size() && c < TailleCarteColonnes; ++c) {
-    std::string_view f = champs[c];
-    if (!f.empty() && f.front() == '(') f.remove_prefix(1);
-    if (!f.empty() && f.back() == ')') f.remove_suffix(1);
+    const std::string f = UniteDeCellule(champs[c]);
     if (f.empty() || prec[c]) continue;
-    poseUnite(grandeurDe(carte[c]), std::string(f));
+    poseUnite(grandeurDe(carte[c]), f);
   }
   if (!constantes && isOrphy && NbreVariab > 0 &&
       grandeurs[indexVariab[static_cast<std::size_t>(NbreVariab - 1)]]->nom == "numero") {

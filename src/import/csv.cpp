@@ -531,11 +531,7 @@ bool nouveauDocument(TlecteurCSV& L) {
     if (!L.uniteTrouvee && !L.finDonnees && (!L.ligneDonnees || ligneDeMots(L))) {
       for (int i = 0; i < L.nbreCellules; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
-        std::string u = L.cellules[k];
-        if (u == "Volt\u00B2") u = "V2";
-        else if (u == "Ampere\u00B2") u = "A2";
-        else if (u == "Volt") u = "V";
-        else if (u == "second") u = "s";
+        std::string u = UniteDeCellule(L.cellules[k]);
         if (Contient(u, "_Time") && Contient(u, "1")) {
           u = "s";
           const TcodeGrandeur q = IndexGrandeur(L.noms[k]);
@@ -634,7 +630,7 @@ bool ajoutPage(TlecteurCSV& L) {
       if ((L.ligneDonnees && !ligneDeMots(L)) || L.finDonnees) break;
       if (n == 0 && !L.uniteTrouvee)
         for (int k = 0; k < L.nbreCellules; ++k)
-          unitesLigne.emplace_back(RogneBlancs(L.cellules[static_cast<std::size_t>(k)]));
+          unitesLigne.emplace_back(UniteDeCellule(L.cellules[static_cast<std::size_t>(k)]));
     }
   // Cells beyond the names (or of a table without names): columns without
   // a name, kept all the same.
