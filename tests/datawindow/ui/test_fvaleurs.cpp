@@ -706,26 +706,45 @@ private slots:
   // the same quantity: degrees, minutes and seconds, blanks grouping
   // thousands; what the table reads as no value is refused with its
   // reason, and the cell keeps its value.
+  // The same in the grid of the page constants.
   void celluleLueCommeDansUnTableau_data() {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("unite");
+    QTest::addColumn<bool>("constante");
     for (const char* texte :
          {"12 30", "-5 30", "12 30 15", "5 49,9", "5 049.9", "12 000", "1 500 000", "12\u00A0000", "12 75",
           "12 030 15", "1 23", "12\u00B030'", "12\u00B075'", "12\u00B030'75\"", "12\u00B030'15''", "30'15\"",
           "30'", "12,5\u00B030'", "-0\u00B030'", "12.5\u00B0", "12:30", "12:75"})
       for (const char* unite : {"\u00B0", "m"})
-        QTest::newRow((std::string(texte) + " en " + unite).c_str()) << QString(texte) << QString(unite);
+        for (const bool constante : {false, true})
+          QTest::newRow((std::string(texte) + " en " + unite + (constante ? ", constante" : "")).c_str())
+              << QString(texte) << QString(unite) << constante;
   }
   void celluleLueCommeDansUnTableau() {
     QFETCH(QString, texte);
     QFETCH(QString, unite);
+    QFETCH(bool, constante);
     document(3);
-    grandeurs[1]->setNomUnite(unite.toStdString());
-    f_->ActiveOnglet(Tonglet::tableau);
-    f_->coeur().tableau.MajGridVariab = true;
-    f_->TraceGridVariab();
     QTableView* v = f_->grilleVariab();
-    const QModelIndex cellule = v->model()->index(1, 1);
+    QModelIndex cellule;
+    const int k = constante ? AjouteExperimentale("\u03B8", Constante) : 1;
+    grandeurs[k]->setNomUnite(unite.toStdString());
+    const auto valeur = [k, constante]() -> double& {
+      return constante ? pages[1]->ValeurConst[k] : pages[1]->ValeurVar[1][1];
+    };
+    if (constante) {
+      grandeurs[k]->fonct.genreC = g_experimentale;
+      ConstruitListes();
+      valeur() = 4;
+      f_->ActiveOnglet(Tonglet::parametres);
+      v = f_->grilleParam();
+      cellule = v->model()->index(0, 0);
+    } else {
+      f_->ActiveOnglet(Tonglet::tableau);
+      f_->coeur().tableau.MajGridVariab = true;
+      f_->TraceGridVariab();
+      cellule = v->model()->index(1, 1);
+    }
     QApplication::setActiveWindow(f_.get());
     v->setFocus();
     v->setCurrentIndex(cellule);
@@ -745,7 +764,7 @@ private slots:
     const std::size_t erreurs = journalHooks().compte(TJournalHooks::Genre::erreur);
     QTest::keyClick(editeur, Qt::Key_Return);
     if (lue) {
-      QTRY_COMPARE(pages[1]->ValeurVar[1][1], attendue);
+      QTRY_COMPARE(valeur(), attendue);
       QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreurs);
       return;
     }
@@ -753,7 +772,7 @@ private slots:
     const std::string message = journalHooks().dernier(TJournalHooks::Genre::erreur);
     QVERIFY2(message.find(texte.toStdString()) != std::string::npos && message.find(" n'est pas ") != std::string::npos,
              message.c_str());
-    QCOMPARE(pages[1]->ValeurVar[1][1], 4.0);
+    QCOMPARE(valeur(), 4.0);
     QCOMPARE(pages[1]->nmes(), 3);
     QCOMPARE(v->model()->data(cellule).toString(), montre);
   }
