@@ -99,6 +99,14 @@ class TestFValeurs : public QObject {
     f_->MajBtnClick();
   }
 
+  // The values grid shown, its cell of point 2 and y.
+  QModelIndex celluleDuTableau() {
+    f_->ActiveOnglet(Tonglet::tableau);
+    f_->coeur().tableau.MajGridVariab = true;
+    f_->TraceGridVariab();
+    return f_->grilleVariab()->model()->index(1, 1);
+  }
+
 private slots:
   void init() {
     DemarreCoeur();
@@ -673,10 +681,7 @@ private slots:
       v = f_->grilleParamGlb();
       cellule = v->model()->index(0, 1);
     } else {
-      f_->ActiveOnglet(Tonglet::tableau);
-      f_->coeur().tableau.MajGridVariab = true;
-      f_->TraceGridVariab();
-      cellule = v->model()->index(1, 1);
+      cellule = celluleDuTableau();
     }
     QApplication::setActiveWindow(f_.get());
     QVERIFY(v->isVisible());
@@ -740,10 +745,7 @@ private slots:
       v = f_->grilleParam();
       cellule = v->model()->index(0, 0);
     } else {
-      f_->ActiveOnglet(Tonglet::tableau);
-      f_->coeur().tableau.MajGridVariab = true;
-      f_->TraceGridVariab();
-      cellule = v->model()->index(1, 1);
+      cellule = celluleDuTableau();
     }
     QApplication::setActiveWindow(f_.get());
     v->setFocus();
