@@ -249,6 +249,16 @@ TvalidationParam TgrillesParam::ValideCelluleParam(int c, int r, const std::stri
   const int q = indexConst[static_cast<std::size_t>((c - 1) / k())];
   Tgrandeur* g = grandeurs[static_cast<std::size_t>(q)];
   const bool incertitude = k() == 2 && c % 2 == 0;
+  // A text that is no value is refused before anything changes; an empty
+  // one leaves the constant missing.
+  double x = NaN;
+  if (g->fonct.genreC != g_texte && !RogneBlancs(texte).empty()) try {
+      x = StrToValeur(texte, g->FormatU, g->enDegres());
+    } catch (const std::exception& e) {
+      res.erreur = true;
+      res.message = dynamic_cast<const EGetFloatError*>(&e) ? MessageValeurIncorrecte(texte) : std::string(e.what());
+      return res;
+    }
   int p = r - 1;
   if (ModeAcquisition == acqSimulation && r == NbrePages + 2) {
     // A page to come, typed in the extra row.
@@ -272,12 +282,6 @@ TvalidationParam TgrillesParam::ValideCelluleParam(int c, int r, const std::stri
     return res;
   }
   if (g->fonct.genreC != g_experimentale && g->fonct.genreC != g_equation) return res;
-  double x = NaN;
-  try {
-    x = StrToValeur(texte, g->FormatU);
-  } catch (const std::exception&) {
-    x = NaN;  // an empty or malformed text leaves the constant missing
-  }
   bool etaitInvalide = false;
   if (incertitude) {
     page.IncertConst[static_cast<std::size_t>(q)] = x;

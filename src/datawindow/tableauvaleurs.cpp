@@ -148,8 +148,8 @@ bool FiltreToucheGrille(char32_t& touche, const Tgrandeur& g, bool& triAfaire) {
     case fDate: return controle || chiffre || parmi(U"./");
     default: break;
   }
-  if (g.nomUnite() == "\u00B0") {
-    if (controle || chiffre || parmi(U"\"'+-.:\u00B0")) {
+  if (g.enDegres()) {
+    if (controle || chiffre || parmi(U" \"'+-.:\u00B0")) {
       triAfaire = true;
       return true;
     }
@@ -352,7 +352,7 @@ TvalidationCellule TtableauVariab::ValideCelluleVariab(int c, int r, const std::
   try {
     double x = NaN;
     // The text is read as shown: with the column's display prefix.
-    if (!texte.empty()) x = (incertitude ? GetFloat(texte) : StrToValeur(texte, g->FormatU)) / g->CoeffAff;
+    if (!texte.empty()) x = (incertitude ? GetFloat(texte) : StrToValeur(texte, g->FormatU, g->enDegres())) / g->CoeffAff;
     if (!reserveLigne(*p, point)) return res;
     TVecteur& v = incertitude ? p->incertitudeEcrite(q) : p->ValeurVar[static_cast<std::size_t>(q)];
     if (incertitude && v.size() <= static_cast<std::size_t>(point)) v.resize(p->ValeurVar[static_cast<std::size_t>(q)].size(), NaN);
@@ -383,7 +383,7 @@ TvalidationCellule TtableauVariab::ValideCelluleVariab(int c, int r, const std::
           v[static_cast<std::size_t>(M)] = v[static_cast<std::size_t>(M - 1)] + d1;
           const std::string montre = TexteCelluleVariab(c, M + 2);
           try {
-            v[static_cast<std::size_t>(M)] = StrToValeur(montre, g->FormatU) / g->CoeffAff;
+            v[static_cast<std::size_t>(M)] = StrToValeur(montre, g->FormatU, g->enDegres()) / g->CoeffAff;
           } catch (const std::exception&) {
             v[static_cast<std::size_t>(M)] = NaN;
           }
@@ -428,7 +428,7 @@ bool TtableauVariab::SetValeurVariab(int c, int r, const std::string& texte, std
   }
   if (!estNumerique(*g)) return false;
   try {
-    const double x = incertitude ? GetFloat(texte) : StrToValeur(texte, g->FormatU);
+    const double x = incertitude ? GetFloat(texte) : StrToValeur(texte, g->FormatU, g->enDegres());
     TVecteur& v = incertitude ? p->incertitudeEcrite(q) : p->ValeurVar[static_cast<std::size_t>(q)];
     if (static_cast<std::size_t>(point) >= v.size()) return false;
     v[static_cast<std::size_t>(point)] = x;

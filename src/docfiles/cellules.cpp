@@ -12,14 +12,6 @@
 #include "numeric/reels.h"
 #include "numeric/utf8.h"
 
-std::size_t BlancGroupe(std::string_view s, std::size_t i) {
-  if (i >= s.size()) return 0;
-  if (s[i] == ' ') return 1;
-  if (s.compare(i, 2, "\xC2\xA0") == 0) return 2;
-  if (s.compare(i, 3, "\xE2\x80\xAF") == 0) return 3;
-  return 0;
-}
-
 namespace {
 
 std::string_view rogne(std::string_view s) {
@@ -42,30 +34,6 @@ std::string_view rogne(std::string_view s) {
     if (const std::size_t n = blancFin(s)) s.remove_suffix(n);
     else break;
   return s;
-}
-
-// A number whose integer digits are grouped by three ("12 000", "-1 500,25"):
-// the digits without the blanks, then read as a number. False when the
-// groups are not those of thousands.
-bool nombreGroupe(std::string_view s, double& v) {
-  std::string compact;
-  std::size_t i = 0;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) compact += s[i++];
-  std::size_t groupe = 0;
-  while (i < s.size() && chiffreDecimal(s[i])) compact += s[i++], ++groupe;
-  if (groupe == 0 || groupe > 3) return false;
-  bool groupes = false;
-  while (const std::size_t b = BlancGroupe(s, i)) {
-    i += b;
-    std::size_t n = 0;
-    while (i < s.size() && chiffreDecimal(s[i])) compact += s[i++], ++n;
-    if (n != 3) return false;
-    groupes = true;
-  }
-  if (!groupes) return false;
-  compact.append(s.substr(i));
-  const char sep = compact.find(',') != std::string::npos ? ',' : '.';
-  return TexteReel(compact, sep, v);
 }
 
 // The error value a spreadsheet writes in place of a result it could not
@@ -187,37 +155,6 @@ bool heure(std::string_view s, double& fraction) {
   return true;
 }
 
-// Degrees with minutes and seconds: 12°30'15", 12°30', 12 30 15, 12 30.
-// Minutes and seconds have at most two digits before their decimal: three
-// after a blank group thousands ("5 049,9" is 5049.9, "12 000" 12000).
-bool angle(std::string_view s, double& v) {
-  bool negatif = false;
-  std::size_t i = 0;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negatif = s[i++] == '-';
-  double parties[3] = {0, 0, 0};
-  int n = 0;
-  bool marque = false;
-  while (i < s.size() && n < 3) {
-    const std::size_t debut = i;
-    while (i < s.size() && (chiffreDecimal(s[i]) || s[i] == '.' || s[i] == ',')) ++i;
-    if (i == debut) return false;
-    if (const std::string_view partie = s.substr(debut, i - debut);
-        n > 0 && std::min(partie.find_first_of(".,"), partie.size()) > 2)
-      return false;
-    std::string t(s.substr(debut, i - debut));
-    if (!TexteReel(t, t.find(',') != std::string::npos ? ',' : '.', parties[n])) return false;
-    ++n;
-    // The mark after the part: °, ', " or blanks.
-    if (s.compare(i, 2, "\xC2\xB0") == 0) i += 2, marque = true;
-    else if (i < s.size() && (s[i] == '\'' || s[i] == '"')) ++i;
-    while (i < s.size() && s[i] == ' ') ++i;
-  }
-  if (i != s.size() || n < (marque ? 1 : 2) || parties[1] >= 60 || parties[2] >= 60) return false;
-  v = parties[0] + parties[1] / 60 + parties[2] / 3600;
-  if (negatif) v = -v;
-  return true;
-}
-
 }  // namespace
 
 TgenreValeur LitCelluleTableau(std::string_view cellule, double& v, bool enDegres) {
@@ -251,13 +188,11 @@ TgenreValeur LitCelluleTableau(std::string_view cellule, double& v, bool enDegre
   if (!chiffreDecimal(premier) && premier != '-' && premier != '+' && premier != '.' && premier != ',')
     return TgenreValeur::texte;
   double x;
-  // Degrees and minutes: marked (12°30'), or between blanks in a quantity
-  // of degrees only ("12 000" is a number).
-  if ((enDegres || s.find("\xC2\xB0") != std::string_view::npos) && angle(s, x)) {
+  if (LitAngle(s, enDegres, x)) {
     v = x;
     return TgenreValeur::nombre;
   }
-  if (TexteReel(s, '.', x) || TexteReel(s, ',', x) || nombreGroupe(s, x)) {
+  if (TexteReel(s, '.', x) || TexteReel(s, ',', x) || LitNombreGroupe(s, x)) {
     v = x;
     return TgenreValeur::nombre;
   }
@@ -526,14 +461,13 @@ std::size_t JointLignes(char* texte, std::size_t taille) {
 
 namespace {
 
-// A unit as a title or a units row writes it: the unit words of
-// instruments' exports read as units.
+// A unit as written, the unit words of instruments' exports read as units.
 std::string uniteDuMot(std::string_view u) {
   static const struct {
     std::string_view mot, unite;
-  } mots[] = {{"Second", "s"}, {"second", "s"}, {"Volt", "V"},       {"degrees", "\u00B0"}, {"deg", "\u00B0"},
-              {"undefined", ""},         {"au", "ua"},          {"au/d", "ua/j"},
-              {"n", "N"}};
+  } mots[] = {{"Second", "s"}, {"second", "s"},  {"Volt", "V"},       {"Volts", "V"},     {"Volt\u00B2", "V2"},
+              {"Ampere", "A"}, {"Amperes", "A"}, {"Ampere\u00B2", "A2"}, {"degrees", "\u00B0"}, {"deg", "\u00B0"},
+              {"undefined", ""}, {"au", "ua"},    {"au/d", "ua/j"},    {"n", "N"}};
   std::string unite(u);
   for (const auto& m : mots)
     if (u == m.mot) unite.assign(m.unite);
@@ -582,7 +516,7 @@ bool LitTitreColonne(std::string_view titre, std::string& nom, std::string& unit
   return true;
 }
 
-std::string LitUniteSeule(std::string_view cellule) {
+std::string UniteDeCellule(std::string_view cellule) {
   std::string_view u = rogne(cellule);
   if (u.size() >= 2 && ((u.front() == '(' && u.back() == ')') || (u.front() == '[' && u.back() == ']')))
     u = rogne(u.substr(1, u.size() - 2));

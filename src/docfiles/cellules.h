@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "numeric/litnombre.h"
+
 // What a cell holds. Dates and times are day numbers (days from 30 December
 // 1899, the time of day as the fraction of a day).
 enum class TgenreValeur : std::uint8_t { vide, nombre, date, heure, dateHeure, texte };
@@ -22,14 +24,10 @@ enum class TgenreValeur : std::uint8_t { vide, nombre, date, heure, dateHeure, t
 // - a date then a time, between them a blank or a "T" (ISO 8601), a final
 //   "Z" allowed, or an offset from UTC after the seconds ("+01:00",
 //   "-0500"): the instant is then read in UTC;
-// - degrees and minutes 12°30', 12°30'15" (minutes and seconds below 60);
-//   with angle (a quantity in degrees) also 12 30 15;
+// - degrees and minutes 12°30', 12°30'15"; with angle (a quantity in
+//   degrees) also 12 30 15: LitAngle, the rule of a typed angle too;
 // - anything else: texte (NaN).
 TgenreValeur LitCelluleTableau(std::string_view cellule, double& valeur, bool angle = false);
-
-// Length of a blank that may group digits at s[i] (' ', U+00A0, U+202F in
-// UTF-8); 0 when none.
-std::size_t BlancGroupe(std::string_view s, std::size_t i);
 
 // A value read: a number, a date or a time.
 inline bool EstValeur(TgenreValeur g) { return g != TgenreValeur::vide && g != TgenreValeur::texte; }
@@ -144,8 +142,8 @@ std::size_t JointLignes(char* texte, std::size_t taille);
 // title is the name.
 // Names and units trimmed; the readers clean the names their own way.
 bool LitTitreColonne(std::string_view titre, std::string& nom, std::string& unite);
-
-// The unit a cell of a units row gives, alike on every reader of tables:
-// trimmed, without the brackets that enclose it ("(s)", "[V]"), the unit
-// words of instruments' exports read as units (as LitTitreColonne).
-std::string LitUniteSeule(std::string_view cellule);
+// A cell of a units row under the names, read alike by every reader of
+// tables: trimmed, out of its brackets ("(s)", "[V]"), the unit words of
+// instruments' exports read as units as in a title (second: s, Volt: V,
+// Volt²: V2, degrees: °; undefined: none).
+std::string UniteDeCellule(std::string_view cellule);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "docfiles/cellules.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/echange.h"
 #include "document/grandeur.h"
@@ -102,32 +103,10 @@ std::string texteHeure(std::string s) {
   return r;
 }
 
-double texteAngle(const std::string& s) {
-  std::string d = "0", m = "0", sec = "0";
-  const bool marques = contient(s, "\u00B0") || contient(s, "'");
-  if (marques) {
-    std::string run;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-      const char c = s[i];
-      if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.') {
-        run += c;
-        continue;
-      }
-      if (s.compare(i, 2, "\u00B0") == 0) d = run.empty() ? "0" : run;
-      else if (c == '\'') m = run.empty() ? "0" : run;
-      else if (c == '"') sec = run.empty() ? "0" : run;
-      run.clear();
-    }
-  } else if (!contient(s, " ")) {
-    return StrToReel(s);
-  } else {
-    const auto it = items(s, ' ');
-    if (!it.empty()) d = it[0];
-    if (it.size() > 1) m = it[1];
-    if (it.size() > 2) sec = it[2];
-  }
-  const double v = std::abs(static_cast<double>(entier(d))) + entier(m) / 60.0 + StrToReel(sec) / 3600.0;
-  return RogneBlancs(d).rfind('-', 0) == 0 ? -v : v;
+// An angle of the listing in degrees, read as a table's cell in degrees
+// is read (LitAngle: 10°30'36", +10 30 00.0, 12.25): false when it is none.
+bool texteAngle(const std::string& s, double& v) {
+  return LitCelluleTableau(RogneBlancs(s), v, true) == TgenreValeur::nombre;
 }
 
 // yyyy-mm-dd as days since 30 December 1899.
@@ -338,6 +317,8 @@ bool TFormDDE::ImporteEphemeride(bool Miriade) {
   int lignes = 0;
   double t0 = NaN;
   std::string dateCourante, heureCourante;
+  long long anglesIllisibles = 0;  // read without a value, the user told
+  std::string premierIllisible;
   for (; i < donnees.size() && donnees[i].size() > 16 && lignes < MaxLignesEph; ++i, ++lignes) {
     std::vector<std::string> it = items(donnees[i], Miriade ? ',' : ' ');
     if (Miriade && !it.empty()) it.erase(it.begin());
@@ -371,8 +352,13 @@ bool TFormDDE::ImporteEphemeride(bool Miriade) {
         auto r = std::to_chars(tampon, tampon + sizeof tampon, fractionJour(heures.back()));
         cible.assign(tampon, r.ptr);
       } else if (v.Utile && (v.Nom == "\u03BB" || v.Nom == "\u03B2" || v.Nom == "\u03B4")) {
+        double angle;
+        if (!texteAngle(item, angle)) {
+          if (anglesIllisibles++ == 0) premierIllisible = item;
+          continue;
+        }
         char tampon[40];
-        auto r = std::to_chars(tampon, tampon + sizeof tampon, texteAngle(item));
+        auto r = std::to_chars(tampon, tampon + sizeof tampon, angle);
         cible.assign(tampon, r.ptr);
       } else if (v.Utile && v.Nom == "\u03B1") {
         char tampon[40];
@@ -384,6 +370,7 @@ bool TFormDDE::ImporteEphemeride(bool Miriade) {
     }
   }
   if (nbreColonnes < 2 || lignes <= 2) return false;
+  SignaleCellulesIllisibles(anglesIllisibles, premierIllisible);
 
   AjouteLigneMemo("'Donn\u00E9es de l'institut de m\u00E9canique c\u00E9leste et de calcul des \u00E9ph\u00E9m\u00E9rides (IMCCE)");
   AjouteLigneMemo("'" + commentaire);

@@ -743,7 +743,7 @@ void TFormDDE::LitUnites(bool constantes, std::string_view ligne) {
   std::vector<std::string_view> champs;
   DecoupeChamps(ligne, separateurCSV, champs);
   for (std::size_t c = 0; c < champs.size() && c < TailleCarteColonnes; ++c) {
-    const std::string f = LitUniteSeule(champs[c]);
+    const std::string f = UniteDeCellule(champs[c]);
     if (f.empty() || prec[c]) continue;
     poseUnite(grandeurDe(carte[c]), f);
   }
@@ -950,7 +950,7 @@ bool TFormDDE::LitLigneValeurs(bool constantes, std::string_view ligne, int nomb
     const int q = carte[static_cast<std::size_t>(k)];
     // The one reading of a cell: a number, a date, a time, or a text.
     double v;
-    TgenreValeur genre = LitCelluleTableau(champ, v, grandeurDe(q) && grandeurDe(q)->nomUnite() == "\u00B0");
+    TgenreValeur genre = LitCelluleTableau(champ, v, grandeurDe(q) && grandeurDe(q)->enDegres());
     if (genre == TgenreValeur::date || genre == TgenreValeur::heure || genre == TgenreValeur::dateHeure) {
       if (Tgrandeur* g = grandeurDe(q)) g->FormatU = genre == TgenreValeur::date ? fDate : genre == TgenreValeur::heure ? fTime : fDateTime;
       if (genre == TgenreValeur::date) colonneDate = q;

@@ -294,7 +294,7 @@ TgenreValeur valeurCellule(TlecteurCSV& L, int i, int q, double& v) {
   v = L.valeurs[k];
   Tgrandeur* gr = grandeurs[static_cast<std::size_t>(q)];
   if (g == TgenreValeur::nombre) return g;
-  if (g == TgenreValeur::texte && gr->nomUnite() == "\u00B0") return LitCelluleTableau(L.cellules[k], v, true);
+  if (g == TgenreValeur::texte && gr->enDegres()) return LitCelluleTableau(L.cellules[k], v, true);
   if (g == TgenreValeur::date) gr->FormatU = fDate;
   else if (g == TgenreValeur::heure) gr->FormatU = fTime;
   else if (g == TgenreValeur::dateHeure) gr->FormatU = fDateTime;
@@ -553,9 +553,7 @@ bool nouveauDocument(TlecteurCSV& L) {
     if (!L.uniteTrouvee && !L.finDonnees && (!L.ligneDonnees || ligneDeMots(L))) {
       for (int i = 0; i < L.nbreCellules; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
-        std::string u = LitUniteSeule(L.cellules[k]);
-        if (u == "Volt\u00B2") u = "V2";
-        else if (u == "Ampere\u00B2") u = "A2";
+        std::string u = UniteDeCellule(L.cellules[k]);
         if (Contient(u, "_Time") && Contient(u, "1")) {
           u = "s";
           const TcodeGrandeur q = IndexGrandeur(L.noms[k]);
@@ -654,7 +652,7 @@ bool ajoutPage(TlecteurCSV& L) {
       if ((L.ligneDonnees && !ligneDeMots(L)) || L.finDonnees) break;
       if (n == 0 && !L.uniteTrouvee)
         for (int k = 0; k < L.nbreCellules; ++k)
-          unitesLigne.emplace_back(LitUniteSeule(L.cellules[static_cast<std::size_t>(k)]));
+          unitesLigne.emplace_back(UniteDeCellule(L.cellules[static_cast<std::size_t>(k)]));
     }
   // Cells beyond the names (or of a table without names): columns without
   // a name, kept all the same.

@@ -132,17 +132,6 @@ bool essaieEntier(std::string_view texte, std::int64_t& v) {
   }
 }
 
-// Real number of one part of an angle; blanks around allowed, ',' or '.'
-// as separator, empty gives 0. Raises EConvertError.
-double partieAngle(std::string_view texte) {
-  std::string_view t = RogneControles(texte);
-  if (t.empty()) return 0;
-  double v = StrToReel(t);
-  if (std::isnan(v))
-    throw EConvertError("'" + std::string(t) + "' n'est pas une valeur numérique correcte");
-  return v;
-}
-
 // ---- Typed numbers and expressions --------------------------------------
 
 class TlecteurFloat {
@@ -598,43 +587,108 @@ double StrToDuree(std::string_view s) {
   return v;
 }
 
-double DegreMinuteToFloat(std::string_view texte) {
-  static constexpr std::string_view degre = "\u00B0";
-  std::string_view s = RogneControles(texte);
-  constexpr auto absent = std::string_view::npos;
-  std::size_t pd = s.find(degre);
-  std::size_t longDegre = degre.size();
-  if (pd == absent) {
-    pd = s.find(' ');
-    longDegre = 1;
-  }
-  std::size_t ps = s.find('"');
-  if (ps == absent) ps = s.find("''");
-  std::size_t pm = s.find('\'');
-  if (pm != absent && pm == ps) pm = absent;  // the apostrophes mark seconds
-  if (pm == absent) {
-    std::size_t depart = pd == absent ? 1 : pd + 2;
-    if (depart < s.size()) pm = s.find(' ', depart);
-  }
-  if (ps != absent) s = s.substr(0, ps);
-  if (pm != absent && pm >= s.size()) pm = absent;
-  if (pd != absent && pd >= s.size()) pd = absent;
-  if (pd == absent && pm == absent) return GetFloat(s);
-  double degres = 0, minutes = 0, secondes = 0;
-  if (pd != absent) degres = partieAngle(s.substr(0, pd));
-  std::size_t apresDegre = pd == absent ? 0 : pd + longDegre;
-  if (pm != absent) {
-    if (pm < apresDegre) throw EConvertError("'" + std::string(s) + "' n'est pas un angle correct");
-    minutes = partieAngle(s.substr(apresDegre, pm - apresDegre));
-    secondes = partieAngle(s.substr(pm + 1));
-  } else {
-    // Without a minute mark, what follows the degrees is the minutes: 12°30
-    // and 12:30 read as 12.5.
-    minutes = partieAngle(s.substr(apresDegre));
-  }
-  double r = std::fabs(degres) + minutes / 60 + secondes / 3600;
-  return (!s.empty() && s[0] == '-') ? -r : r;
+std::size_t BlancGroupe(std::string_view s, std::size_t i) {
+  if (i >= s.size()) return 0;
+  if (s[i] == ' ') return 1;
+  if (s.compare(i, 2, "\xC2\xA0") == 0) return 2;
+  if (s.compare(i, 3, "\xE2\x80\xAF") == 0) return 3;
+  return 0;
 }
+
+bool LitNombreGroupe(std::string_view s, double& v) {
+  std::string compact;
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) compact += s[i++];
+  std::size_t groupe = 0;
+  while (i < s.size() && chiffreDecimal(s[i])) compact += s[i++], ++groupe;
+  if (groupe == 0 || groupe > 3) return false;
+  bool groupes = false;
+  while (const std::size_t b = BlancGroupe(s, i)) {
+    i += b;
+    std::size_t n = 0;
+    while (i < s.size() && chiffreDecimal(s[i])) compact += s[i++], ++n;
+    if (n != 3) return false;
+    groupes = true;
+  }
+  if (!groupes) return false;
+  compact.append(s.substr(i));
+  const char sep = compact.find(',') != std::string::npos ? ',' : '.';
+  return TexteReel(compact, sep, v);
+}
+
+bool LitAngle(std::string_view s, bool enDegres, double& v) {
+  static constexpr std::string_view degre = "\xC2\xB0";
+  if (!enDegres && s.find(degre) == std::string_view::npos) return false;
+  bool negatif = false;
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negatif = s[i++] == '-';
+  double parties[3] = {0, 0, 0};
+  int rang = -1;  // of the last part read: 0 degrees, 1 minutes, 2 seconds
+  int n = 0;
+  bool marque = false, decimale = false;
+  while (i < s.size()) {
+    const std::size_t debut = i;
+    while (i < s.size() && (chiffreDecimal(s[i]) || s[i] == '.' || s[i] == ',')) ++i;
+    if (i == debut || decimale || n == 3) return false;
+    const std::string_view partie = s.substr(debut, i - debut);
+    const std::size_t virgule = partie.find_first_of(".,");
+    decimale = virgule != std::string_view::npos;
+    double x;
+    if (!TexteReel(partie, decimale ? partie[virgule] : '.', x)) return false;
+    // The mark after the part says which it is; without one, the next.
+    int r = rang + 1;
+    bool marquee = true;
+    if (s.compare(i, 2, degre) == 0) i += 2, r = 0;
+    else if (s.compare(i, 2, "''") == 0) i += 2, r = 2;
+    else if (i < s.size() && s[i] == '\'') ++i, r = 1;
+    else if (i < s.size() && s[i] == '"') ++i, r = 2;
+    else marquee = false;
+    marque = marque || marquee;
+    if (r <= rang || r > 2) return false;
+    if (r > 0 && (std::min(virgule, partie.size()) > 2 || x >= 60)) return false;
+    parties[r] = x;
+    rang = r;
+    ++n;
+    while (i < s.size() && s[i] == ' ') ++i;
+  }
+  if (n == 0 || (!marque && n < 2)) return false;
+  v = parties[0] + parties[1] / 60 + parties[2] / 3600;
+  if (negatif) v = -v;
+  return true;
+}
+
+namespace {
+
+// DegreMinuteToFloat of lu, the text typed being tape (12:30 typed is read
+// as 12°30): the messages quote what was typed.
+double angleTape(std::string_view lu, std::string_view tape, bool enDegres) {
+  const std::string_view s = RogneControles(lu);
+  double v;
+  if (LitAngle(s, enDegres, v)) return v;
+  const bool marque = s.find("\xC2\xB0") != std::string_view::npos || s.find_first_of("'\"") != std::string_view::npos;
+  bool blanc = false;  // between two digits
+  for (std::size_t i = 1; i < s.size() && !blanc; ++i)
+    if (const std::size_t b = BlancGroupe(s, i); b > 0 && chiffreDecimal(s[i - 1])) {
+      std::size_t j = i + b;
+      while (j < s.size() && s[j] == ' ') ++j;
+      blanc = j < s.size() && chiffreDecimal(s[j]);
+    }
+  if (!marque && !blanc) return GetFloat(s);
+  if (!marque && LitNombreGroupe(s, v)) return v;
+  const std::string cite = "\u00AB\u00A0" + std::string(RogneControles(tape)) + "\u00A0\u00BB";
+  if (marque || enDegres)
+    throw EConvertError(cite +
+                        " n'est pas un angle correct : minutes et secondes s'écrivent avec deux chiffres au plus "
+                        "avant la virgule et restent sous 60, la virgule seulement dans la dernière partie "
+                        "(12°30'15\", ou 12 30 15 pour une grandeur en °)");
+  throw EConvertError(cite +
+                      " n'est pas un nombre correct : un blanc entre des chiffres n'y sépare que les milliers "
+                      "(12 000 ; degrés, minutes et secondes seulement pour une grandeur en °)");
+}
+
+}  // namespace
+
+double DegreMinuteToFloat(std::string_view s, bool enDegres) { return angleTape(s, s, enDegres); }
 
 double DegMinSecToFloat(std::string_view d, std::string_view m, std::string_view s) {
   std::string_view deg = RogneControles(d);
@@ -648,7 +702,7 @@ double DegMinSecToFloat(std::string_view d, std::string_view m, std::string_view
   return negatif ? -r : r;
 }
 
-double StrToValeur(std::string_view s, TnombreFormat format) {
+double StrToValeur(std::string_view s, TnombreFormat format, bool enDegres) {
   switch (format) {
     case fLongueDuree:
       return StrToDuree(s);
@@ -688,10 +742,7 @@ double StrToValeur(std::string_view s, TnombreFormat format) {
   if (t.find('"') == std::string::npos) {
     if (auto p = t.find("''"); p != std::string::npos) t.replace(p, 2, "\"");
   }
-  if (t.find("\u00B0") != std::string::npos || t.find('\'') != std::string::npos ||
-      t.find('"') != std::string::npos)
-    return DegreMinuteToFloat(t);
-  return GetFloat(t);
+  return angleTape(t, s, enDegres);
 }
 
 double LitFloatTexte(std::string_view valeurLue, double defaut) {

@@ -105,14 +105,33 @@ double PoleMaxDouble(double v);
 // letters and superscript exponents. NaN when the value is infinite.
 // Raises EGetFloatError.
 double GetFloat(std::string_view s);
-// A grid cell read according to the quantity's display format.
+// A grid cell read according to the quantity's display format; enDegres
+// for a quantity in degrees (DegreMinuteToFloat).
 // Raises EGetFloatError or EConvertError.
-double StrToValeur(std::string_view s, TnombreFormat format);
+double StrToValeur(std::string_view s, TnombreFormat format, bool enDegres = false);
 // Seconds of a duration such as 1:30, 1:02:03, 2j or 2j1:00:00.
 double StrToDuree(std::string_view s);
-// Decimal degrees of 12°30'15", 12°30', 12.5°, -0°30' ...; falls back to
-// GetFloat when the text holds no degree, minute or second mark.
-double DegreMinuteToFloat(std::string_view s);
+// Length of a blank that may group digits at s[i] (' ', U+00A0, U+202F in
+// UTF-8); 0 when none.
+std::size_t BlancGroupe(std::string_view s, std::size_t i);
+// A number whose integer digits are grouped by three with such blanks
+// ("12 000", "-1 500,25", a decimal point or comma); false when the groups
+// are not those of thousands.
+bool LitNombreGroupe(std::string_view s, double& v);
+// The one reading of an angle in degrees, minutes and seconds, for a cell
+// typed in a grid and a cell of a table alike: marked, 12°30'15", 12°30',
+// 30'15" (seconds also marked by two apostrophes), 12.5°, -0°30'; in a
+// quantity in degrees (enDegres) also between blanks, 12 30 15 or 12 30.
+// Each mark says its part; an unmarked part follows the one before. Minutes
+// and seconds have at most two digits before their decimal and stay below
+// 60 (three digits after a blank group thousands: "5 049,9" is no angle);
+// only the last part has a decimal. False when s is no such angle.
+bool LitAngle(std::string_view s, bool enDegres, double& v);
+// A typed angle in decimal degrees: LitAngle (blanks between the parts
+// only when enDegres); a text with no mark and no blank between digits is
+// read by GetFloat, one whose blanks group thousands as that number.
+// Anything else raises EConvertError with a message saying the rule.
+double DegreMinuteToFloat(std::string_view s, bool enDegres = true);
 // d + m/60 + s/3600 with the sign of d.
 double DegMinSecToFloat(std::string_view d, std::string_view m, std::string_view s);
 // A final SI prefix letter of s replaced by its exponent text (2k -> 2E+3).

@@ -104,6 +104,9 @@ public:
   // a bad text leaves Correct false, power 0, coeffSI 1 and keeps the text).
   const std::string& nomUnite() const { return FnomUnite; }
   void setNomUnite(std::string_view s);
+  // The unit is the degree: its values are angles, typed or read from a
+  // table in degrees, minutes and seconds (LitAngle).
+  bool enDegres() const { return FnomUnite == "\u00B0"; }
 
   // Defines a table unit (symbol signs and digits made superscript).
   void setUniteComplet(std::string_view nu, std::string_view nc, std::string_view nl,

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "docfiles/cellules.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "numeric/dossiers.h"
@@ -527,6 +528,44 @@ TEST_F(EchangeTest, EphemeridesAnglesEnDegresMinutesSecondes) {
   for (int i = 0; i < 200000; ++i) longue += "\u00C2\u00B0\u2032";
   CorrigeUTF8(longue);
   EXPECT_EQ(longue.size(), 200000u * 3);
+}
+
+// Each angle of an ephemerides file reads as a table's cell in degrees
+// reads: the same value, or no value and the user told; the right
+// ascension stays in hours, minutes and seconds.
+TEST_F(EchangeTest, EphemeridesAnglesCommeDansUnTableau) {
+  const char* angles[] = {"+10 30 00.0", "-0 30 00.0", "10 30", "12.25", "+10 75 00.0",
+                          "10 30 75", "10 030 00", "10 30.5 15", "10\u00B030'36\"", "10\u00B075'"};
+  std::string texte =
+      "# Miriade, Planetary_Theory: INPOP\n# targetType: planet, targetName: Mars\n"
+      "# Time_Scale: UTC, frameCentre: heliocentre\n# Coordinates: spherical, Coordinate: ecliptic\n"
+      "# Nb rows: 10\n#, Date, RA (deg), DEC (deg), Distance (au)\n";
+  int n = 0;
+  for (const char* a : angles) {
+    texte += std::to_string(n + 1) + ",2024-01-" + (n < 9 ? "0" : "") + std::to_string(n + 1) +
+             "T00:00:00,12 00 00.00," + a + ",1.5\n";
+    ++n;
+  }
+  aide::ecrit(chemin("angles.txt"), texte);
+  journalHooks().entrees.clear();
+  ASSERT_TRUE(LitFichier(chemin("angles.txt"), false)) << journalHooks().dernier(TJournalHooks::Genre::erreur);
+  ASSERT_TRUE(Q("\u03B1") && Q("\u03B4"));
+  ASSERT_EQ(pages[1]->nmes(), n);
+  int refuses = 0;
+  for (int i = 0; i < n; ++i) {
+    double attendue = 0;
+    if (LitCelluleTableau(angles[i], attendue, true) != TgenreValeur::nombre) {
+      ++refuses;
+      EXPECT_TRUE(std::isnan(val(1, "\u03B4", i))) << angles[i] << " : " << val(1, "\u03B4", i);
+    } else {
+      EXPECT_EQ(val(1, "\u03B4", i), attendue) << angles[i];
+    }
+    EXPECT_NEAR(val(1, "\u03B1", i), 180, 1e-9) << angles[i];
+  }
+  ASSERT_GT(refuses, 0);
+  EXPECT_NE(journalHooks().dernier(TJournalHooks::Genre::message).find(std::to_string(refuses) + " cellule(s) illisible(s)"),
+            std::string::npos)
+      << journalHooks().dernier(TJournalHooks::Genre::message);
 }
 
 // Text files beyond the size every text reader takes, or cut into more

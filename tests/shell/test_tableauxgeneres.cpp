@@ -728,6 +728,11 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       {"835100,\"\"\r\n6989700,-646030\r\n9941800,-294490\r\n", {{835100, 6989700, 9941800}, {nan, -646030, -294490}}},
       // A quoted error value beside the comma under one name: two cells.
       {"F [N]\r\n411,\"#NOM?\"\r\n412,518\r\n", {{411, 412}, {nan, 518}}, "F", "N"},
+      // A units row under the names, in brackets or in an instrument's words.
+      {"t;U\r\n(s);(V)\r\n0;1\r\n1;2\r\n", {{0, 1}, {1, 2}}, "t", "s"},
+      {"t;U\r\n[ms];[V]\r\n0;1\r\n1;2\r\n", {{0, 1}, {1, 2}}, "t", "ms"},
+      {"t;U\r\nsecond;Volt\r\n0;1\r\n1;2\r\n", {{0, 1}, {1, 2}}, "t", "s"},
+      {"\u03B8\tU\r\ndegrees\tVolt\r\n12 30\t1\r\n5 49,9\t2\r\n", {{12.5, 5 + 49.9 / 60}, {1, 2}}, "\u03B8", "\u00B0"},
       // The typeset minus of a table copied from a page or a PDF.
       {"t (s);U (V)\r\n0;\u22121,5\r\n1;\u22122 500\r\n2;3\r\n", {{0, 1, 2}, {-1.5, -2500, 3}}},
   };

@@ -22,6 +22,7 @@
 #include "cheminsessai.h"
 #include "computation/feuille.h"
 #include "datawindow/ui/fvaleurs.h"
+#include "docfiles/cellules.h"
 #include "docfiles/configfenetres.h"
 #include "docfiles/ecritkw3.h"
 #include "computation/recalcul.h"
@@ -96,6 +97,14 @@ class TestFValeurs : public QObject {
     for (const QString& s : lignes) l.push_back(s.toStdString());
     f_->setMemo(l);
     f_->MajBtnClick();
+  }
+
+  // The values grid shown, its cell of point 2 and y.
+  QModelIndex celluleDuTableau() {
+    f_->ActiveOnglet(Tonglet::tableau);
+    f_->coeur().tableau.MajGridVariab = true;
+    f_->TraceGridVariab();
+    return f_->grilleVariab()->model()->index(1, 1);
   }
 
 private slots:
@@ -672,10 +681,7 @@ private slots:
       v = f_->grilleParamGlb();
       cellule = v->model()->index(0, 1);
     } else {
-      f_->ActiveOnglet(Tonglet::tableau);
-      f_->coeur().tableau.MajGridVariab = true;
-      f_->TraceGridVariab();
-      cellule = v->model()->index(1, 1);
+      cellule = celluleDuTableau();
     }
     QApplication::setActiveWindow(f_.get());
     QVERIFY(v->isVisible());
@@ -699,6 +705,78 @@ private slots:
     QCOMPARE(v->currentIndex(), cellule);
     QCOMPARE(v->model()->data(cellule).toString(), montre);
     QTRY_VERIFY(v->hasFocus());
+  }
+
+  // A value pasted or typed in a cell reads as a table's cell reads under
+  // the same quantity: degrees, minutes and seconds, blanks grouping
+  // thousands; what the table reads as no value is refused with its
+  // reason, and the cell keeps its value.
+  // The same in the grid of the page constants.
+  void celluleLueCommeDansUnTableau_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("unite");
+    QTest::addColumn<bool>("constante");
+    for (const char* texte :
+         {"12 30", "-5 30", "12 30 15", "5 49,9", "5 049.9", "12 000", "1 500 000", "12\u00A0000", "12 75",
+          "12 030 15", "1 23", "12\u00B030'", "12\u00B075'", "12\u00B030'75\"", "12\u00B030'15''", "30'15\"",
+          "30'", "12,5\u00B030'", "-0\u00B030'", "12.5\u00B0", "12:30", "12:75"})
+      for (const char* unite : {"\u00B0", "m"})
+        for (const bool constante : {false, true})
+          QTest::newRow((std::string(texte) + " en " + unite + (constante ? ", constante" : "")).c_str())
+              << QString(texte) << QString(unite) << constante;
+  }
+  void celluleLueCommeDansUnTableau() {
+    QFETCH(QString, texte);
+    QFETCH(QString, unite);
+    QFETCH(bool, constante);
+    document(3);
+    QTableView* v = f_->grilleVariab();
+    QModelIndex cellule;
+    const int k = constante ? AjouteExperimentale("\u03B8", Constante) : 1;
+    grandeurs[k]->setNomUnite(unite.toStdString());
+    const auto valeur = [k, constante]() -> double& {
+      return constante ? pages[1]->ValeurConst[k] : pages[1]->ValeurVar[1][1];
+    };
+    if (constante) {
+      grandeurs[k]->fonct.genreC = g_experimentale;
+      ConstruitListes();
+      valeur() = 4;
+      f_->ActiveOnglet(Tonglet::parametres);
+      v = f_->grilleParam();
+      cellule = v->model()->index(0, 0);
+    } else {
+      cellule = celluleDuTableau();
+    }
+    QApplication::setActiveWindow(f_.get());
+    v->setFocus();
+    v->setCurrentIndex(cellule);
+    const QString montre = v->model()->data(cellule).toString();
+    // The table's reading; a time of day ("12:30") is the grid's degrees
+    // and minutes, as 12°30.
+    std::string cellText = texte.toStdString();
+    if (const auto p = cellText.find(':'); p != std::string::npos) cellText.replace(p, 1, "\u00B0");
+    double attendue = 0;
+    const bool lue = LitCelluleTableau(cellText, attendue, unite == "\u00B0") == TgenreValeur::nombre;
+    QTest::keyClicks(v, "1");  // opens the editor with the key
+    QLineEdit* editeur = nullptr;
+    for (QLineEdit* e : v->findChildren<QLineEdit*>())
+      if (e->isVisible()) editeur = e;
+    QVERIFY(editeur);
+    editeur->setText(texte);  // pasted
+    const std::size_t erreurs = journalHooks().compte(TJournalHooks::Genre::erreur);
+    QTest::keyClick(editeur, Qt::Key_Return);
+    if (lue) {
+      QTRY_COMPARE(valeur(), attendue);
+      QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreurs);
+      return;
+    }
+    QTRY_COMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), erreurs + 1);
+    const std::string message = journalHooks().dernier(TJournalHooks::Genre::erreur);
+    QVERIFY2(message.find(texte.toStdString()) != std::string::npos && message.find(" n'est pas ") != std::string::npos,
+             message.c_str());
+    QCOMPARE(valeur(), 4.0);
+    QCOMPARE(pages[1]->nmes(), 3);
+    QCOMPARE(v->model()->data(cellule).toString(), montre);
   }
 
   // Delete removes the selected lines only when more than one cell is selected.
