@@ -880,6 +880,7 @@ bool TFormDDE::LitLigneValeurs(bool constantes, std::string_view ligne, int nomb
       if (g == TgenreValeur::date) colonneDate = q;
       else if (g == TgenreValeur::heure) colonneHeure = q;
       else if (g == TgenreValeur::dateHeure) colonneDateHeure = q;
+      if (g == TgenreValeur::date || g == TgenreValeur::dateHeure) ordresDates_[0].note(ligne);
       stockeValeurs(false, valeurs, 1);
       return !pageComplete;
     }
@@ -1012,7 +1013,11 @@ bool TFormDDE::LitLigneValeurs(bool constantes, std::string_view ligne, int nomb
       }
       nonVide = nonVide || genres[j] != TgenreValeur::vide;
     }
-    for (int j = 0; j < k; ++j) genresColonnes_[static_cast<std::size_t>(j)].note(genres[j]);
+    for (int j = 0; j < k; ++j) {
+      genresColonnes_[static_cast<std::size_t>(j)].note(genres[j]);
+      if (genres[j] == TgenreValeur::date || genres[j] == TgenreValeur::dateHeure)
+        ordresDates_[static_cast<std::size_t>(j)].note(textes[j]);
+    }
     stockeValeurs(false, valeurs, k);
     stockeTextes(textes, k);
     return !pageComplete;

@@ -71,15 +71,18 @@ protected:
     repondeur();
   }
 
-  // Confirmations noted; the comma question answered by the truth (Yes:
-  // two columns), every other one Yes.
+  // Confirmations noted; the comma question and the dates question
+  // answered by the truth (Yes: two columns; yes: month/day), every other
+  // one Yes.
   void repondeur() {
     questions.clear();
     hooks().confirmation = [this](const std::string& m, int) {
       questions.push_back(m);
+      if (questionDates(m)) return moisJour;
       return m != messageVirgulesColonnes || deuxColonnes;
     };
   }
+  static bool questionDates(const std::string& m) { return m.rfind("Les dates de \u00AB ", 0) == 0; }
 
   // The document to merge into: an experimental variable of the name of
   // every other named column of the table, and one of a name it has not.
@@ -136,7 +139,7 @@ protected:
   TinterfaceFichiersMuette ui;
   TcommandesFichier commandes{ui};
   std::vector<std::string> questions, documentNoms;
-  bool deuxColonnes = false;
+  bool deuxColonnes = false, moisJour = false;
 };
 
 bool egaux(double a, double b) {
@@ -262,6 +265,7 @@ public:
     }
     questions.clear();
     deuxColonnes = t.colonnes.size() == 2;
+    moisJour = t.americain;
     const std::size_t messages = journalHooks().compte(TJournalHooks::Genre::message);
     if (!passe(t, e)) return "non lu : " + journalHooks().dernier(TJournalHooks::Genre::erreur);
     const bool demande = std::any_of(questions.begin(), questions.end(), [](const std::string& m) {
@@ -270,6 +274,9 @@ public:
     // Right reading or a question: a text that reads two ways is asked.
     if (t.ambigu && !demande) return "tableau ambigu lu sans question";
     if (!t.ambigu && demande) return "question des virgules posée pour un tableau sans ambiguïté";
+    const bool demandeDates = std::any_of(questions.begin(), questions.end(), questionDates);
+    if (t.datesDemandees && !demandeDates) return "dates lisibles de deux façons lues sans question";
+    if (!t.datesDemandees && demandeDates) return "question des dates posée pour des dates sans ambiguïté";
     if (t.lignesFinales > 0) {
       // The lines after the rows were left, and the user told how many.
       bool dit = false;
@@ -531,6 +538,22 @@ TEST_F(FormesDesDefauts, HorodatagesAvecDecalageHoraire) {
     f.horodatage = static_cast<int>(h);
     f.zone = 1;
     verifieFormePartout(f, 30);
+  }
+}
+
+// Dates written month/day first ("12/17/2026", "3/5/2026 7:04 AM",
+// "12/17/2026 22:15", "11:59:30.250 p.m."), the clock crossing noon or
+// midnight, by every entry into an empty program and a document: read
+// month/day when only that reading gives dates or increases, asked when
+// both do and differ; French dates alike read day/month or asked.
+TEST_F(FormesDesDefauts, DatesALAmericaine) {
+  for (const int americain : {1, 0}) {
+    generateur::Tforme f;
+    f.americain = americain;
+    f.colonnes = 6;
+    f.entete = 0;
+    f.horodatage = static_cast<int>(generateur::Thorodatage::francais);
+    verifieFormePartout(f, 40);
   }
 }
 
