@@ -331,7 +331,7 @@ TgenreValeur LitCelluleTableau(std::string_view cellule, double& v, bool enDegre
   return TgenreValeur::texte;
 }
 
-void TordreDates::note(std::string_view cellule) {
+void TordreDates::note(std::string_view cellule, std::size_t ligne) {
   const std::string_view s = rogne(cellule);
   std::size_t lu = 0;
   double jours;
@@ -340,7 +340,10 @@ void TordreDates::note(std::string_view cellule) {
   // An offset from UTC may move the instant to another day.
   if (o == TordreCellule::anneeDabord || s.find_first_of("Z+-", lu) != std::string_view::npos) autre_ = true;
   else if (o == TordreCellule::jourMois) jourMois_ = true;
-  else if (o == TordreCellule::moisJour) moisJour_ = true;
+  else if (o == TordreCellule::moisJour) {
+    if (lignesMoisJour_.empty()) exempleMoisJour_ = std::string(s);
+    lignesMoisJour_.push_back(ligne);
+  }
   else if (int a, m, j; DateDeJour(static_cast<long long>(jours), a, m, j), j != m) {
     if (!deux_) exemple_ = std::string(s);
     deux_ = true;
@@ -374,10 +377,17 @@ bool croissantes(const double* v, std::size_t n, bool echangees) {
 }  // namespace
 
 void TordreDates::applique(double* v, std::size_t n, std::string_view nom) const {
-  // Year first, or day/month alone: as read. Neither reading fitting
-  // every cell: each cell as it reads.
-  if (autre_ || jourMois_ || (!moisJour_ && !deux_)) return;
-  bool moisJour = moisJour_;
+  // Neither reading fitting every cell: day/month, the others without
+  // value. Year first, or day/month alone: as read.
+  const bool moisJourSeul = !lignesMoisJour_.empty();
+  if (jourMois_ && moisJourSeul && !autre_) {
+    for (const std::size_t i : lignesMoisJour_)
+      if (i < n) v[i] = NaN;
+    SignaleCellulesIllisibles(static_cast<long long>(lignesMoisJour_.size()), exempleMoisJour_);
+    return;
+  }
+  if (autre_ || jourMois_ || (!moisJourSeul && !deux_)) return;
+  bool moisJour = moisJourSeul;
   if (!moisJour) {
     const bool jm = croissantes(v, n, false), mj = croissantes(v, n, true);
     if (jm != mj) {

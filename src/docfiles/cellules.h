@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What a cell holds. Dates and times are day numbers (days from 30 December
 // 1899, the time of day as the fraction of a day).
@@ -66,23 +67,28 @@ struct TgenreColonne {
 // between them, the reading under which the rows' dates increase is taken
 // when only one does; else the user is asked (questionDatesMoisJour, with
 // the column's name, a cell and its two dates: yes month/day, no the
-// day/month the program reads). A column holding a date written year
-// first, or with an offset from UTC, is left as read.
+// day/month the program reads). When neither reading makes every cell a
+// date, the column is read day/month and the cells that only read
+// month/day are cells without value, told (SignaleCellulesIllisibles). A
+// column holding a date written year first, or with an offset from UTC,
+// is left as read.
 inline constexpr const char* questionDatesMoisJour =
     "Les dates de « %s » se lisent de deux façons : « %s » est le %s (jour/mois) ou le %s (mois/jour, à "
     "l'américaine).\nLire ces dates mois/jour/année ?\n(Non : jour/mois/année)";
 class TordreDates {
 public:
-  // A cell that LitCelluleTableau read as a date or a date with time.
-  void note(std::string_view cellule);
+  // A cell that LitCelluleTableau read as a date or a date with time, in
+  // the row ligne of the column's values.
+  void note(std::string_view cellule, std::size_t ligne);
   // The column's n values, as LitCelluleTableau read them, turned to
   // month/day when the column reads so; nom names the column in the
   // question.
   void applique(double* valeurs, std::size_t n, std::string_view nom) const;
 
 private:
-  bool jourMois_ = false, moisJour_ = false, deux_ = false, autre_ = false;
-  std::string exemple_;
+  bool jourMois_ = false, deux_ = false, autre_ = false;
+  std::string exemple_, exempleMoisJour_;
+  std::vector<std::size_t> lignesMoisJour_;  // rows of the cells that only read month/day
 };
 
 // The lines a reader did not read after the rows of its table (a summary,

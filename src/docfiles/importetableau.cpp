@@ -892,6 +892,7 @@ void TFormDDE::LitDonnees(int& i, int nombre) {
   genresColonnes_.fill(TgenreColonne{});
   ordresDates_.fill(TordreDates{});
   const int premiereLigne = PageCouranteOuRien() ? pages[static_cast<std::size_t>(pageCourante)]->nmes() : 0;
+  premiereLigneDates_ = premiereLigne;
   finParTexte_ = false;
   illisibles_ = 0;
   premiereIllisible_.clear();

@@ -389,7 +389,8 @@ void lectureDonnees(TlecteurCSV& L) {
       if (L.colonnesIncertitude.test(static_cast<std::size_t>(i))) p.setIncertPoint(q, p.nmes(), valeurs[i]);
       else EcritValeurCourante(p, q, valeurs[i]);
       if (genres[i] == TgenreValeur::date || genres[i] == TgenreValeur::dateHeure)
-        L.ordresDates[static_cast<std::size_t>(i)].note(L.cellules[static_cast<std::size_t>(i)]);
+        L.ordresDates[static_cast<std::size_t>(i)].note(L.cellules[static_cast<std::size_t>(i)],
+                                                        static_cast<std::size_t>(p.nmes() - premiereLigne));
     }
     if (!PointSuivant(p)) {
       // The row just read did not fit.

@@ -664,6 +664,9 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       // An empty quoted cell in the first row of a comma table: every row
       // cut at its commas.
       {"835100,\"\"\r\n6989700,-646030\r\n9941800,-294490\r\n", {{835100, 6989700, 9941800}, {nan, -646030, -294490}}},
+      // Dates of which some read only day/month, others only month/day:
+      // read day/month, the others without value (told).
+      {"x (m);D\r\n1;17/12/2026\r\n2;12/18/2026\r\n3;18/12/2026\r\n", {{1, 2, 3}, {46373, nan, 46374}}},
       // The typeset minus of a table copied from a page or a PDF.
       {"t (s);U (V)\r\n0;\u22121,5\r\n1;\u22122 500\r\n2;3\r\n", {{0, 1, 2}, {-1.5, -2500, 3}}},
   };
