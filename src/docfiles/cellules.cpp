@@ -374,6 +374,19 @@ bool croissantes(const double* v, std::size_t n, bool echangees) {
   return true;
 }
 
+// Days from the column's first to its last day (day numbers, times of
+// day aside), read as they are or with day and month swapped.
+double etendue(const double* v, std::size_t n, bool echangees) {
+  double bas = HUGE_VAL, haut = -HUGE_VAL;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::isnan(v[i])) continue;
+    const double jour = std::floor(echangees ? jourMoisEchanges(v[i]) : v[i]);
+    bas = std::min(bas, jour);
+    haut = std::max(haut, jour);
+  }
+  return haut >= bas ? haut - bas : 0;
+}
+
 }  // namespace
 
 void TordreDates::applique(double* v, std::size_t n, std::string_view nom) const {
@@ -390,8 +403,13 @@ void TordreDates::applique(double* v, std::size_t n, std::string_view nom) const
   bool moisJour = moisJourSeul;
   if (!moisJour) {
     const bool jm = croissantes(v, n, false), mj = croissantes(v, n, true);
+    const double etendueJM = etendue(v, n, false), etendueMJ = etendue(v, n, true);
     if (jm != mj) {
       moisJour = mj;
+    } else if (etendueJM == 0 || etendueJM != etendueMJ) {
+      // One day (its time the same either way) reads day/month; else the
+      // shorter stretch of days, as a logger records them.
+      moisJour = etendueMJ < etendueJM;
     } else {
       double jours;
       std::size_t lu = 0;

@@ -65,7 +65,11 @@ struct TgenreColonne {
 // as phones and English spreadsheets write "12/17/2026 10:15:30 PM").
 // When both readings make every cell a date and the column differs
 // between them, the reading under which the rows' dates increase is taken
-// when only one does; else the user is asked (questionDatesMoisJour, with
+// when only one does; else a column of one day is read day/month (its
+// times are the same either way), else the reading whose dates span fewer
+// days (a logger records a stretch of days: 3/5..3/9 spans 4 days read
+// month/day, 4 months read day/month); only when both span as many days
+// is the user asked (questionDatesMoisJour, with
 // the column's name, a cell and its two dates: yes month/day, no the
 // day/month the program reads). When neither reading makes every cell a
 // date, the column is read day/month and the cells that only read

@@ -93,8 +93,8 @@ struct Ttableau {
   // midnight.
   bool americain = false;
   // A column of dates reads both ways (day/month and month/day), both
-  // increasing, and differs between them: the program asks (yes: month/day);
-  // the truth says which, americain or not.
+  // increasing, differs between them and spans as many days either way: the
+  // program asks (yes: month/day); the truth says which, americain or not.
   bool datesDemandees = false;
   // The text reads two ways: no heading names its column and every row is
   // whole numbers around a comma (two columns, or one of decimal commas);
@@ -286,6 +286,43 @@ inline std::string TexteLu(const std::string& ecrit) {
 }
 
 // The table of a seed, shaped by what forme fixes.
+// How a column of dates that reads both ways (every cell a date either
+// way, some differing) is read: by its true dates, by the other reading
+// (day and month swapped), or asked. The reading under which the dates
+// increase when only one does; else one day is read day/month; else the
+// reading whose dates span fewer days; equal spans are asked. vraies and
+// autres: the day numbers of both readings (NaN: empty cell); americain:
+// the true dates are the month/day ones.
+enum class TlectureDates { vraie, autre, demandee };
+inline TlectureDates LectureDates(const std::vector<double>& vraies, const std::vector<double>& autres,
+                                  bool americain) {
+  const auto croissantes = [](const std::vector<double>& v) {
+    double avant = -1e300;
+    for (const double x : v) {
+      if (std::isnan(x)) continue;
+      if (x < avant) return false;
+      avant = x;
+    }
+    return true;
+  };
+  const auto etendue = [](const std::vector<double>& v) {
+    double bas = 1e300, haut = -1e300;
+    for (const double x : v) {
+      if (std::isnan(x)) continue;
+      bas = std::min(bas, std::floor(x));
+      haut = std::max(haut, std::floor(x));
+    }
+    return haut >= bas ? haut - bas : 0.0;
+  };
+  const bool v = croissantes(vraies), a = croissantes(autres);
+  if (v != a) return v ? TlectureDates::vraie : TlectureDates::autre;
+  const double ev = etendue(vraies), ea = etendue(autres);
+  const double jourMois = americain ? ea : ev;
+  if (jourMois == 0) return americain ? TlectureDates::autre : TlectureDates::vraie;
+  if (ev != ea) return ev < ea ? TlectureDates::vraie : TlectureDates::autre;
+  return TlectureDates::demandee;
+}
+
 inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
   Ttirage tire(graine);
   Ttableau t;
@@ -502,17 +539,20 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
       }
     }
   }
-  // A column of dates written day and month first, read both ways: asked
-  // when both readings give every cell a date, increase and differ.
-  for (const Tcolonne& col : t.colonnes) {
+  // A column of dates written day and month first, read both ways: read
+  // as LectureDates says; the truth is what it reads, asked or not.
+  for (Tcolonne& col : t.colonnes) {
     if (col.genre != Tgenre::date && col.genre != Tgenre::dateHeure) continue;
     if (t.horodatage != Thorodatage::francais && t.horodatage != Thorodatage::francaisSansSecondes &&
         col.genre == Tgenre::dateHeure && !t.americain)
       continue;
-    bool valides = true, differentes = false, croissantes = true;
-    double avant = -1e300;
+    bool valides = true, differentes = false;
+    std::vector<double> autres;
     for (const double v : col.valeurs) {
-      if (std::isnan(v)) continue;
+      if (std::isnan(v)) {
+        autres.push_back(v);
+        continue;
+      }
       const long jour = static_cast<long>(std::floor(v));
       int a, m, j;
       detail::civil(jour, a, m, j);
@@ -525,11 +565,12 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
         break;
       }
       differentes = differentes || m2 != m;
-      const double autre = static_cast<double>(detail::jours(a, m2, j2)) + (v - static_cast<double>(jour));
-      croissantes = croissantes && autre >= avant;
-      avant = autre;
+      autres.push_back(static_cast<double>(detail::jours(a, m2, j2)) + (v - static_cast<double>(jour)));
     }
-    if (valides && differentes && croissantes) t.datesDemandees = true;
+    if (!valides || !differentes) continue;
+    const TlectureDates l = LectureDates(col.valeurs, autres, t.americain);
+    if (l == TlectureDates::demandee) t.datesDemandees = true;
+    if (l == TlectureDates::autre) col.valeurs = autres;
   }
   // The offset from UTC of ISO date-times, drawn apart too.
   Ttirage tireZone(graine ^ 0x7A0Eu);

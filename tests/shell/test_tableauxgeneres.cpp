@@ -544,8 +544,9 @@ TEST_F(FormesDesDefauts, HorodatagesAvecDecalageHoraire) {
 // Dates written month/day first ("12/17/2026", "3/5/2026 7:04 AM",
 // "12/17/2026 22:15", "11:59:30.250 p.m."), the clock crossing noon or
 // midnight, by every entry into an empty program and a document: read
-// month/day when only that reading gives dates or increases, asked when
-// both do and differ; French dates alike read day/month or asked.
+// month/day when only that reading gives dates or increases, else by the
+// rule of the generator (LectureDates: one day day/month, else the shorter
+// span, equal spans asked); French dates alike.
 TEST_F(FormesDesDefauts, DatesALAmericaine) {
   for (const int americain : {1, 0}) {
     generateur::Tforme f;
@@ -555,6 +556,54 @@ TEST_F(FormesDesDefauts, DatesALAmericaine) {
     f.horodatage = static_cast<int>(generateur::Thorodatage::francais);
     verifieFormePartout(f, 40);
   }
+}
+
+// Dates that read both ways, both increasing, by every entry into an empty
+// program: a column of one day is read day/month without a question (its
+// times are the same either way), days in a row by the reading that spans
+// fewer days, and only equal spans are asked (answered month/day here).
+TEST_F(TableauxGeneresEssai, DatesDeuxLecturesCroissantes) {
+  const struct {
+    const char* texte;
+    std::vector<std::string> dates;  // as the page writes them
+    bool demande;
+  } cas[] = {
+      // One day, French.
+      {"x (m);D\r\n1;05/03/2026\r\n2;05/03/2026\r\n3;05/03/2026\r\n",
+       {"5 mars 2026", "5 mars 2026", "5 mars 2026"}, false},
+      // One day, month/day on a 12-hour clock: day/month, the same times.
+      {"x (m);D\r\n1;03/05/2026 9:00 AM\r\n2;03/05/2026 1:30 PM\r\n",
+       {"03 mai 2026 09:00:00", "03 mai 2026 13:30:00"}, false},
+      // Days in a row day/month (3 to 5 May; month/day 5 March to 5 May).
+      {"x (m);D\r\n1;03/05/2026\r\n2;04/05/2026\r\n3;05/05/2026\r\n", {"3 mai 2026", "4 mai 2026", "5 mai 2026"},
+       false},
+      // Days in a row month/day (5 to 7 March; day/month 3 May to 3 July).
+      {"x (m);D\r\n1;03/05/2026\r\n2;03/06/2026\r\n3;03/07/2026\r\n",
+       {"5 mars 2026", "6 mars 2026", "7 mars 2026"}, false},
+      // 1 March to 2 April or 3 January to 4 February: 32 days each, asked.
+      {"x (m);D\r\n1;01/03/2026\r\n2;02/04/2026\r\n", {"3 janvier 2026", "4 f\u00E9vrier 2026"}, true},
+  };
+  for (const auto& c : cas)
+    for (const Tentree e : toutes) {
+      programmeVide();
+      moisJour = true;
+      Ttableau t;
+      t.texte = t.octets = c.texte;
+      const std::string quoi = std::string(nomEntree(e)) + " : " + c.texte;
+      ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+      EXPECT_EQ(std::count_if(questions.begin(), questions.end(), questionDates), c.demande ? 1 : 0) << quoi;
+      ASSERT_EQ(NbreVariabExp, 2) << quoi;
+      ASSERT_EQ(pages[1]->nmes(), static_cast<int>(c.dates.size())) << quoi;
+      // A date-time column is a clock (its text kept), a date column days.
+      const int d = IndexNom("D");
+      for (std::size_t i = 0; i < c.dates.size(); ++i) {
+        const int k = static_cast<int>(i);
+        const std::string lue = pages[1]->getTexteVar(d, k).empty()
+                                    ? FormatDateTimeFS("d mmmm yyyy", pages[1]->ValeurVar[d][i])
+                                    : pages[1]->getTexteVar(d, k);
+        EXPECT_EQ(lue, c.dates[i]) << quoi << " ligne " << i;
+      }
+    }
 }
 
 // One name over rows of two cells whose second one is sometimes empty

@@ -15,6 +15,7 @@
 
 #include "docfiles/aide_fusion_xml.h"
 #include "docfiles/echange.h"
+#include "docfiles/generateur_tableau.h"
 #include "docfiles/horloge.h"
 #include "docfiles/macros.h"
 #include "numeric/formatregional.h"
@@ -54,30 +55,41 @@ struct Tjournal {
   double fraction(int j) const { return (static_cast<double>(secondes(j) % 86400) * 1000.0 + ms(j)) / 86400e3; }
   // t of row j: seconds from the first row, to the millisecond.
   double temps(int j) const { return static_cast<double>(secondes(j) - secondes(0)) + (ms(j) - ms(0)) / 1000.0; }
-  // The dates read both ways (day/month and month/day), both increasing
-  // (a time alone holds no date), and differ: the program asks.
-  bool datesDemandees() const {
-    if (forme == Tforme::heure) return false;
+  // How the program reads the dates when they read both ways (day/month
+  // and month/day) and differ (a time alone holds no date): the rule of the
+  // generated tables (LectureDates).
+  generateur::TlectureDates lecture() const {
+    if (forme == Tforme::heure) return generateur::TlectureDates::vraie;
     bool differentes = false;
-    double avant = -1e300;
+    std::vector<double> vraies, autres;
     for (int r = 0; r < lignes; ++r) {
       int a, m, d;
       DateDeJour(static_cast<long long>(jour(r)), a, m, d);
-      if (d > 12) return false;
+      if (d > 12) return generateur::TlectureDates::vraie;
       differentes = differentes || d != m;
-      const double autre = JoursDepuis1899(a, d, m) + (forme == Tforme::dateHeure ? fraction(r) : 0.0);
-      if (autre < avant) return false;
-      avant = autre;
+      const double f = forme == Tforme::dateHeure ? fraction(r) : 0.0;
+      vraies.push_back(jour(r) + f);
+      autres.push_back(JoursDepuis1899(a, d, m) + f);
     }
-    return differentes;
+    return differentes ? generateur::LectureDates(vraies, autres, americain) : generateur::TlectureDates::vraie;
+  }
+  // The program asks.
+  bool datesDemandees() const { return lecture() == generateur::TlectureDates::demandee; }
+  // The day of row j as the program reads it (one day written month/day is
+  // read day/month: its times, hence t, are the same).
+  double jourLu(int j) const {
+    if (lecture() != generateur::TlectureDates::autre) return jour(j);
+    int a, m, d;
+    DateDeJour(static_cast<long long>(jour(j)), a, m, d);
+    return JoursDepuis1899(a, d, m);
   }
   std::string nomHorloge() const {
     return forme == Tforme::dateEtHeure ? "Date" : forme == Tforme::dateHeure ? "Horodatage" : "Heure";
   }
   // The text the clock keeps.
   std::string texteHorloge(int j) const {
-    if (forme == Tforme::dateEtHeure) return FormatDateTimeFS("dd mmm yyyy", jour(j));
-    if (forme == Tforme::dateHeure) return FormatDateTimeFS("dd mmm yyyy hh:nn:ss", jour(j) + fraction(j));
+    if (forme == Tforme::dateEtHeure) return FormatDateTimeFS("dd mmm yyyy", jourLu(j));
+    if (forme == Tforme::dateHeure) return FormatDateTimeFS("dd mmm yyyy hh:nn:ss", jourLu(j) + fraction(j));
     return FormatDateTimeFS("hh:nn:ss", fraction(j));
   }
 
