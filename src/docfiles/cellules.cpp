@@ -10,6 +10,7 @@
 #include "numeric/hooks.h"
 #include "numeric/litnombre.h"
 #include "numeric/reels.h"
+#include "numeric/uniteaffiche.h"
 #include "numeric/utf8.h"
 
 namespace {
@@ -72,12 +73,23 @@ bool entierCourt(std::string_view s, std::size_t& i, int& v) {
   return entierChiffres(s, i, 1, v);
 }
 
-// A date at the start of s (its length in lu); days from 1899-12-30.
-bool date(std::string_view s, std::size_t& lu, double& jours) {
+// How a date at the start of a cell orders its day and month: a year
+// first (ISO) says it; day and month first ("03/05/2026") may be read
+// either way (both readings give a date), only day/month (a first field
+// above 12) or only month/day (a second field above 12, as phones and
+// English spreadsheets write their dates).
+enum class TordreCellule : std::uint8_t { anneeDabord, lesDeux, jourMois, moisJour };
+
+// A date at the start of s (its length in lu); days from 1899-12-30. Day
+// and month first are read day/month, or month/day when only that reading
+// gives a date (TordreDates turns a column whose dates read both ways).
+bool date(std::string_view s, std::size_t& lu, double& jours, TordreCellule* ordre = nullptr) {
   std::size_t i = 0;
+  TordreCellule o = TordreCellule::anneeDabord;
   int a = 0, m = 0, j = 0;
-  if (s.size() >= 10 && chiffreDecimal(s[0]) && chiffreDecimal(s[1]) && chiffreDecimal(s[2]) && chiffreDecimal(s[3]) &&
-      (s[4] == '-' || s[4] == '/')) {
+  const bool iso = s.size() >= 10 && chiffreDecimal(s[0]) && chiffreDecimal(s[1]) && chiffreDecimal(s[2]) &&
+                   chiffreDecimal(s[3]) && (s[4] == '-' || s[4] == '/');
+  if (iso) {
     const char sep = s[4];
     i = 5;
     if (!entierCourt(s, i, m) || i >= s.size() || s[i] != sep) return false;
@@ -97,9 +109,16 @@ bool date(std::string_view s, std::size_t& lu, double& jours) {
     }
   }
   if (i < s.size() && chiffreDecimal(s[i])) return false;
+  if (!iso) {
+    const bool jm = DateValide(a, m, j), mj = DateValide(a, j, m);
+    if (!jm && !mj) return false;
+    o = jm && mj ? TordreCellule::lesDeux : jm ? TordreCellule::jourMois : TordreCellule::moisJour;
+    if (!jm) std::swap(j, m);
+  }
   if (!DateValide(a, m, j)) return false;
   lu = i;
   jours = JoursDepuis1899(a, m, j);
+  if (ordre) *ordre = o;
   return true;
 }
 
@@ -120,7 +139,25 @@ bool decalage(std::string_view s, std::size_t& i, int& minutes) {
   return true;
 }
 
-// A time of day h:mm[:ss[.fff]] filling s; the fraction of a day. A final
+// The marker of a 12-hour clock after a time, blanks before it: "AM",
+// "PM", "am", "pm", "a.m.", "p.m." (any case); 1 before noon, 2 after, i
+// moved past it; 0 when none.
+int demiJournee(std::string_view s, std::size_t& i) {
+  std::size_t k = i;
+  while (k < s.size() && s[k] == ' ') ++k;
+  std::string m;
+  for (std::size_t j = k; j < s.size() && m.size() < 4; ++j)
+    m += static_cast<char>(s[j] >= 'A' && s[j] <= 'Z' ? s[j] + 32 : s[j]);
+  for (const std::string_view marque : {"a.m.", "p.m.", "am", "pm"})
+    if (k + marque.size() == s.size() && m == marque) {
+      i = s.size();
+      return marque[0] == 'a' ? 1 : 2;
+    }
+  return 0;
+}
+
+// A time of day h:mm[:ss[.fff]] filling s, a 12-hour clock's marker
+// allowed after it; the fraction of a day. A final
 // "Z", or an offset after the seconds, says the time's zone: the fraction
 // is then that of UTC (below 0 or past 1 when the offset moves the time to
 // another day).
@@ -148,8 +185,15 @@ bool heure(std::string_view s, double& fraction) {
     }
   }
   int zone = 0;  // minutes
-  if (i < s.size() && s[i] == 'Z') ++i;
-  else if (secondes) decalage(s, i, zone);
+  if (const int demi = demiJournee(s, i)) {
+    // 12 AM is midnight, 12 PM noon.
+    if (h < 1 || h > 12) return false;
+    h = h % 12 + (demi == 2 ? 12 : 0);
+  } else if (i < s.size() && s[i] == 'Z') {
+    ++i;
+  } else if (secondes) {
+    decalage(s, i, zone);
+  }
   if (i != s.size() || h > 23 || m > 59 || sec > 59) return false;
   fraction = ((h * 3600.0 + m * 60.0 + sec - zone * 60.0) * 1000.0 + std::round(ms)) / 86400e3;
   return true;
@@ -220,6 +264,98 @@ TgenreValeur LitCelluleTableau(std::string_view cellule, double& v, bool enDegre
     return TgenreValeur::heure;
   }
   return TgenreValeur::texte;
+}
+
+void TordreDates::note(std::string_view cellule, std::size_t ligne) {
+  const std::string_view s = rogne(cellule);
+  std::size_t lu = 0;
+  double jours;
+  TordreCellule o = TordreCellule::anneeDabord;
+  if (!date(s, lu, jours, &o)) return;
+  // An offset from UTC may move the instant to another day.
+  if (o == TordreCellule::anneeDabord || s.find_first_of("Z+-", lu) != std::string_view::npos) autre_ = true;
+  else if (o == TordreCellule::jourMois) jourMois_ = true;
+  else if (o == TordreCellule::moisJour) {
+    if (lignesMoisJour_.empty()) exempleMoisJour_ = std::string(s);
+    lignesMoisJour_.push_back(ligne);
+  }
+  else if (int a, m, j; DateDeJour(static_cast<long long>(jours), a, m, j), j != m) {
+    if (!deux_) exemple_ = std::string(s);
+    deux_ = true;
+  }
+}
+
+namespace {
+
+// A day number whose day is 12 or less with its day and month swapped (the
+// time of day kept).
+double jourMoisEchanges(double v) {
+  if (std::isnan(v)) return v;
+  const double jour = std::floor(v);
+  int a, m, j;
+  DateDeJour(static_cast<long long>(jour), a, m, j);
+  if (j > 12) return v;
+  return JoursDepuis1899(a, j, m) + (v - jour);
+}
+
+bool croissantes(const double* v, std::size_t n, bool echangees) {
+  double avant = -HUGE_VAL;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::isnan(v[i])) continue;
+    const double x = echangees ? jourMoisEchanges(v[i]) : v[i];
+    if (x < avant) return false;
+    avant = x;
+  }
+  return true;
+}
+
+// Days from the column's first to its last day (day numbers, times of
+// day aside), read as they are or with day and month swapped.
+double etendue(const double* v, std::size_t n, bool echangees) {
+  double bas = HUGE_VAL, haut = -HUGE_VAL;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::isnan(v[i])) continue;
+    const double jour = std::floor(echangees ? jourMoisEchanges(v[i]) : v[i]);
+    bas = std::min(bas, jour);
+    haut = std::max(haut, jour);
+  }
+  return haut >= bas ? haut - bas : 0;
+}
+
+}  // namespace
+
+void TordreDates::applique(double* v, std::size_t n, std::string_view nom) const {
+  // Neither reading fitting every cell: day/month, the others without
+  // value. Year first, or day/month alone: as read.
+  const bool moisJourSeul = !lignesMoisJour_.empty();
+  if (jourMois_ && moisJourSeul && !autre_) {
+    for (const std::size_t i : lignesMoisJour_)
+      if (i < n) v[i] = NaN;
+    SignaleCellulesIllisibles(static_cast<long long>(lignesMoisJour_.size()), exempleMoisJour_);
+    return;
+  }
+  if (autre_ || jourMois_ || (!moisJourSeul && !deux_)) return;
+  bool moisJour = moisJourSeul;
+  if (!moisJour) {
+    const bool jm = croissantes(v, n, false), mj = croissantes(v, n, true);
+    const double etendueJM = etendue(v, n, false), etendueMJ = etendue(v, n, true);
+    if (jm != mj) {
+      moisJour = mj;
+    } else if (etendueJM == 0 || etendueJM != etendueMJ) {
+      // One day (its time the same either way) reads day/month; else the
+      // shorter stretch of days, as a logger records them.
+      moisJour = etendueMJ < etendueJM;
+    } else {
+      double jours;
+      std::size_t lu = 0;
+      date(exemple_, lu, jours);
+      const double autre = jourMoisEchanges(std::floor(jours));
+      moisJour = ConfirmationFmt(questionDatesMoisJour, std::string(nom), exemple_.substr(0, lu),
+                                 FormatDateTimeFS("d mmmm yyyy", jours), FormatDateTimeFS("d mmmm yyyy", autre));
+    }
+  }
+  if (moisJour)
+    for (std::size_t i = 0; i < n; ++i) v[i] = jourMoisEchanges(v[i]);
 }
 
 char LettreSansAccent(char32_t c) {

@@ -20,7 +20,11 @@ enum class TgenreValeur : std::uint8_t { vide, nombre, date, heure, dateHeure, t
 //   digits may be grouped by three with a blank, a no-break space (U+00A0)
 //   or a narrow no-break space (U+202F) ("12 000", "2 250,5");
 // - a date dd/mm/yyyy (or dd/mm/yy, dd-mm-yyyy), yyyy-mm-dd or yyyy/mm/dd;
-// - a time of day hh:mm, hh:mm:ss, hh:mm:ss.fff (or with a comma);
+//   mm/dd/yyyy when only that reading gives a date ("12/17/2026"; a column
+//   of dates is read one way, TordreDates);
+// - a time of day hh:mm, hh:mm:ss, hh:mm:ss.fff (or with a comma), or on a
+//   12-hour clock with its marker ("10:15:30 PM", "7:04 am", "11:59 p.m.";
+//   12 AM is midnight, 12 PM noon);
 // - a date then a time, between them a blank or a "T" (ISO 8601), a final
 //   "Z" allowed, or an offset from UTC after the seconds ("+01:00",
 //   "-0500"): the instant is then read in UTC;
@@ -51,6 +55,42 @@ struct TgenreColonne {
     return true;
   }
   bool texte() const { return genre == TgenreValeur::texte; }
+};
+
+// The order of day and month in a column of dates written day and month
+// first, alike on every reader of tables: day/month, the French way,
+// unless only month/day makes every cell a date (a second field above 12,
+// as phones and English spreadsheets write "12/17/2026 10:15:30 PM").
+// When both readings make every cell a date and the column differs
+// between them, the reading under which the rows' dates increase is taken
+// when only one does; else a column of one day is read day/month (its
+// times are the same either way), else the reading whose dates span fewer
+// days (a logger records a stretch of days: 3/5..3/9 spans 4 days read
+// month/day, 4 months read day/month); only when both span as many days
+// is the user asked (questionDatesMoisJour, with
+// the column's name, a cell and its two dates: yes month/day, no the
+// day/month the program reads). When neither reading makes every cell a
+// date, the column is read day/month and the cells that only read
+// month/day are cells without value, told (SignaleCellulesIllisibles). A
+// column holding a date written year first, or with an offset from UTC,
+// is left as read.
+inline constexpr const char* questionDatesMoisJour =
+    "Les dates de « %s » se lisent de deux façons : « %s » est le %s (jour/mois) ou le %s (mois/jour, à "
+    "l'américaine).\nLire ces dates mois/jour/année ?\n(Non : jour/mois/année)";
+class TordreDates {
+public:
+  // A cell that LitCelluleTableau read as a date or a date with time, in
+  // the row ligne of the column's values.
+  void note(std::string_view cellule, std::size_t ligne);
+  // The column's n values, as LitCelluleTableau read them, turned to
+  // month/day when the column reads so; nom names the column in the
+  // question.
+  void applique(double* valeurs, std::size_t n, std::string_view nom) const;
+
+private:
+  bool jourMois_ = false, deux_ = false, autre_ = false;
+  std::string exemple_, exempleMoisJour_;
+  std::vector<std::size_t> lignesMoisJour_;  // rows of the cells that only read month/day
 };
 
 // The lines a reader did not read after the rows of its table (a summary,

@@ -464,6 +464,9 @@ private:
   void stockeTextes(const std::string_view* textes, int k);
   // Each column's kind from the rows read (LitDonnees starts it again).
   std::array<TgenreColonne, TailleCarteColonnes> genresColonnes_{};
+  std::array<TordreDates, TailleCarteColonnes> ordresDates_{};  // per column: day and month of its dates
+  int premiereLigneDates_ = 0;  // the page's row where they start
+  std::size_t ligneDates() const;
   // The table ended at a text under a column's values.
   bool finParTexte_ = false;
   // Cells read without value (a text under values, not first in its row).

@@ -890,6 +890,9 @@ void TFormDDE::stockeTextes(const std::string_view* textes, int k) {
 
 void TFormDDE::LitDonnees(int& i, int nombre) {
   genresColonnes_.fill(TgenreColonne{});
+  ordresDates_.fill(TordreDates{});
+  const int premiereLigne = PageCouranteOuRien() ? pages[static_cast<std::size_t>(pageCourante)]->nmes() : 0;
+  premiereLigneDates_ = premiereLigne;
   finParTexte_ = false;
   illisibles_ = 0;
   premiereIllisible_.clear();
@@ -907,6 +910,19 @@ void TFormDDE::LitDonnees(int& i, int nombre) {
          LitLigneValeurs(false, donnees[static_cast<std::size_t>(i)], nombre))
     ++i;
   questionLimite_ = false;
+  if (PageCouranteOuRien()) {
+    Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
+    for (std::size_t j = 0; j < ordresDates_.size(); ++j) {
+      const int q = DecodeVariab[j];
+      if (isPrecVariab[j] || !IndexGrandeurValide(q) || !grandeurs[static_cast<std::size_t>(q)] ||
+          grandeurs[static_cast<std::size_t>(q)]->genreG != Variable)
+        continue;
+      TVecteur& v = p.ValeurVar[static_cast<std::size_t>(q)];
+      const std::size_t fin = std::min(v.size(), static_cast<std::size_t>(p.nmes()));
+      if (fin > static_cast<std::size_t>(premiereLigne))
+        ordresDates_[j].applique(v.data() + premiereLigne, fin - premiereLigne, grandeurs[static_cast<std::size_t>(q)]->nom);
+    }
+  }
   SignaleCellulesIllisibles(illisibles_, premiereIllisible_);
   if (pageComplete && PageCouranteOuRien()) {
     // A table longer than a page: its rows left counted, and the user asked

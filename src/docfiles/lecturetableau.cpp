@@ -829,6 +829,11 @@ void TFormDDE::stockeValeurs(bool constantes, const double* valeurs, int k) {
   }
 }
 
+std::size_t TFormDDE::ligneDates() const {
+  if (!PageCouranteOuRien()) return 0;
+  return static_cast<std::size_t>(std::max(pages[static_cast<std::size_t>(pageCourante)]->nmes() - premiereLigneDates_, 0));
+}
+
 bool TFormDDE::LitLigneValeurs(bool constantes, std::string_view ligne, int nombre) {
   if (pageComplete && !constantes) return false;
   nombre = std::clamp(nombre, 0, TailleCarteColonnes);
@@ -898,6 +903,7 @@ bool TFormDDE::LitLigneValeurs(bool constantes, std::string_view ligne, int nomb
       if (g == TgenreValeur::date) colonneDate = q;
       else if (g == TgenreValeur::heure) colonneHeure = q;
       else if (g == TgenreValeur::dateHeure) colonneDateHeure = q;
+      if (g == TgenreValeur::date || g == TgenreValeur::dateHeure) ordresDates_[0].note(ligne, ligneDates());
       stockeValeurs(false, valeurs, 1);
       return !pageComplete;
     }
@@ -1030,7 +1036,11 @@ bool TFormDDE::LitLigneValeurs(bool constantes, std::string_view ligne, int nomb
       }
       nonVide = nonVide || genres[j] != TgenreValeur::vide;
     }
-    for (int j = 0; j < k; ++j) genresColonnes_[static_cast<std::size_t>(j)].note(genres[j]);
+    for (int j = 0; j < k; ++j) {
+      genresColonnes_[static_cast<std::size_t>(j)].note(genres[j]);
+      if (genres[j] == TgenreValeur::date || genres[j] == TgenreValeur::dateHeure)
+        ordresDates_[static_cast<std::size_t>(j)].note(textes[j], ligneDates());
+    }
     stockeValeurs(false, valeurs, k);
     stockeTextes(textes, k);
     return !pageComplete;

@@ -319,6 +319,8 @@ void lectureDonnees(TlecteurCSV& L) {
   const std::size_t octetsParLigne = std::max<std::size_t>(L.octetsLigne + 1, 4);
   ReserveLignes(p, (L.fichier.octetsRestants() / octetsParLigne) * 5 / 4 + 2, L.fichier.octetsRestants() + 1);
   for (TgenreColonne& g : L.genresColonnes) g = TgenreColonne{};
+  for (TordreDates& o : L.ordresDates) o = TordreDates{};
+  const int premiereLigne = p.nmes();
   // The table's columns: the most cells of its first rows (the first may
   // end in empty cells it does not write).
   L.colonnesLignes = cellulesDesLignes(L);
@@ -396,6 +398,9 @@ void lectureDonnees(TlecteurCSV& L) {
       }
       if (L.colonnesIncertitude.test(static_cast<std::size_t>(i))) p.setIncertPoint(q, p.nmes(), valeurs[i]);
       else EcritValeurCourante(p, q, valeurs[i]);
+      if (genres[i] == TgenreValeur::date || genres[i] == TgenreValeur::dateHeure)
+        L.ordresDates[static_cast<std::size_t>(i)].note(L.cellules[static_cast<std::size_t>(i)],
+                                                        static_cast<std::size_t>(p.nmes() - premiereLigne));
     }
     if (!PointSuivant(p)) {
       // The row just read did not fit.
@@ -404,6 +409,15 @@ void lectureDonnees(TlecteurCSV& L) {
     }
     L.litLigne();
   }
+  for (int i = 0; i <= MaxColonnesCSV; ++i)
+    if (const int q = L.colonne[static_cast<std::size_t>(i)];
+        IndexGrandeurValide(q) && !L.colonnesIncertitude.test(static_cast<std::size_t>(i))) {
+      TVecteur& v = p.ValeurVar[static_cast<std::size_t>(q)];
+      const std::size_t fin = std::min(v.size(), static_cast<std::size_t>(p.nmes()));
+      if (fin > static_cast<std::size_t>(premiereLigne))
+        L.ordresDates[static_cast<std::size_t>(i)].applique(v.data() + premiereLigne, fin - premiereLigne,
+                                                            grandeurs[static_cast<std::size_t>(q)]->nom);
+    }
   SignaleCellulesIllisibles(illisibles, premiereIllisible);
   // What follows the rows (a summary, notes) is told, not read.
   if (!L.fichier.fin() || (!L.finDonnees && L.nbreCellules > 0)) {

@@ -27,6 +27,8 @@ struct TlecteurCSV {
   std::vector<double> valeurs;
   // Per column: its kind, from the rows read (a notes column is text).
   std::array<TgenreColonne, MaxColonnesCSV + 1> genresColonnes{};
+  // Per column: the order of day and month of its dates.
+  std::array<TordreDates, MaxColonnesCSV + 1> ordresDates{};
   int nbreCellules = 0;
   // Cells of the table's first row (0 before the rows).
   int colonnesLignes = 0;

@@ -58,6 +58,7 @@ struct Tforme {
   int erreurs = -1;         // a spreadsheet's error values ("#DIV/0!") in columns of numbers
   int reglages = -1;        // an instrument's settings ("Probe;10X"), then a blank line, above the heading
   int titreCellule = -1;    // the title in the first cell of its line ("Chute libre;;"), an empty row under it
+  int americain = -1;       // dates written month/day first, times on a 12-hour clock ("12/17/2026 10:15:30 PM")
 };
 
 struct Ttableau {
@@ -96,6 +97,15 @@ struct Ttableau {
   // line; the title written as a spreadsheet writes it in the first cell
   // of its line ("Mesures du 5 mai;;"), an empty row of separators under it.
   bool reglages = false, titreCellule = false;
+  // The date and date-time columns are written month/day first, as phones
+  // and English spreadsheets write them ("12/17/2026 10:15:30 PM",
+  // "3/5/2026 7:04 AM", "12/17/2026 22:15"), their clock crossing noon or
+  // midnight.
+  bool americain = false;
+  // A column of dates reads both ways (day/month and month/day), both
+  // increasing, differs between them and spans as many days either way: the
+  // program asks (yes: month/day); the truth says which, americain or not.
+  bool datesDemandees = false;
   // The text reads two ways: no heading names its column and every row is
   // whole numbers around a comma (two columns, or one of decimal commas);
   // or one name over such rows, one of them written as two cells ("329,");
@@ -122,7 +132,8 @@ struct Ttableau {
                     (ecritureUnite == 1 ? ", unités entre crochets" : ecritureUnite == 2 ? ", unités après « en »" : "") +
                     (zone ? ", décalage horaire " + std::to_string(minutesZone) + " min" : "") +
                     (erreurs ? ", erreurs de tableur" : "") + (reglages ? ", réglages au-dessus" : "") +
-                    (titreCellule ? ", titre dans une cellule" : "");
+                    (titreCellule ? ", titre dans une cellule" : "") + (americain ? ", dates à l'américaine" : "") +
+                    (datesDemandees ? ", dates lues de deux façons" : "");
     return s;
   }
 };
@@ -290,6 +301,43 @@ inline std::string TexteLu(const std::string& ecrit) {
 }
 
 // The table of a seed, shaped by what forme fixes.
+// How a column of dates that reads both ways (every cell a date either
+// way, some differing) is read: by its true dates, by the other reading
+// (day and month swapped), or asked. The reading under which the dates
+// increase when only one does; else one day is read day/month; else the
+// reading whose dates span fewer days; equal spans are asked. vraies and
+// autres: the day numbers of both readings (NaN: empty cell); americain:
+// the true dates are the month/day ones.
+enum class TlectureDates { vraie, autre, demandee };
+inline TlectureDates LectureDates(const std::vector<double>& vraies, const std::vector<double>& autres,
+                                  bool americain) {
+  const auto croissantes = [](const std::vector<double>& v) {
+    double avant = -1e300;
+    for (const double x : v) {
+      if (std::isnan(x)) continue;
+      if (x < avant) return false;
+      avant = x;
+    }
+    return true;
+  };
+  const auto etendue = [](const std::vector<double>& v) {
+    double bas = 1e300, haut = -1e300;
+    for (const double x : v) {
+      if (std::isnan(x)) continue;
+      bas = std::min(bas, std::floor(x));
+      haut = std::max(haut, std::floor(x));
+    }
+    return haut >= bas ? haut - bas : 0.0;
+  };
+  const bool v = croissantes(vraies), a = croissantes(autres);
+  if (v != a) return v ? TlectureDates::vraie : TlectureDates::autre;
+  const double ev = etendue(vraies), ea = etendue(autres);
+  const double jourMois = americain ? ea : ev;
+  if (jourMois == 0) return americain ? TlectureDates::autre : TlectureDates::vraie;
+  if (ev != ea) return ev < ea ? TlectureDates::vraie : TlectureDates::autre;
+  return TlectureDates::demandee;
+}
+
 inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
   Ttirage tire(graine);
   Ttableau t;
@@ -454,10 +502,92 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
         }
     }
   }
+  // Dates written month/day first, drawn apart too: a date column as
+  // "12/17/2026" or "3/5/2026"; a date-time column from a start of its own
+  // (morning, before noon, before midnight, just after midnight), on a
+  // 12-hour clock with "PM", "am" or "p.m.", with fractions of a second
+  // or without seconds, or on a 24-hour clock without seconds.
+  Ttirage tireUS(graine ^ 0x05A3u);
+  t.americain = (forme.americain >= 0 ? forme.americain != 0 : tireUS(0, 5) == 0) &&
+                std::any_of(t.colonnes.begin(), t.colonnes.end(),
+                            [](const Tcolonne& c) { return c.genre == Tgenre::date || c.genre == Tgenre::dateHeure; });
+  if (t.americain) {
+    const bool courte = tireUS(0, 1) == 0;  // "3/5/2026"
+    const auto ecritUS = [&](long jour) {
+      int a, m, j;
+      detail::civil(jour, a, m, j);
+      return courte ? std::to_string(m) + "/" + std::to_string(j) + "/" + std::to_string(a)
+                    : detail::deuxChiffres(m) + "/" + detail::deuxChiffres(j) + "/" + std::to_string(a);
+    };
+    static const int debuts[] = {9 * 3600, 11 * 3600 + 55 * 60, 23 * 3600 + 15 * 60, 5 * 60};
+    const int debut = debuts[tireUS(0, 3)];
+    const int ecriture = tireUS(0, 3);  // 12-hour clock with seconds, without, fractions; 24-hour
+    static const char* marques[][2] = {{"AM", "PM"}, {"am", "pm"}, {"a.m.", "p.m."}};
+    const auto& marque = marques[tireUS(0, 2)];
+    for (Tcolonne& col : t.colonnes) {
+      if (col.genre != Tgenre::date && col.genre != Tgenre::dateHeure) continue;
+      for (std::size_t i = 0; i < col.textes.size(); ++i) {
+        if (std::isnan(col.valeurs[i])) continue;
+        if (col.genre == Tgenre::date) {
+          col.textes[i] = ecritUS(static_cast<long>(col.valeurs[i]));
+          continue;
+        }
+        const long s0 = debut + 600L * static_cast<long>(i);
+        const long jour = premierJour + s0 / 86400;
+        const int sec = static_cast<int>(s0 % 86400), ms = ecriture == 2 ? static_cast<int>(i * 137 % 1000) : 0;
+        const int h = sec / 3600, h12 = h % 12 == 0 ? 12 : h % 12;
+        const std::string minutes = detail::deuxChiffres(sec / 60 % 60), secondes = detail::deuxChiffres(sec % 60);
+        std::string heure;
+        if (ecriture == 3) {
+          heure = detail::deuxChiffres(h) + ":" + minutes;
+        } else {
+          heure = std::to_string(h12) + ":" + minutes;
+          if (ecriture != 1) heure += ":" + secondes;
+          if (ecriture == 2) heure += "." + std::to_string(1000 + ms).substr(1);
+          heure += std::string(" ") + marque[h >= 12 ? 1 : 0];
+        }
+        col.textes[i] = ecritUS(jour) + " " + heure;
+        col.valeurs[i] = static_cast<double>(jour) + (sec * 1000.0 + ms) / 86400e3;
+      }
+    }
+  }
+  // A column of dates written day and month first, read both ways: read
+  // as LectureDates says; the truth is what it reads, asked or not.
+  for (Tcolonne& col : t.colonnes) {
+    if (col.genre != Tgenre::date && col.genre != Tgenre::dateHeure) continue;
+    if (t.horodatage != Thorodatage::francais && t.horodatage != Thorodatage::francaisSansSecondes &&
+        col.genre == Tgenre::dateHeure && !t.americain)
+      continue;
+    bool valides = true, differentes = false;
+    std::vector<double> autres;
+    for (const double v : col.valeurs) {
+      if (std::isnan(v)) {
+        autres.push_back(v);
+        continue;
+      }
+      const long jour = static_cast<long>(std::floor(v));
+      int a, m, j;
+      detail::civil(jour, a, m, j);
+      // The other reading's month and day.
+      const int m2 = j, j2 = m;
+      const int longueurs[] = {31, (a % 4 == 0 && (a % 100 != 0 || a % 400 == 0)) ? 29 : 28, 31, 30, 31, 30,
+                               31, 31, 30, 31, 30, 31};
+      if (m2 > 12 || j2 > longueurs[m2 - 1]) {
+        valides = false;
+        break;
+      }
+      differentes = differentes || m2 != m;
+      autres.push_back(static_cast<double>(detail::jours(a, m2, j2)) + (v - static_cast<double>(jour)));
+    }
+    if (!valides || !differentes) continue;
+    const TlectureDates l = LectureDates(col.valeurs, autres, t.americain);
+    if (l == TlectureDates::demandee) t.datesDemandees = true;
+    if (l == TlectureDates::autre) col.valeurs = autres;
+  }
   // The offset from UTC of ISO date-times, drawn apart too.
   Ttirage tireZone(graine ^ 0x7A0Eu);
   const bool isoT = t.horodatage == Thorodatage::isoT || t.horodatage == Thorodatage::isoMillisecondes;
-  t.zone = isoT && (forme.zone >= 0 ? forme.zone != 0 : tireZone(0, 3) == 0);
+  t.zone = isoT && (forme.zone >= 0 ? forme.zone != 0 : tireZone(0, 3) == 0) && !t.americain;
   if (t.zone) {
     static const int minutes[] = {60, 120, -300, 330, 0};
     static const char* ecrits[] = {"+01:00", "+02:00", "-0500", "+05:30", "+00:00"};

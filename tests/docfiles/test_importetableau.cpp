@@ -232,8 +232,14 @@ TEST_F(EchangeTest, DatesEtHeures) {
   EXPECT_TRUE(mondesImportes.modifie);
 }
 
+// "12/03/2024" reads as well 3 December (month/day), but every row is the
+// same day (t the same either way): read day/month without a question (a
+// "yes" would have turned it month/day).
 TEST_F(EchangeTest, DateEtHeureCollees) {
+  journalHooks().reponseConfirmation = true;
+  const std::size_t questions = journalHooks().compte(TJournalHooks::Genre::confirmation);
   ASSERT_TRUE(importe({"d|y", "12/03/2024 10:15:00|3,2", "12/03/2024 12:00:00|3,4", "x|y"}));
+  EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::confirmation), questions);
   EXPECT_DOUBLE_EQ(val(1, "t", 1), 6300);
   EXPECT_EQ(Q("d")->FormatU, fDateTime);
   EXPECT_EQ(pages[1]->getTexteVar(IndexNom("d"), 1), "12 mars 2024 12:00:00");

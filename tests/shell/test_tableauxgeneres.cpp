@@ -71,16 +71,19 @@ protected:
     repondeur();
   }
 
-  // Confirmations noted; the comma question answered by the truth (Yes:
-  // two columns), every other one Yes.
+  // Confirmations noted; the comma question and the dates question
+  // answered by the truth (Yes: two columns; yes: month/day), every other
+  // one Yes.
   void repondeur() {
     questions.clear();
     hooks().confirmation = [this](const std::string& m, int) {
       questions.push_back(m);
       if (m == messageVirgulesMilliers) return !blancsSeparent;
+      if (questionDates(m)) return moisJour;
       return m != messageVirgulesColonnes || deuxColonnes;
     };
   }
+  static bool questionDates(const std::string& m) { return m.rfind("Les dates de \u00AB ", 0) == 0; }
 
   // The document to merge into: an experimental variable of the name of
   // every other named column of the table, and one of a name it has not.
@@ -137,7 +140,7 @@ protected:
   TinterfaceFichiersMuette ui;
   TcommandesFichier commandes{ui};
   std::vector<std::string> questions, documentNoms;
-  bool deuxColonnes = false;
+  bool deuxColonnes = false, moisJour = false;
   // The answer to the question of commas between blanks: the blanks
   // separate (the table's truth then its colonnesBlancs).
   bool blancsSeparent = false;
@@ -273,6 +276,7 @@ public:
     }
     questions.clear();
     deuxColonnes = t.colonnes.size() == 2;
+    moisJour = t.americain;
     const std::size_t messages = journalHooks().compte(TJournalHooks::Genre::message);
     if (!passe(t, e)) return "non lu : " + journalHooks().dernier(TJournalHooks::Genre::erreur);
     const bool demande = std::any_of(questions.begin(), questions.end(), [](const std::string& m) {
@@ -281,6 +285,9 @@ public:
     // Right reading or a question: a text that reads two ways is asked.
     if (t.ambigu && !demande) return "tableau ambigu lu sans question";
     if (!t.ambigu && demande) return "question des virgules posée pour un tableau sans ambiguïté";
+    const bool demandeDates = std::any_of(questions.begin(), questions.end(), questionDates);
+    if (t.datesDemandees && !demandeDates) return "dates lisibles de deux façons lues sans question";
+    if (!t.datesDemandees && demandeDates) return "question des dates posée pour des dates sans ambiguïté";
     if (t.lignesFinales > 0) {
       // The lines after the rows were left, and the user told how many.
       bool dit = false;
@@ -580,6 +587,71 @@ TEST_F(FormesDesDefauts, HorodatagesAvecDecalageHoraire) {
   }
 }
 
+// Dates written month/day first ("12/17/2026", "3/5/2026 7:04 AM",
+// "12/17/2026 22:15", "11:59:30.250 p.m."), the clock crossing noon or
+// midnight, by every entry into an empty program and a document: read
+// month/day when only that reading gives dates or increases, else by the
+// rule of the generator (LectureDates: one day day/month, else the shorter
+// span, equal spans asked); French dates alike.
+TEST_F(FormesDesDefauts, DatesALAmericaine) {
+  for (const int americain : {1, 0}) {
+    generateur::Tforme f;
+    f.americain = americain;
+    f.colonnes = 6;
+    f.entete = 0;
+    f.horodatage = static_cast<int>(generateur::Thorodatage::francais);
+    verifieFormePartout(f, 40);
+  }
+}
+
+// Dates that read both ways, both increasing, by every entry into an empty
+// program: a column of one day is read day/month without a question (its
+// times are the same either way), days in a row by the reading that spans
+// fewer days, and only equal spans are asked (answered month/day here).
+TEST_F(TableauxGeneresEssai, DatesDeuxLecturesCroissantes) {
+  const struct {
+    const char* texte;
+    std::vector<std::string> dates;  // as the page writes them
+    bool demande;
+  } cas[] = {
+      // One day, French.
+      {"x (m);D\r\n1;05/03/2026\r\n2;05/03/2026\r\n3;05/03/2026\r\n",
+       {"5 mars 2026", "5 mars 2026", "5 mars 2026"}, false},
+      // One day, month/day on a 12-hour clock: day/month, the same times.
+      {"x (m);D\r\n1;03/05/2026 9:00 AM\r\n2;03/05/2026 1:30 PM\r\n",
+       {"03 mai 2026 09:00:00", "03 mai 2026 13:30:00"}, false},
+      // Days in a row day/month (3 to 5 May; month/day 5 March to 5 May).
+      {"x (m);D\r\n1;03/05/2026\r\n2;04/05/2026\r\n3;05/05/2026\r\n", {"3 mai 2026", "4 mai 2026", "5 mai 2026"},
+       false},
+      // Days in a row month/day (5 to 7 March; day/month 3 May to 3 July).
+      {"x (m);D\r\n1;03/05/2026\r\n2;03/06/2026\r\n3;03/07/2026\r\n",
+       {"5 mars 2026", "6 mars 2026", "7 mars 2026"}, false},
+      // 1 March to 2 April or 3 January to 4 February: 32 days each, asked.
+      {"x (m);D\r\n1;01/03/2026\r\n2;02/04/2026\r\n", {"3 janvier 2026", "4 f\u00E9vrier 2026"}, true},
+  };
+  for (const auto& c : cas)
+    for (const Tentree e : toutes) {
+      programmeVide();
+      moisJour = true;
+      Ttableau t;
+      t.texte = t.octets = c.texte;
+      const std::string quoi = std::string(nomEntree(e)) + " : " + c.texte;
+      ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+      EXPECT_EQ(std::count_if(questions.begin(), questions.end(), questionDates), c.demande ? 1 : 0) << quoi;
+      ASSERT_EQ(NbreVariabExp, 2) << quoi;
+      ASSERT_EQ(pages[1]->nmes(), static_cast<int>(c.dates.size())) << quoi;
+      // A date-time column is a clock (its text kept), a date column days.
+      const int d = IndexNom("D");
+      for (std::size_t i = 0; i < c.dates.size(); ++i) {
+        const int k = static_cast<int>(i);
+        const std::string lue = pages[1]->getTexteVar(d, k).empty()
+                                    ? FormatDateTimeFS("d mmmm yyyy", pages[1]->ValeurVar[d][i])
+                                    : pages[1]->getTexteVar(d, k);
+        EXPECT_EQ(lue, c.dates[i]) << quoi << " ligne " << i;
+      }
+    }
+}
+
 // One name over rows of two cells whose second one is sometimes empty
 // ("U en V" over "16585;" then "67173;742,20"), by every entry into an
 // empty program and a document: the name is the first column's, not a
@@ -733,6 +805,9 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       {"t;U\r\n[ms];[V]\r\n0;1\r\n1;2\r\n", {{0, 1}, {1, 2}}, "t", "ms"},
       {"t;U\r\nsecond;Volt\r\n0;1\r\n1;2\r\n", {{0, 1}, {1, 2}}, "t", "s"},
       {"\u03B8\tU\r\ndegrees\tVolt\r\n12 30\t1\r\n5 49,9\t2\r\n", {{12.5, 5 + 49.9 / 60}, {1, 2}}, "\u03B8", "\u00B0"},
+      // Dates of which some read only day/month, others only month/day:
+      // read day/month, the others without value (told).
+      {"x (m);D\r\n1;17/12/2026\r\n2;12/18/2026\r\n3;18/12/2026\r\n", {{1, 2, 3}, {46373, nan, 46374}}},
       // The typeset minus of a table copied from a page or a PDF.
       {"t (s);U (V)\r\n0;\u22121,5\r\n1;\u22122 500\r\n2;3\r\n", {{0, 1, 2}, {-1.5, -2500, 3}}},
   };

@@ -4,18 +4,22 @@
 // from such a table by "Fusionner" (the table's "Fusionner un fichier" is
 // the same command), FILE|ADD and Coller page. Tables made from a seed:
 // number of rows, start, step, midnight passed, column order, separator,
-// decimal mark, encoding. Each way in gives t in seconds from the page's
-// first row, the clock kept as text, every reading under its quantity, no
-// question and no line of the calculation sheet that cannot compile.
+// decimal mark, encoding, dates month/day first with a 12-hour clock and
+// milliseconds. Each way in gives t in seconds from the page's first row,
+// the clock kept as text, every reading under its quantity, no line of the
+// calculation sheet that cannot compile, and no question but the one of
+// dates that read as well day/month as month/day.
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "docfiles/aide_fusion_xml.h"
 #include "docfiles/echange.h"
+#include "docfiles/generateur_tableau.h"
 #include "docfiles/horloge.h"
 #include "docfiles/macros.h"
 #include "numeric/formatregional.h"
+#include "numeric/uniteaffiche.h"
 #include "numeric/utf8.h"
 #include "shell/fichiers.h"
 #include "shell/reglages.h"
@@ -38,17 +42,54 @@ struct Tjournal {
   char decimale = ',';
   std::string codage = "UTF-8";
   std::vector<int> dixiemes;  // the readings, in tenths of a degree
+  // Dates written month/day first and times on a 12-hour clock
+  // ("12/17/2026;10:15:30 PM", "12/17/2026 10:15:30.250 PM"), as a phone
+  // or an English spreadsheet writes them; with milliseconds or not.
+  bool americain = false, millisecondes = false;
 
   long long secondes(int j) const { return sec0 + static_cast<long long>(j) * pas; }
+  // Milliseconds past the second (below 500: the clock's text, kept to the
+  // second, is the same whether it rounds or drops them).
+  int ms(int j) const { return millisecondes ? j * 137 % 500 : 0; }
   double jour(int j) const { return jour0 + static_cast<double>(secondes(j) / 86400); }
-  double fraction(int j) const { return static_cast<double>(secondes(j) % 86400) / 86400.0; }
+  double fraction(int j) const { return (static_cast<double>(secondes(j) % 86400) * 1000.0 + ms(j)) / 86400e3; }
+  // t of row j: seconds from the first row, to the millisecond.
+  double temps(int j) const { return static_cast<double>(secondes(j) - secondes(0)) + (ms(j) - ms(0)) / 1000.0; }
+  // How the program reads the dates when they read both ways (day/month
+  // and month/day) and differ (a time alone holds no date): the rule of the
+  // generated tables (LectureDates).
+  generateur::TlectureDates lecture() const {
+    if (forme == Tforme::heure) return generateur::TlectureDates::vraie;
+    bool differentes = false;
+    std::vector<double> vraies, autres;
+    for (int r = 0; r < lignes; ++r) {
+      int a, m, d;
+      DateDeJour(static_cast<long long>(jour(r)), a, m, d);
+      if (d > 12) return generateur::TlectureDates::vraie;
+      differentes = differentes || d != m;
+      const double f = forme == Tforme::dateHeure ? fraction(r) : 0.0;
+      vraies.push_back(jour(r) + f);
+      autres.push_back(JoursDepuis1899(a, d, m) + f);
+    }
+    return differentes ? generateur::LectureDates(vraies, autres, americain) : generateur::TlectureDates::vraie;
+  }
+  // The program asks.
+  bool datesDemandees() const { return lecture() == generateur::TlectureDates::demandee; }
+  // The day of row j as the program reads it (one day written month/day is
+  // read day/month: its times, hence t, are the same).
+  double jourLu(int j) const {
+    if (lecture() != generateur::TlectureDates::autre) return jour(j);
+    int a, m, d;
+    DateDeJour(static_cast<long long>(jour(j)), a, m, d);
+    return JoursDepuis1899(a, d, m);
+  }
   std::string nomHorloge() const {
     return forme == Tforme::dateEtHeure ? "Date" : forme == Tforme::dateHeure ? "Horodatage" : "Heure";
   }
   // The text the clock keeps.
   std::string texteHorloge(int j) const {
-    if (forme == Tforme::dateEtHeure) return FormatDateTimeFS("dd mmm yyyy", jour(j));
-    if (forme == Tforme::dateHeure) return FormatDateTimeFS("dd mmm yyyy hh:nn:ss", jour(j) + fraction(j));
+    if (forme == Tforme::dateEtHeure) return FormatDateTimeFS("dd mmm yyyy", jourLu(j));
+    if (forme == Tforme::dateHeure) return FormatDateTimeFS("dd mmm yyyy hh:nn:ss", jourLu(j) + fraction(j));
     return FormatDateTimeFS("hh:nn:ss", fraction(j));
   }
 
@@ -69,9 +110,18 @@ struct Tjournal {
     for (int j = 0; j < lignes; ++j) {
       const double jr = jour(j), f = fraction(j);
       std::vector<std::string> c;
-      if (forme == Tforme::dateEtHeure) c = {FormatDateTimeFS("dd/mm/yyyy", jr), FormatDateTimeFS("hh:nn:ss", f)};
-      else if (forme == Tforme::dateHeure) c = {FormatDateTimeFS("dd/mm/yyyy hh:nn:ss", jr + f)};
-      else c = {FormatDateTimeFS("hh:nn:ss", f)};
+      const std::string date = FormatDateTimeFS(americain ? "mm/dd/yyyy" : "dd/mm/yyyy", jr);
+      std::string heure = FormatDateTimeFS("hh:nn:ss", f);
+      if (americain) {
+        const long long sec = secondes(j) % 86400;
+        const long long h = sec / 3600;
+        heure = std::to_string(h % 12 == 0 ? 12 : h % 12) + heure.substr(2);
+        if (millisecondes) heure += "." + std::to_string(1000 + ms(j)).substr(1);
+        heure += h < 12 ? " AM" : " PM";
+      }
+      if (forme == Tforme::dateEtHeure) c = {date, heure};
+      else if (forme == Tforme::dateHeure) c = {date + " " + heure};
+      else c = {heure};
       const int d = dixiemes[static_cast<std::size_t>(j)];
       std::string t = (d < 0 ? "-" : "") + std::to_string(std::abs(d) / 10) + decimale + std::to_string(std::abs(d) % 10);
       if (temperatureDAbord) c.insert(c.begin(), t);
@@ -120,6 +170,10 @@ Tjournal journal(unsigned graine, Tforme forme) {
   const char* codages[] = {"UTF-8", "UTF-8 avec marque", "Windows-1252", "UTF-16"};
   j.codage = codages[entre(0, 3)];
   for (int k = 0; k < j.lignes; ++k) j.dixiemes.push_back(entre(-200, 1200));
+  // Drawn apart, so that the other draws of a seed stay as they were.
+  std::mt19937 us(graine ^ 0x05A3u);
+  j.americain = std::uniform_int_distribution<int>(0, 2)(us) == 0;
+  j.millisecondes = j.americain && std::uniform_int_distribution<int>(0, 1)(us) == 0;
   return j;
 }
 
@@ -179,7 +233,7 @@ protected:
     EXPECT_EQ(NbreVariabExp, j.forme == Tforme::dateEtHeure ? 3 : 2);
     for (int r = 0; r < j.lignes; ++r) {
       const auto k = static_cast<std::size_t>(r);
-      ASSERT_EQ(p.ValeurVar[t][k], static_cast<double>(j.secondes(r) - j.secondes(0))) << r;
+      ASSERT_NEAR(p.ValeurVar[t][k], j.temps(r), 1e-6) << r;
       ASSERT_EQ(p.getTexteVar(h, r), j.texteHorloge(r)) << r;
       ASSERT_EQ(p.ValeurVar[temperature][k], j.dixiemes[k] / 10.0) << r;
       if (heure != GrandeurInconnue) {
@@ -208,20 +262,25 @@ TEST_F(TablesHorloge, OuvertureDonneLeTempsDeLHorloge) {
     for (const Tforme forme : formes) {
       const Tjournal j = journal(graine, forme);
       const std::string cas = "graine " + std::to_string(graine) + " forme " +
-                              std::to_string(static_cast<int>(forme)) + " sep '" + j.separateur + "' " + j.codage;
+                              std::to_string(static_cast<int>(forme)) + " sep '" + j.separateur + "' " + j.codage +
+                              (j.americain ? " mois/jour" : "");
       for (const char* extension : {".csv", ".txt"}) {
         if (!lisibleEnTxt(j, extension)) continue;
         const std::string nom = chemin(std::string("journal") + extension);
         aide::ecrit(nom, j.octets());
         const std::size_t avant = demandes();
+        journalHooks().reponseConfirmation = j.americain;
         ASSERT_TRUE(commandes.LitFichier(nom, false)) << cas << extension << " " << journalHooks().dernier(TJournalHooks::Genre::erreur);
-        EXPECT_EQ(demandes(), avant) << cas << extension;
+        EXPECT_EQ(demandes(), avant + j.datesDemandees()) << cas << extension;
         verifiePage(1, j, cas + " Ouvrir " + extension);
         if (HasFatalFailure()) return;
       }
       if (j.separateur != '\t') continue;  // the clipboard holds what a spreadsheet copies
       journalHooks().pressePapier = j.texte();
+      journalHooks().reponseConfirmation = j.americain;
+      const std::size_t avant = demandes();
       ASSERT_TRUE(FormDDE.ImportePressePapier()) << cas;
+      EXPECT_EQ(demandes(), avant + j.datesDemandees()) << cas << " Coller document";
       verifiePage(1, j, cas + " Coller document");
       if (HasFatalFailure()) return;
     }
@@ -249,12 +308,14 @@ TEST_F(TablesHorloge, FusionCommeALOuverture) {
             const std::string cas = "graine " + std::to_string(graine) + " forme " +
                                     std::to_string(static_cast<int>(forme)) + " voie " +
                                     std::to_string(static_cast<int>(voie)) + extension + "+" + extension2 + " sep '" +
-                                    second.separateur + "' " + second.codage;
+                                    second.separateur + "' " + second.codage + (second.americain ? " mois/jour" : "");
             aide::ecrit(chemin(std::string("premier") + extension), premier.octets());
             aide::ecrit(chemin(std::string("second") + extension2), second.octets());
+            journalHooks().reponseConfirmation = premier.americain;
             ASSERT_TRUE(commandes.LitFichier(chemin(std::string("premier") + extension), false)) << cas;
             const int grandeursAvant = NbreGrandeurs;
             const std::size_t avant = demandes();
+            journalHooks().reponseConfirmation = second.americain;
             switch (voie) {
               case Tvoie::fusionner: commandes.AjouteFichiers({chemin(std::string("second") + extension2)}); break;
               case Tvoie::fileAdd:
@@ -265,7 +326,8 @@ TEST_F(TablesHorloge, FusionCommeALOuverture) {
                 FormDDE.AjoutePressePapier();
                 break;
             }
-            EXPECT_EQ(demandes(), avant) << cas << " " << journalHooks().dernier(TJournalHooks::Genre::erreur);
+            EXPECT_EQ(demandes(), avant + second.datesDemandees())
+                << cas << " " << journalHooks().dernier(TJournalHooks::Genre::erreur);
             EXPECT_EQ(NbreGrandeurs, grandeursAvant) << cas;
             ASSERT_EQ(NbrePages, 2) << cas;
             verifiePage(1, premier, cas);
