@@ -159,6 +159,26 @@ class TestReticuleLissageFenetre : public QObject {
     }
   }
   // The pixel of (t, y) on graph 1.
+  // The decreasing curve fitted, the model box largeurPanneau wide (0: as
+  // it is) in a window largeur wide, then the reticle with its table of
+  // modelled values (table).
+  void tableauDuReticule(int largeurPanneau, int largeur, TCurseurModeleDlg*& table) {
+    ajuste("N=a*exp(-t/b)");
+    QVERIFY(pages[1]->ModeleCalcule);
+    if (largeurPanneau > 0) {
+      auto* s = f_->findChild<QSplitter*>(QStringLiteral("SplitterModele"));
+      QVERIFY(s);
+      s->setSizes({largeurPanneau, largeur - largeurPanneau});
+    }
+    QCoreApplication::processEvents();
+    vue().repaint();
+    QMenu* menu = f_->findChild<QMenu*>(QStringLiteral("CurseurMenu"));
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    item("CurReticuleDataNewItem")->trigger();
+    vue().repaint();
+    table = f_->findChild<TCurseurModeleDlg*>(QStringLiteral("CurseurModeleDlg"));
+  }
+
   QPoint pixel(double t, double y) {
     int x = 0, py = 0;
     g().WindowRT(t, y, 1, x, py);
@@ -538,20 +558,9 @@ private slots:
     const QRect ecran = f_->screen()->availableGeometry();
     f_->setGeometry(ecran);
     QCoreApplication::processEvents();
-    ajuste("N=a*exp(-t/b)");
-    QVERIFY(pages[1]->ModeleCalcule);
-    if (largeurPanneau > 0) {
-      auto* s = f_->findChild<QSplitter*>(QStringLiteral("SplitterModele"));
-      QVERIFY(s);
-      s->setSizes({largeurPanneau, ecran.width() - largeurPanneau});
-    }
-    QCoreApplication::processEvents();
-    vue().repaint();
-    QMenu* menu = f_->findChild<QMenu*>(QStringLiteral("CurseurMenu"));
-    QMetaObject::invokeMethod(menu, "aboutToShow");
-    item("CurReticuleDataNewItem")->trigger();
-    vue().repaint();
-    auto* table = f_->findChild<TCurseurModeleDlg*>(QStringLiteral("CurseurModeleDlg"));
+    TCurseurModeleDlg* table = nullptr;
+    tableauDuReticule(largeurPanneau, ecran.width(), table);
+    if (QTest::currentTestFailed()) return;
     // With the widest model box the curves' area leaves the table no room
     // between the curve and both bounds: the bounds are given up first.
     horsDuTrace(table, false, largeurPanneau < 380);
@@ -637,20 +646,9 @@ private slots:
              ecran.top() + static_cast<int>((ecran.height() - cadre.height()) * y));
     QCoreApplication::processEvents();
     QVERIFY(!f_->isMaximized() && ecran.contains(f_->frameGeometry()));
-    ajuste("N=a*exp(-t/b)");
-    QVERIFY(pages[1]->ModeleCalcule);
-    if (largeurPanneau > 0) {
-      auto* s = f_->findChild<QSplitter*>(QStringLiteral("SplitterModele"));
-      QVERIFY(s);
-      s->setSizes({largeurPanneau, f_->width() - largeurPanneau});
-    }
-    QCoreApplication::processEvents();
-    vue().repaint();
-    QMenu* menu = f_->findChild<QMenu*>(QStringLiteral("CurseurMenu"));
-    QMetaObject::invokeMethod(menu, "aboutToShow");
-    item("CurReticuleDataNewItem")->trigger();
-    vue().repaint();
-    auto* table = f_->findChild<TCurseurModeleDlg*>(QStringLiteral("CurseurModeleDlg"));
+    TCurseurModeleDlg* table = nullptr;
+    tableauDuReticule(largeurPanneau, f_->width(), table);
+    if (QTest::currentTestFailed()) return;
     QVERIFY(table);
     // The row holds a window that leaves that room.
     const QRect w = f_->frameGeometry();
