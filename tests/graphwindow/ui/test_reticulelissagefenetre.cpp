@@ -159,6 +159,15 @@ class TestReticuleLissageFenetre : public QObject {
     }
   }
   // The pixel of (t, y) on graph 1.
+  // A fresh document of one page, N decreasing over 30 rows of t, its
+  // window open.
+  void pageDecroissanteOuverte() {
+    recommence();
+    PageDeColonnes({"t", "N"}, {"s", ""},
+                   {Colonne(30, [](int k) { return 0.5 * k; }), Colonne(30, [](int k) { return 1000 * std::exp(-0.5 * k / 4); })});
+    QVERIFY(OuvreFenetre(f_));
+  }
+
   // The decreasing curve fitted, the model box largeurPanneau wide (0: as
   // it is) in a window largeur wide, then the reticle with its table of
   // modelled values (table).
@@ -551,10 +560,8 @@ private slots:
   }
   void tableauEtFlechesFenetreEcranPlein() {
     QFETCH(int, largeurPanneau);
-    recommence();
-    PageDeColonnes({"t", "N"}, {"s", ""},
-                   {Colonne(30, [](int k) { return 0.5 * k; }), Colonne(30, [](int k) { return 1000 * std::exp(-0.5 * k / 4); })});
-    QVERIFY(OuvreFenetre(f_));
+    pageDecroissanteOuverte();
+    if (QTest::currentTestFailed()) return;
     const QRect ecran = f_->screen()->availableGeometry();
     f_->setGeometry(ecran);
     QCoreApplication::processEvents();
@@ -632,10 +639,8 @@ private slots:
     QFETCH(double, x);
     QFETCH(double, y);
     QFETCH(int, largeurPanneau);
-    recommence();
-    PageDeColonnes({"t", "N"}, {"s", ""},
-                   {Colonne(30, [](int k) { return 0.5 * k; }), Colonne(30, [](int k) { return 1000 * std::exp(-0.5 * k / 4); })});
-    QVERIFY(OuvreFenetre(f_));
+    pageDecroissanteOuverte();
+    if (QTest::currentTestFailed()) return;
     const QRect ecran = f_->screen()->availableGeometry();
     const QSize taille(static_cast<int>(ecran.width() * largeur), static_cast<int>(ecran.height() * hauteur));
     f_->resize(taille);
