@@ -744,8 +744,12 @@ std::string ajouteTexte(const std::string& nom, const std::string& prefixe) {
 
 std::string FusionneDocument(const std::string& nom) {
   if (std::string refus = refusAjout(nom); !refus.empty()) return refus;
-  if (estDocumentXML(nom)) return ajouteXML(nom);
-  return ajouteTexte(nom, nomSansDossier(nom) + " : ");
+  const int avant = NbrePages;
+  std::string refus = estDocumentXML(nom) ? ajouteXML(nom) : ajouteTexte(nom, nomSansDossier(nom) + " : ");
+  // A document merged brings its pages at once: every window told of
+  // them, whoever asked for the merge (a fitted model fits them).
+  if (refus.empty() && NbrePages > avant) NotifieMaj(MajAjoutPage);
+  return refus;
 }
 
 bool AjouteDocument(const std::string& nom) {

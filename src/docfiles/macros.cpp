@@ -12,7 +12,6 @@
 #include "document/pagecourante.h"
 #include "document/tables.h"
 #include "numeric/caracteres.h"
-#include "numeric/enumerations.h"
 #include "numeric/etatdocument.h"
 #include "numeric/hooks.h"
 #include "numeric/modules.h"
@@ -176,13 +175,7 @@ std::string ExecuteMacro(const std::string& ligne) {
         // The user declined at a question of the reader: said as such.
         if (lectureAbandonnee && !refus.empty()) refus = messageAjoutRefuse;
         lectureAbandonnee = false;
-        if (refus.empty()) {
-          NotifieMaj(MajFichier, 0);
-          // A document merged brings its pages at once: every window told,
-          // as Fusionner tells them (a fitted model fits them).
-          if ((lecteur == Tlecteur::kw3 || lecteur == Tlecteur::kxml) && NbrePages >= premiere)
-            NotifieMaj(MajAjoutPage, 0);
-        }
+        if (refus.empty()) NotifieMaj(MajFichier, 0);
       }
       s.premierPlan(false);
       if (!refus.empty()) return refus;
