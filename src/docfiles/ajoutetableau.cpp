@@ -419,6 +419,7 @@ int TFormDDE::ajoutePagesDonnees() {
     // kept all the same.
     for (int j = i + 1; j < taille && j < i + 5; ++j)
       if (LigneDeValeurs(donnees[static_cast<std::size_t>(j)])) {
+        noteNomsEntete(noms_.size(), j);
         const int colonnes = std::min(ColonnesDesLignes(j), TailleCarteColonnes);
         if (avecTab != sBlanc || blancsSeparent_)
           while (static_cast<int>(noms_.size()) < colonnes) {

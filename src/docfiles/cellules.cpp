@@ -266,6 +266,80 @@ TgenreValeur LitCelluleTableau(std::string_view cellule, double& v, bool enDegre
   return TgenreValeur::texte;
 }
 
+namespace {
+
+bool blancEntreCellules(char c) { return c == ' ' || c == '\t'; }
+
+std::size_t apresBlancs(std::string_view l, std::size_t i) {
+  while (i < l.size() && blancEntreCellules(l[i])) ++i;
+  return i;
+}
+
+std::size_t finDuMot(std::string_view l, std::size_t i) {
+  while (i < l.size() && !blancEntreCellules(l[i])) ++i;
+  return i;
+}
+
+}  // namespace
+
+std::size_t CelluleEntreBlancs(std::string_view l, std::size_t debut, std::string_view& cellule, bool heuresAPart) {
+  const std::size_t i = apresBlancs(l, debut);
+  std::size_t fin = finDuMot(l, i);
+  cellule = l.substr(i, fin - i);
+  if (cellule.empty() || !chiffreDecimal(cellule[0])) return fin;
+  double x;
+  std::size_t lu = 0;
+  // The word after the cell, joined to it when it reads so.
+  const auto joint = [&](std::size_t debutHeure) {
+    const std::size_t j = apresBlancs(l, fin);
+    const std::size_t f = finDuMot(l, j);
+    if (j == f || !heure(l.substr(debutHeure, f - debutHeure), x)) return false;
+    fin = f;
+    return true;
+  };
+  std::size_t debutHeure = i;
+  if (date(cellule, lu, x)) {
+    if (lu != cellule.size() || heuresAPart) return fin;
+    debutHeure = apresBlancs(l, fin);
+    if (!joint(debutHeure)) return fin;
+  } else if (!heure(cellule, x)) {
+    return fin;
+  }
+  // A 12-hour clock's marker after the time.
+  joint(debutHeure);
+  cellule = l.substr(i, fin - i);
+  return fin;
+}
+
+bool LigneHorlogeEntreBlancs(std::string_view l) {
+  if (l.find_first_of(";\t") != std::string_view::npos) return false;
+  int cellules = 0;
+  bool horloge = false;
+  for (std::size_t debut = 0;;) {
+    std::string_view cellule;
+    debut = CelluleEntreBlancs(l, debut, cellule);
+    if (cellule.empty()) return cellules >= 2 && horloge;
+    double v;
+    const TgenreValeur g = LitCelluleTableau(cellule, v);
+    if (!EstValeur(g)) return false;
+    horloge = horloge || g != TgenreValeur::nombre;
+    ++cellules;
+  }
+}
+
+bool PointDecimal(std::string_view l) {
+  if (l.find('.') == std::string_view::npos) return false;
+  for (std::size_t debut = 0;;) {
+    std::string_view cellule;
+    debut = CelluleEntreBlancs(l, debut, cellule);
+    if (cellule.empty()) return false;
+    if (cellule.find('.') == std::string_view::npos) continue;
+    double v;
+    const TgenreValeur g = LitCelluleTableau(cellule, v);
+    if (g != TgenreValeur::date && g != TgenreValeur::heure && g != TgenreValeur::dateHeure) return true;
+  }
+}
+
 void TordreDates::note(std::string_view cellule, std::size_t ligne) {
   const std::string_view s = rogne(cellule);
   std::size_t lu = 0;
@@ -474,6 +548,19 @@ bool LigneDeValeurs(std::string_view ligne) {
       if (EstValeur(LitCelluleTableau(champ, v))) return true;
       if (fin >= ligne.size() || premiere) break;
       debut = fin + 1;
+    }
+  }
+  // Cells between blanks, each a value: a time with its 12-hour clock's
+  // marker ("12/17/2026 11:59:58 PM 25.0").
+  if (!autre && ligne.find_first_of("AaPp") != std::string_view::npos) {
+    bool valeur = false;
+    for (std::size_t debut = 0;;) {
+      std::string_view cellule;
+      debut = CelluleEntreBlancs(ligne, debut, cellule);
+      if (cellule.empty()) return valeur;
+      double v;
+      if (!EstValeur(LitCelluleTableau(cellule, v))) return false;
+      valeur = true;
     }
   }
   return false;

@@ -36,6 +36,27 @@ TgenreValeur LitCelluleTableau(std::string_view cellule, double& valeur, bool an
 // A value read: a number, a date or a time.
 inline bool EstValeur(TgenreValeur g) { return g != TgenreValeur::vide && g != TgenreValeur::texte; }
 
+// The next cell of a line whose cells are parted by blanks (a run of
+// blanks or tabs parts two cells, as a terminal program or a logger
+// writes them), from debut: the position after it is returned, and
+// cellule what it holds (empty at the line's end). A time of day followed
+// by the marker of a 12-hour clock ("11:59:58 PM") is one cell; so is a
+// date followed by a time of day ("2026-12-17 23:59:00", "17/12/2026
+// 23:59:58", "12/17/2026 11:59:58 PM"), the instant a logger writes,
+// unless heuresAPart (a heading names the date and the time apart: "Date
+// Heure Température"). Every reader of such lines cuts its cells so.
+std::size_t CelluleEntreBlancs(std::string_view ligne, std::size_t debut, std::string_view& cellule,
+                               bool heuresAPart = false);
+// A row of a table whose cells are parted by blanks alone, as a terminal
+// program or a logger writes it: no ';' nor tab, two cells or more
+// (CelluleEntreBlancs), each a value, one of them a date or a time
+// ("2026-12-17 23:59:00 25,0", "12/17/2026 11:59:58 PM 25.0"). The reader
+// of such tables reads it, whichever way it came in (a .csv too).
+bool LigneHorlogeEntreBlancs(std::string_view ligne);
+// A decimal point in a line: a '.' outside its dates and times (not the
+// milliseconds of "7:34:48.250 PM", nor the marker "p.m.").
+bool PointDecimal(std::string_view ligne);
+
 // The kind of a column, from its cells as they come: the first value or
 // text met decides; empty cells decide nothing. A text cell in a column of
 // values (a summary line "Moyenne;3,4", a note under the table) is not a

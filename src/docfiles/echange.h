@@ -422,6 +422,17 @@ private:
   // (TlignesMilliers): every blank separates two cells, the cells beyond
   // the names are columns of their own.
   bool blancsSeparent_ = false;
+  // Cells between blanks: the heading names a date and its time apart
+  // ("Date Heure Température" over "17/12/2026 23:59:58 25,0"), each its
+  // own cell (CelluleEntreBlancs); else a date and its time are one.
+  bool heuresAPart_ = false;
+  // Sets heuresAPart_ from the count of names of the heading and the table's
+  // first row, line i.
+  void noteNomsEntete(std::size_t noms, int i);
+  // The date, time or date with time (CelluleEntreBlancs) that starts at
+  // debut of a line of cells between blanks: its kind and value, fin the
+  // position after it; texte when none starts there.
+  TgenreValeur celluleHorloge(std::string_view ligne, std::size_t debut, std::size_t& fin, double& v) const;
   // The line i is one of the title lines above the names of a table (a
   // line without the separator of the tab and comma-pair tables, a line
   // above the named heading of one column).

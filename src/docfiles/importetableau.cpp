@@ -829,6 +829,8 @@ bool TFormDDE::CreeDocumentDonnees() {
   pages[static_cast<std::size_t>(NbrePages)]->CommentaireP = titre_;
   lieePage1();
   LitDonnees(i, NbreVariab + NbrePrecVariab);
+  // A clock without a heading gives t as under one.
+  DateEtHeure();
   signaleReste(i, static_cast<int>(donnees.size()));
   return true;
 }
@@ -967,6 +969,7 @@ bool TFormDDE::LitEntete(int& i) {
       else if (k == 3) LitSignifications(false, l);
     }
   }
+  if (k >= 1) noteNomsEntete(static_cast<std::size_t>(colonnesNommees_), i);
   if (isOrphy && !(NbreVariab > 0 &&
                    grandeurs[indexVariab[static_cast<std::size_t>(NbreVariab - 1)]]->nom == "numero"))
     isOrphy = false;
@@ -1015,13 +1018,50 @@ int TFormDDE::ColonnesDeLigne(std::string_view l) const {
     return static_cast<int>(champs.size());
   }
   bool dansNombre = false;
-  for (char c : l) {
+  for (std::size_t k = 0; k < l.size(); ++k) {
+    const char c = l[k];
     const bool nombre = isCaracNombre(static_cast<unsigned char>(c)) ||
                         (dansNombre && isCaracPrefixe(static_cast<unsigned char>(c)));
-    if (nombre && !dansNombre) ++colonnes;
+    if (nombre && !dansNombre) {
+      ++colonnes;
+      // A date with its time, a time with its marker: one cell.
+      std::size_t fin = k;
+      double v;
+      if (EstValeur(celluleHorloge(l, k, fin, v))) {
+        k = fin - 1;
+        dansNombre = false;
+        continue;
+      }
+    }
     dansNombre = nombre;
   }
   return colonnes;
+}
+
+TgenreValeur TFormDDE::celluleHorloge(std::string_view l, std::size_t debut, std::size_t& fin, double& v) const {
+  // A date or a time starts with a digit and holds '/', ':' or '-' in its
+  // first word.
+  if (debut >= l.size() || !chiffreDecimal(l[debut])) return TgenreValeur::texte;
+  std::size_t k = debut;
+  while (k < l.size() && l[k] != ' ' && l[k] != '\t' && l[k] != '/' && l[k] != ':' && l[k] != '-') ++k;
+  if (k >= l.size() || l[k] == ' ' || l[k] == '\t') return TgenreValeur::texte;
+  std::string_view cellule;
+  const std::size_t f = CelluleEntreBlancs(l, debut, cellule, heuresAPart_);
+  const TgenreValeur g = LitCelluleTableau(cellule, v);
+  if (g != TgenreValeur::date && g != TgenreValeur::heure && g != TgenreValeur::dateHeure) return TgenreValeur::texte;
+  fin = f;
+  return g;
+}
+
+void TFormDDE::noteNomsEntete(std::size_t noms, int i) {
+  heuresAPart_ = false;
+  if (avecTab != sBlanc || separateurDonnees_ == ';' || uneColonne_ || i < 0 || i >= static_cast<int>(donnees.size()))
+    return;
+  const std::string_view l = donnees[static_cast<std::size_t>(i)];
+  const int jointes = ColonnesDeLigne(l);
+  heuresAPart_ = true;
+  const int aPart = ColonnesDeLigne(l);
+  heuresAPart_ = aPart > jointes && static_cast<int>(noms) >= aPart;
 }
 
 int TFormDDE::ColonnesDesLignes(int i) const {

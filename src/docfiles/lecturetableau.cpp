@@ -467,6 +467,7 @@ void TFormDDE::lisVirgules() {
 
 void TFormDDE::DetecteSeparateur() {
   avecTab = sBlanc;
+  heuresAPart_ = false;
   separateurCSV = '\t';
   virgulesEnColonnes_ = false;
   ligneNom_ = -1;
@@ -562,7 +563,7 @@ void TFormDDE::DetecteSeparateur() {
     } else if (marques && lignesPointVirgule > 0 && lignesPointVirgule >= lignesVirgule) {
       separateurCSV = ';';
       avecTab = sSemiColon;
-    } else if (l.find('.') != std::string::npos) {
+    } else if (PointDecimal(l)) {
       separateurCSV = ',';
       if (virgule) avecTab = sComma;
     } else if (TableauAVirgules(l) || (virgule && champsEntete >= 2 && champsVirgules(l) == champsEntete)) {
@@ -843,6 +844,15 @@ bool TFormDDE::LitLigneValeurs(bool constantes, std::string_view ligne, int nomb
   double valeurs[TailleCarteColonnes];
   int k = 0;
   bool unNombre = false;
+  // A cell read as a date, a time or a date with time gives its column's
+  // format.
+  const auto horloge = [](int q, TgenreValeur g) {
+    if (Tgrandeur* gr = grandeurDe(q))
+      gr->FormatU = g == TgenreValeur::date ? fDate : g == TgenreValeur::heure ? fTime : fDateTime;
+    if (g == TgenreValeur::date) colonneDate = q;
+    else if (g == TgenreValeur::heure) colonneHeure = q;
+    else colonneDateHeure = q;
+  };
 
   // One field: a date, a time, a date with time, or a number.
   auto convertit = [&](std::string_view t, bool& echecDate) -> double {
@@ -897,12 +907,7 @@ bool TFormDDE::LitLigneValeurs(bool constantes, std::string_view ligne, int nomb
     // time), of the kind a longer table's column has.
     if (const TgenreValeur g = uneColonne_ && !constantes ? celluleSeule(ligne, valeurs[0]) : TgenreValeur::texte;
         EstValeur(g)) {
-      const int q = carte[0];
-      if (Tgrandeur* gr = grandeurDe(q); gr && g != TgenreValeur::nombre)
-        gr->FormatU = g == TgenreValeur::date ? fDate : g == TgenreValeur::heure ? fTime : fDateTime;
-      if (g == TgenreValeur::date) colonneDate = q;
-      else if (g == TgenreValeur::heure) colonneHeure = q;
-      else if (g == TgenreValeur::dateHeure) colonneDateHeure = q;
+      if (g != TgenreValeur::nombre) horloge(carte[0], g);
       if (g == TgenreValeur::date || g == TgenreValeur::dateHeure) ordresDates_[0].note(ligne, ligneDates());
       stockeValeurs(false, valeurs, 1);
       return !pageComplete;
@@ -926,6 +931,17 @@ bool TFormDDE::LitLigneValeurs(bool constantes, std::string_view ligne, int nomb
       if (const char* e = LitDecimalExact(texte + pos, texte + n, valeurs[k], true, false);
           e && e > texte + pos && (e == texte + n || !genres[static_cast<unsigned char>(*e)])) {
         pos = static_cast<std::size_t>(e - texte);
+        ++k;
+        continue;
+      }
+      // A date, a time, a date with its time ("2026-12-17 23:59:00",
+      // "12/17/2026 11:59:58 PM"): read as every reader reads it.
+      std::size_t fin = pos;
+      if (const TgenreValeur h = celluleHorloge(ligne, debut, fin, valeurs[k]); EstValeur(h)) {
+        horloge(carte[static_cast<std::size_t>(k)], h);
+        if (!constantes && (h == TgenreValeur::date || h == TgenreValeur::dateHeure))
+          ordresDates_[static_cast<std::size_t>(k)].note(ligne.substr(debut, fin - debut), ligneDates());
+        pos = fin;
         ++k;
         continue;
       }
@@ -957,11 +973,8 @@ bool TFormDDE::LitLigneValeurs(bool constantes, std::string_view ligne, int nomb
     // The one reading of a cell: a number, a date, a time, or a text.
     double v;
     TgenreValeur genre = LitCelluleTableau(champ, v, grandeurDe(q) && grandeurDe(q)->enDegres());
-    if (genre == TgenreValeur::date || genre == TgenreValeur::heure || genre == TgenreValeur::dateHeure) {
-      if (Tgrandeur* g = grandeurDe(q)) g->FormatU = genre == TgenreValeur::date ? fDate : genre == TgenreValeur::heure ? fTime : fDateTime;
-      if (genre == TgenreValeur::date) colonneDate = q;
-      else if (genre == TgenreValeur::heure) colonneHeure = q;
-    }
+    if (genre == TgenreValeur::date || genre == TgenreValeur::heure || genre == TgenreValeur::dateHeure)
+      horloge(q, genre);
     if (genre == TgenreValeur::texte) {
       // A number written with its unit ("12,5 V"), or in tab tables with a
       // final SI prefix letter ("3k"): its number characters.

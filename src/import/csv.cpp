@@ -858,6 +858,22 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   return Tdisposition::generique;
 }
 
+// The first rows of the text are cells between blanks with a date or a
+// time (LigneHorlogeEntreBlancs), no line above them holding ';' or a tab.
+bool tableauHorlogeEntreBlancs(TlecteurCSV& L) {
+  std::string ligne;
+  bool r = false;
+  for (int n = 0; n < 16 && L.litLigneBrute(ligne); ++n) {
+    if (ligne.find_first_of(";\t") != std::string::npos) break;
+    if (LigneDeValeurs(ligne)) {
+      r = LigneHorlogeEntreBlancs(ligne);
+      break;
+    }
+  }
+  L.fichier.rembobine();
+  return r;
+}
+
 }  // namespace
 
 bool LitFichierCSV(const std::string& NomFichier, bool nouveau, bool isPasco) {
@@ -868,6 +884,11 @@ bool LitFichierCSV(const std::string& NomFichier, bool nouveau, bool isPasco) {
   if (!L.fichier.charge(NomFichier)) return false;
   // A quoted cell may hold line breaks: read by records.
   L.fichier.litParEnregistrements();
+  // A logger's table between blanks: read by the reader of such tables.
+  if (!isPasco && tableauHorlogeEntreBlancs(L)) {
+    erreurLecture.clear();
+    return nouveau ? FormDDE.ImporteFichierTableur(NomFichier) : FormDDE.AjouteFichierTableur(NomFichier);
+  }
   try {
     int saut = 0;
     switch (detecteDisposition(L, isPasco, saut)) {

@@ -985,29 +985,33 @@ TEST_F(TableauxGeneresEssai, HorodatagesDonnentLeTemps) {
   const auto texte = [](const Tinstant& i) {
     return FormatDateTimeFS("dd mmm yyyy hh:nn:ss", JoursDepuis1899(i.a, i.m, i.j) + (i.h * 3600 + i.mi * 60 + i.s) / 86400.0);
   };
-  for (const auto& c : cas)
-    for (const Tentree e : toutes) {
-      programmeVide();
-      Ttableau t;
-      t.texte = std::string("Horodatage\tTemp\u00E9rature (\u00B0C)\r\n") + c.premier + "\t25,0\r\n" + c.second + "\t25,5\r\n";
-      t.octets = t.texte;
-      const std::string quoi = std::string(nomEntree(e)) + " : " + c.premier;
-      ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
-      EXPECT_TRUE(questions.empty()) << quoi;
-      ASSERT_EQ(pages[1]->nmes(), 2) << quoi;
-      const TcodeGrandeur q = IndexNom("t");
-      ASSERT_NE(q, GrandeurInconnue) << quoi;
-      EXPECT_NEAR(pages[1]->ValeurVar[q][1], c.t1, 1e-6) << quoi;
-      const TcodeGrandeur horloge = IndexNom("Horodatage");
-      ASSERT_NE(horloge, GrandeurInconnue) << quoi;
-      EXPECT_EQ(pages[1]->getTexteVar(horloge, 0), texte(c.texte0)) << quoi;
-      EXPECT_EQ(pages[1]->getTexteVar(horloge, 1), texte(c.texte1)) << quoi;
-      TcodeGrandeur temperature = GrandeurInconnue;
-      for (int k = 0; k < NbreGrandeurs; ++k)
-        if (grandeurs[k]->nomUnite() == "\u00B0C") temperature = k;
-      ASSERT_NE(temperature, GrandeurInconnue) << quoi;
-      EXPECT_DOUBLE_EQ(pages[1]->ValeurVar[temperature][1], 25.5) << quoi;
-    }
+  // Between tabs, or between blanks as a terminal program writes them
+  // (the date and its time then one cell).
+  for (const std::string s : {"\t", " "})
+    for (const auto& c : cas)
+      for (const Tentree e : toutes) {
+        programmeVide();
+        Ttableau t;
+        const std::string titre = s == " " ? "Temp\u00E9rature(\u00B0C)" : "Temp\u00E9rature (\u00B0C)";
+        t.texte = "Horodatage" + s + titre + "\r\n" + c.premier + s + "25,0\r\n" + c.second + s + "25,5\r\n";
+        t.octets = t.texte;
+        const std::string quoi = std::string(nomEntree(e)) + " : " + c.premier + " s\u00E9parateur '" + s + "'";
+        ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+        EXPECT_TRUE(questions.empty()) << quoi;
+        ASSERT_EQ(pages[1]->nmes(), 2) << quoi;
+        const TcodeGrandeur q = IndexNom("t");
+        ASSERT_NE(q, GrandeurInconnue) << quoi;
+        EXPECT_NEAR(pages[1]->ValeurVar[q][1], c.t1, 1e-6) << quoi;
+        const TcodeGrandeur horloge = IndexNom("Horodatage");
+        ASSERT_NE(horloge, GrandeurInconnue) << quoi;
+        EXPECT_EQ(pages[1]->getTexteVar(horloge, 0), texte(c.texte0)) << quoi;
+        EXPECT_EQ(pages[1]->getTexteVar(horloge, 1), texte(c.texte1)) << quoi;
+        TcodeGrandeur temperature = GrandeurInconnue;
+        for (int k = 0; k < NbreGrandeurs; ++k)
+          if (grandeurs[k]->nomUnite() == "\u00B0C") temperature = k;
+        ASSERT_NE(temperature, GrandeurInconnue) << quoi;
+        EXPECT_DOUBLE_EQ(pages[1]->ValeurVar[temperature][1], 25.5) << quoi;
+      }
 }
 
 // A column of date-times alone, of two rows or one, gives t from the

@@ -5,7 +5,9 @@
 // the same command), FILE|ADD and Coller page. Tables made from a seed:
 // number of rows, start, step, midnight passed, column order, separator,
 // decimal mark, encoding, dates month/day first with a 12-hour clock and
-// milliseconds. Each way in gives t in seconds from the page's first row,
+// milliseconds, dates written year first; cells between blanks as a
+// terminal program or a logger writes them ("2026-12-17 23:59:00 25,0"
+// under "Date Heure Température(°C)", or under no heading). Each way in gives t in seconds from the page's first row,
 // the clock kept as text, every reading under its quantity, no line of the
 // calculation sheet that cannot compile, and no question but the one of
 // dates that read as well day/month as month/day.
@@ -46,6 +48,11 @@ struct Tjournal {
   // ("12/17/2026;10:15:30 PM", "12/17/2026 10:15:30.250 PM"), as a phone
   // or an English spreadsheet writes them; with milliseconds or not.
   bool americain = false, millisecondes = false;
+  // Dates written year first ("2026-12-17").
+  bool iso = false;
+  // No heading (cells between blanks): the program names the columns by
+  // their place.
+  bool sansEntete = false;
 
   long long secondes(int j) const { return sec0 + static_cast<long long>(j) * pas; }
   // Milliseconds past the second (below 500: the clock's text, kept to the
@@ -59,7 +66,7 @@ struct Tjournal {
   // and month/day) and differ (a time alone holds no date): the rule of the
   // generated tables (LectureDates).
   generateur::TlectureDates lecture() const {
-    if (forme == Tforme::heure) return generateur::TlectureDates::vraie;
+    if (forme == Tforme::heure || iso) return generateur::TlectureDates::vraie;
     bool differentes = false;
     std::vector<double> vraies, autres;
     for (int r = 0; r < lignes; ++r) {
@@ -84,6 +91,7 @@ struct Tjournal {
     return JoursDepuis1899(a, d, m);
   }
   std::string nomHorloge() const {
+    if (sansEntete) return temperatureDAbord ? "var2" : "var1";
     return forme == Tforme::dateEtHeure ? "Date" : forme == Tforme::dateHeure ? "Horodatage" : "Heure";
   }
   // The text the clock keeps.
@@ -95,22 +103,26 @@ struct Tjournal {
 
   std::string texte() const {
     const char s = separateur;
+    // Between blanks a cell is never quoted: a date and its time are two
+    // words.
     auto cellule = [&](std::string c) {
-      return c.find(s) != std::string::npos ? "\"" + c + "\"" : c;
+      return s != ' ' && c.find(s) != std::string::npos ? "\"" + c + "\"" : c;
     };
     std::vector<std::string> titres;
     if (forme == Tforme::dateEtHeure) titres = {"Date", "Heure"};
     else titres = {nomHorloge()};
-    const std::string titreT = "Temp\u00E9rature (\u00B0C)";
+    const std::string titreT = s == ' ' ? "Temp\u00E9rature(\u00B0C)" : "Temp\u00E9rature (\u00B0C)";
     if (temperatureDAbord) titres.insert(titres.begin(), titreT);
     else titres.push_back(titreT);
     std::string r;
-    for (std::size_t k = 0; k < titres.size(); ++k) r += (k ? std::string(1, s) : "") + titres[k];
-    r += "\r\n";
+    if (!sansEntete) {
+      for (std::size_t k = 0; k < titres.size(); ++k) r += (k ? std::string(1, s) : "") + titres[k];
+      r += "\r\n";
+    }
     for (int j = 0; j < lignes; ++j) {
       const double jr = jour(j), f = fraction(j);
       std::vector<std::string> c;
-      const std::string date = FormatDateTimeFS(americain ? "mm/dd/yyyy" : "dd/mm/yyyy", jr);
+      const std::string date = FormatDateTimeFS(americain ? "mm/dd/yyyy" : iso ? "yyyy-mm-dd" : "dd/mm/yyyy", jr);
       std::string heure = FormatDateTimeFS("hh:nn:ss", f);
       if (americain) {
         const long long sec = secondes(j) % 86400;
@@ -174,12 +186,20 @@ Tjournal journal(unsigned graine, Tforme forme) {
   std::mt19937 us(graine ^ 0x05A3u);
   j.americain = std::uniform_int_distribution<int>(0, 2)(us) == 0;
   j.millisecondes = j.americain && std::uniform_int_distribution<int>(0, 1)(us) == 0;
+  std::mt19937 blancs(graine ^ 0x0B1Au);
+  j.iso = !j.americain && std::uniform_int_distribution<int>(0, 2)(blancs) == 0;
+  if (std::uniform_int_distribution<int>(0, 2)(blancs) == 0) j.separateur = ' ';
+  // Without a heading a date beside its time is one cell: the forme of a
+  // date with time.
+  j.sansEntete = j.separateur == ' ' && forme != Tforme::dateEtHeure && std::uniform_int_distribution<int>(0, 3)(blancs) == 0;
   return j;
 }
 
 // The table import of a .txt takes no quoted cell: a comma table with
-// decimal commas is a .csv.
+// decimal commas is a .csv. A .dat is read as a .txt: a terminal
+// program's table between blanks.
 bool lisibleEnTxt(const Tjournal& j, std::string_view extension) {
+  if (extension == ".dat") return j.separateur == ' ';
   return extension != ".txt" || j.separateur != ',' || j.decimale != ',';
 }
 
@@ -212,7 +232,7 @@ protected:
 
   // Page n holds the table's truth under the quantities of its opening.
   static void verifiePage(int n, const Tjournal& j, const std::string& voie) {
-    SCOPED_TRACE(voie + " page " + std::to_string(n));
+    SCOPED_TRACE(voie + " page " + std::to_string(n) + "\n" + j.texte().substr(0, 300));
     ASSERT_GE(NbrePages, n);
     const Tpage& p = *pages[static_cast<std::size_t>(n)];
     ASSERT_EQ(p.nmes(), j.lignes);
@@ -225,6 +245,7 @@ protected:
     ASSERT_NE(h, GrandeurInconnue);
     EXPECT_EQ(grandeurs[h]->fonct.genreC, g_texte);
     TcodeGrandeur temperature = GrandeurInconnue, heure = GrandeurInconnue;
+    if (j.sansEntete) temperature = IndexNom(j.temperatureDAbord ? "var1" : "var2");
     for (int q = 0; q < NbreGrandeurs; ++q) {
       if (grandeurs[q]->nomUnite() == "\u00B0C") temperature = q;
       if (j.forme == Tforme::dateEtHeure && grandeurs[q]->nom == "Heure") heure = q;
@@ -263,8 +284,9 @@ TEST_F(TablesHorloge, OuvertureDonneLeTempsDeLHorloge) {
       const Tjournal j = journal(graine, forme);
       const std::string cas = "graine " + std::to_string(graine) + " forme " +
                               std::to_string(static_cast<int>(forme)) + " sep '" + j.separateur + "' " + j.codage +
-                              (j.americain ? " mois/jour" : "");
-      for (const char* extension : {".csv", ".txt"}) {
+                              (j.americain ? " mois/jour" : "") + (j.iso ? " ISO" : "") +
+                              (j.sansEntete ? " sans en-t\u00EAte" : "");
+      for (const char* extension : {".csv", ".txt", ".dat"}) {
         if (!lisibleEnTxt(j, extension)) continue;
         const std::string nom = chemin(std::string("journal") + extension);
         aide::ecrit(nom, j.octets());
@@ -275,7 +297,8 @@ TEST_F(TablesHorloge, OuvertureDonneLeTempsDeLHorloge) {
         verifiePage(1, j, cas + " Ouvrir " + extension);
         if (HasFatalFailure()) return;
       }
-      if (j.separateur != '\t') continue;  // the clipboard holds what a spreadsheet copies
+      // The clipboard holds what a spreadsheet or a terminal copies.
+      if (j.separateur != '\t' && j.separateur != ' ') continue;
       journalHooks().pressePapier = j.texte();
       journalHooks().reponseConfirmation = j.americain;
       const std::size_t avant = demandes();
@@ -292,23 +315,29 @@ TEST_F(TablesHorloge, OuvertureDonneLeTempsDeLHorloge) {
 // first row, its clock text, its readings, under the same quantities,
 // nothing asked.
 TEST_F(TablesHorloge, FusionCommeALOuverture) {
-  enum class Tvoie { fusionner, fileAdd, collerPage };
+  enum class Tvoie { fusionner, fileAdd, collerPage, clipAdd };
   for (unsigned graine = 1; graine <= 12; ++graine)
     for (const Tforme forme : formes)
-      for (const Tvoie voie : {Tvoie::fusionner, Tvoie::fileAdd, Tvoie::collerPage})
-        for (const char* extension : {".csv", ".txt"})
-          for (const char* extension2 : {".csv", ".txt"}) {
+      for (const Tvoie voie : {Tvoie::fusionner, Tvoie::fileAdd, Tvoie::collerPage, Tvoie::clipAdd})
+        for (const char* extension : {".csv", ".txt", ".dat"})
+          for (const char* extension2 : {".csv", ".txt", ".dat"}) {
             // The clipboard has no extension of its own.
-            if (voie == Tvoie::collerPage && std::string_view(extension2) != extension) continue;
+            const bool colle = voie == Tvoie::collerPage || voie == Tvoie::clipAdd;
+            if (colle && std::string_view(extension2) != extension) continue;
+            // The macro command takes a .dat for the .kw3 of its name.
+            if (voie == Tvoie::fileAdd && std::string_view(extension2) == ".dat") continue;
             Tjournal premier = journal(graine, forme);
             Tjournal second = journal(graine + 1000, forme);
             premier.temperatureDAbord = false;
-            if (voie == Tvoie::collerPage) second.separateur = '\t';
+            // Merged by their names.
+            premier.sansEntete = second.sansEntete = false;
+            if (colle && second.separateur != ' ') second.separateur = '\t';
             if (!lisibleEnTxt(premier, extension) || !lisibleEnTxt(second, extension2)) continue;
             const std::string cas = "graine " + std::to_string(graine) + " forme " +
                                     std::to_string(static_cast<int>(forme)) + " voie " +
                                     std::to_string(static_cast<int>(voie)) + extension + "+" + extension2 + " sep '" +
-                                    second.separateur + "' " + second.codage + (second.americain ? " mois/jour" : "");
+                                    second.separateur + "' " + second.codage + (second.americain ? " mois/jour" : "") +
+                                    (second.iso ? " ISO" : "") + " premier sep '" + premier.separateur + "'";
             aide::ecrit(chemin(std::string("premier") + extension), premier.octets());
             aide::ecrit(chemin(std::string("second") + extension2), second.octets());
             journalHooks().reponseConfirmation = premier.americain;
@@ -324,6 +353,10 @@ TEST_F(TablesHorloge, FusionCommeALOuverture) {
               case Tvoie::collerPage:
                 journalHooks().pressePapier = second.texte();
                 FormDDE.AjoutePressePapier();
+                break;
+              case Tvoie::clipAdd:
+                journalHooks().pressePapier = second.texte();
+                EXPECT_EQ(ExecuteMacro("CLIP|ADD"), "OK") << cas;
                 break;
             }
             EXPECT_EQ(demandes(), avant + second.datesDemandees())
