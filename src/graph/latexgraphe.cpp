@@ -586,9 +586,10 @@ std::string TecrivainFigure::modele(const TCourbe& c, int m, double ey, int echa
                                      const std::string& C) {
   const Tmodele* mod = nullptr;
   const int n = std::abs(c.IndexModele);
-  if (n <= MaxModeles)
-    mod = c.IndexModele > 0 ? modeles[static_cast<std::size_t>(n)]
-                            : modelesSimulation[static_cast<std::size_t>(n)];
+  // The parameters graph draws its own laws, over the pages.
+  const auto& lois = g_.grapheParam ? (c.IndexModele > 0 ? modelesGlb : modelesSimulationGlb)
+                                    : (c.IndexModele > 0 ? modeles : modelesSimulation);
+  if (n <= MaxModeles) mod = lois[static_cast<std::size_t>(n)];
   if (!mod) return {};
   const int nx = arrondiEntier(std::log10(ex_));
   std::string E = expressionLatex(*mod, ex_ == 1 ? std::string() : "*10^(" + std::to_string(nx) + ")");
