@@ -830,13 +830,15 @@ TEST_F(LatexTest, CompileAvecPdflatex) {
 
 // Axis units holding characters that LaTeX reads as commands: each is
 // escaped once (a unit "%" gives \%, not a comment), and Ω gives \Omega, not
-// \backslash Omega. The figure compiles.
+// \backslash Omega; superscripts are written as powers. The figure compiles.
 TEST_F(LatexTest, UnitesAvecCaracteresDeCommande) {
   struct Cas {
     std::string uniteT, uniteY, x, y;
   } cas[] = {
       {"\u03A9", "%", "\\Omega", "\\%"},
       {"a#b", "c&d", "a\\#b", "c\\&d"},
+      // Superscripts are powers, not a minus sign and a digit.
+      {"K\u207B\u00B9", "m\u00B2", "K^{-1}", "m^{2}"},
   };
   const fs::path dossier = fs::temp_directory_path() / ("korvanel_latexunites_" + std::to_string(getpid()));
   fs::create_directories(dossier);
