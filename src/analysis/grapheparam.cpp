@@ -10,6 +10,7 @@
 
 #include "docfiles/champsdocument.h"
 #include "docfiles/ecritkw3.h"
+#include "docfiles/etatfichier.h"
 #include "docfiles/litkw3.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
@@ -426,6 +427,8 @@ void TgrapheParam::BasculePage(int page, bool refit) {
   if (!PageNumero(page)) return;
   Tpage& p = *pages[static_cast<std::size_t>(page)];
   p.Active = !p.Active;
+  // The pages left out are the document's.
+  FixeModifFichier(true);
   if (refit && modelisation.etatModele.test(ModeleConstruit) &&
       modelisation.etatModele.test(ModeleLineaire)) {
     modelisation.Modelise(true);
@@ -709,6 +712,7 @@ bool TgrapheParam::ModeleGraphique(TgenreModeleGr genre, bool remplace) {
   m.MajModelePermis = false;
   for (const auto& l : modele.Expression) m.lignesModele.push_back(l);
   m.MajModelePermis = true;
+  FixeModifFichier(true);
   m.etatModele.reset();
   m.CompileModele();
   GrapheP.modif.set(gmModele);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "computation/feuille.h"
+#include "docfiles/etatfichier.h"
 #include "document/arbre.h"
 #include "document/compilateur.h"
 #include "document/derivee.h"
@@ -233,6 +234,8 @@ void TmodelisationGlb::DefinitUniteParam() {
 
 void TmodelisationGlb::MemoModeleChange() {
   if (!MajModelePermis) return;
+  // The law is the document's: its text changed.
+  FixeModifFichier(true);
   lu = {};
   if (NbrePages <= 0) {
     lignesModele.clear();
@@ -272,6 +275,8 @@ bool TmodelisationGlb::Modelise(bool ajuste) {
     }
     if (!etatModele.test(UniteParamDefinie)) DefinitUniteParam();
     AjusteGlobal(ajuste);
+    // A fit asked for changes the parameters and results the document keeps.
+    if (ajuste) FixeModifFichier(true);
     if (apresCalcul) apresCalcul();
     MajBtnActif = false;
     fait = true;
@@ -633,6 +638,7 @@ bool TmodelisationGlb::ModifieParam(int k, double facteur) {
   if (modeleEnCours || k < 1 || k > nbreParamGlb() || !parametreGlb(k)) return false;
   Tgrandeur* g = parametreGlb(k);
   g->valeurCourante = static_cast<double>(g->valeurCourante) * facteur;
+  FixeModifFichier(true);
   return true;
 }
 
@@ -646,5 +652,6 @@ bool TmodelisationGlb::ValideParam(int k, const std::string& texte) {
   }
   if (!std::isfinite(v)) return false;
   parametreGlb(k)->valeurCourante = v;
+  FixeModifFichier(true);
   return true;
 }

@@ -346,6 +346,8 @@ std::string TexteLatexArbre(const Telement* n, TcodeGrandeur indexX,
     case TCodeElement::Grandeur: {
       if (!n->Pvar) return {};
       if (n->Pvar->genreG == ParamNormal) return nombrePgf(valeurParametreExacte(*n->Pvar, numeroParametre(n)));
+      // A law of the parameters graph: its parameters are the document's own.
+      if (n->Pvar->genreG == ParamGlb) return nombrePgf(static_cast<double>(n->Pvar->valeurCourante));
       if (indexX < NbreSlots && grandeurs[indexX] == n->Pvar) return "x" + exposantX;
       return {};
     }

@@ -193,7 +193,8 @@ std::string listeNombres(const std::vector<double>& v) {
 // \# \% \&), the program's characters take their LaTeX command (Ω gives
 // \Omega), and _ and ^ stay sub- and superscripts when a character follows
 // them and the character before has no script of that kind yet (m_1_2
-// gives m_1\_2: TeX refuses a double subscript). Escaping in two passes
+// gives m_1\_2: TeX refuses a double subscript); superscript digits and
+// signs are a power (K⁻¹ gives K^{-1}). Escaping in two passes
 // would escape the commands of the first.
 std::string texteMath(std::string_view s) {
   std::string r;
@@ -201,8 +202,25 @@ std::string texteMath(std::string_view s) {
   // The last character carries a subscript, a superscript; the next one
   // is a subscript, a superscript.
   bool bas = false, haut = false, versBas = false, versHaut = false;
+  // A run of superscript digits and signs (s⁻¹) is one power of the last
+  // character.
+  bool puissance = false;
   while (i < s.size()) {
     const char32_t c = utf8::lit(s, i);
+    bool exposant = false;
+    const std::string chiffre = CarToLatexTexte(c, exposant);
+    if (exposant) {
+      if (!puissance) r += "^{";
+      puissance = true;
+      r += chiffre;
+      continue;
+    }
+    if (puissance) {
+      r += "}";
+      puissance = false;
+      haut = true;
+      bas = false;
+    }
     const bool suivi = i < s.size() && s[i] != ' ' && s[i] != '_' && s[i] != '^';
     if (c == U'_' && suivi && !bas && !versHaut) {
       r += "_";
@@ -234,6 +252,7 @@ std::string texteMath(std::string_view s) {
     }
     versBas = versHaut = false;
   }
+  if (puissance) r += "}";
   return r;
 }
 
@@ -586,9 +605,10 @@ std::string TecrivainFigure::modele(const TCourbe& c, int m, double ey, int echa
                                      const std::string& C) {
   const Tmodele* mod = nullptr;
   const int n = std::abs(c.IndexModele);
-  if (n <= MaxModeles)
-    mod = c.IndexModele > 0 ? modeles[static_cast<std::size_t>(n)]
-                            : modelesSimulation[static_cast<std::size_t>(n)];
+  // The parameters graph draws its own laws, over the pages.
+  const auto& lois = g_.grapheParam ? (c.IndexModele > 0 ? modelesGlb : modelesSimulationGlb)
+                                    : (c.IndexModele > 0 ? modeles : modelesSimulation);
+  if (n <= MaxModeles) mod = lois[static_cast<std::size_t>(n)];
   if (!mod) return {};
   const int nx = arrondiEntier(std::log10(ex_));
   std::string E = expressionLatex(*mod, ex_ == 1 ? std::string() : "*10^(" + std::to_string(nx) + ")");

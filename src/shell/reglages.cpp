@@ -658,6 +658,11 @@ std::string AvisEcrituresNonSuivies() {
   return messageEcrituresNonSuivies + dossierAutoSauvegarde;
 }
 
+std::string AvisSansSauvegardeAuto() {
+  if (dossierAutoSauvegarde.empty() || !nomFichierAutoSauvegarde.empty()) return {};
+  return messageSansSauvegardeAuto + dossierAutoSauvegarde;
+}
+
 std::vector<std::string> AutoSauvegardesOrphelines() {
   std::vector<std::pair<std::pair<long long, long long>, std::string>> trouvees;
   if (dossierAutoSauvegarde.empty()) return {};

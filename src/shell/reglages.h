@@ -149,6 +149,17 @@ inline constexpr const char* messageEcrituresNonSuivies =
     "Le disque du dossier temporaire privé est plein : si une sauvegarde est interrompue, son fichier "
     "temporaire (.korvanel-….tmp) restera à côté du document et devra être effacé à la main. Libérez de la "
     "place dans : ";
+// What the start tells when every auto-save place is held (by running
+// copies, or by the auto-saves of stopped copies not yet read back): this
+// copy runs without one, and the changes made in it would not be recovered
+// after a crash. "" when the copy has its auto-save (or without a private
+// folder).
+std::string AvisSansSauvegardeAuto();
+inline constexpr const char* messageSansSauvegardeAuto =
+    "Sauvegarde automatique impossible : ses places sont toutes prises par d'autres copies de Korvanel "
+    "ouvertes ou par les sauvegardes de copies arrêtées (à reprendre par Edition > Récupération sauvegarde "
+    "auto.). En cas d'arrêt, les modifications ne seront pas récupérées : enregistrer le document. "
+    "Dossier : ";
 // The auto-saves left by stopped copies, the most recent first.
 std::vector<std::string> AutoSauvegardesOrphelines();
 // The time an auto-save was written, "dd/mm/yyyy hh:nn:ss".

@@ -317,6 +317,37 @@ TEST_F(LatexTest, Modele) {
             std::vector<std::string>{"\\addplot[draw=red,mark=none] file {fig10.txt};"});
 }
 
+// A graph's model curve is the law that graph fitted, whichever other
+// window has a model of the same number: the variables graph writes its
+// pages' model, the parameters graph its own law over the pages.
+TEST_F(LatexTest, ModeleDuGrapheQuiLeTrace) {
+  ASSERT_TRUE(compileModele(1, "y=a*t^2+b"));
+  fixeParam(1, 2);
+  fixeParam(2, 500);
+  int pos = 0, lon = 0;
+  ASSERT_TRUE(modelesGlb[1]->compileM("y=k*t+c", pos, lon)) << messageErreurCompile;
+  // The window gives its law the abscissa of its graph.
+  modelesGlb[1]->indexX = static_cast<TcodeGrandeur>(IndexNom("t"));
+  parametres[rangParam(ParamGlb)][1]->valeurCourante = 3;
+  parametres[rangParam(ParamGlb)][2]->valeurCourante = 7;
+  const struct {
+    bool grapheParam;
+    const char* ligne;
+  } cas[] = {{false, "\\addplot[domain=0:5,red,samples=5]{2*(x)^2+500};"},
+             {true, "\\addplot[domain=0:5,red,samples=5]{3*x+7};"}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.grapheParam ? "graphe des paramètres" : "graphe des variables");
+    g.courbes.clear();
+    g.grapheParam = c.grapheParam;
+    TCourbe* k = courbe({0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5});
+    k->trace.reset(trPoint);
+    k->IndexModele = 1;
+    const std::vector<std::string> l = extrait(figure(), "\\addplot", 1);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0], c.ligne);
+  }
+}
+
 // On a decibel ordinate and an inverse abscissa the model is written as
 // drawn.
 TEST_F(LatexTest, ModeleDecibelsEtInverse) {
@@ -799,13 +830,15 @@ TEST_F(LatexTest, CompileAvecPdflatex) {
 
 // Axis units holding characters that LaTeX reads as commands: each is
 // escaped once (a unit "%" gives \%, not a comment), and Ω gives \Omega, not
-// \backslash Omega. The figure compiles.
+// \backslash Omega; superscripts are written as powers. The figure compiles.
 TEST_F(LatexTest, UnitesAvecCaracteresDeCommande) {
   struct Cas {
     std::string uniteT, uniteY, x, y;
   } cas[] = {
       {"\u03A9", "%", "\\Omega", "\\%"},
       {"a#b", "c&d", "a\\#b", "c\\&d"},
+      // Superscripts are powers, not a minus sign and a digit.
+      {"K\u207B\u00B9", "m\u00B2", "K^{-1}", "m^{2}"},
   };
   const fs::path dossier = fs::temp_directory_path() / ("korvanel_latexunites_" + std::to_string(getpid()));
   fs::create_directories(dossier);

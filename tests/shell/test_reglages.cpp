@@ -3,6 +3,7 @@
 // the start and close writings.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include <iterator>
 
 #include <sched.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -416,6 +419,78 @@ TEST_F(Reglages, AdressesWebDuFichierMachineSinonDeLUtilisateur) {
   TiniMemoire ini;
   ini.Charge(FichierIniUtilisateur);
   EXPECT_EQ(ini.ReadString("Aide", "SiteWeb", ""), "https://lycee.test/korvanel");
+}
+
+// A copy that finds every auto-save place held runs without one: the start
+// says so, naming the folder, whether the places are held by running copies,
+// by the auto-saves of stopped copies waiting to be read back, or both. With
+// one place free, the copy takes it and nothing is said.
+TEST_F(Reglages, DemarrageSansPlaceDeSauvegardeAutoDit) {
+  // The places of a private folder of the test's own, never a folder that
+  // running copies share.
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string tmpAvant = tmp ? tmp : "";
+  const fs::path temp = dossier / "tmp";
+  fs::create_directories(temp);
+  ASSERT_EQ(::setenv("TMPDIR", temp.c_str(), 1), 0);
+  struct TremetTmp {
+    std::string avant;
+    ~TremetTmp() {
+      if (avant.empty()) ::unsetenv("TMPDIR");
+      else ::setenv("TMPDIR", avant.c_str(), 1);
+    }
+  } remet{tmpAvant};
+  razEtChemins();
+  FixeNomsFichiersTemporaires();
+  const std::string prive = RepertoireTempPrive();
+  ASSERT_EQ(prive.rfind(temp.string(), 0), 0u) << prive;
+  EXPECT_EQ(AvisSansSauvegardeAuto(), "");
+  FermeAutoSauvegarde();
+  enum class Tplace { libre, copieEnCours, copieArretee };
+  const struct {
+    const char* nom;
+    Tplace places[2];  // the first place, then the fifteen others
+  } cas[] = {{"copies en cours", {Tplace::copieEnCours, Tplace::copieEnCours}},
+             {"copies arrêtées", {Tplace::copieArretee, Tplace::copieArretee}},
+             {"les unes et les autres", {Tplace::copieEnCours, Tplace::copieArretee}},
+             {"une place libre", {Tplace::libre, Tplace::copieArretee}}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    fs::remove_all(prive);
+    fs::create_directories(prive);
+    std::vector<int> tenus;
+    bool libre = false;
+    for (int place = 0; place < 16; ++place) {
+      const Tplace t = c.places[place == 0 ? 0 : 1];
+      if (t == Tplace::libre) {
+        libre = true;
+        continue;
+      }
+      const std::string nom = prive + (place == 0 ? std::string("Korvanel.kw3")
+                                                  : "Korvanel-" + std::to_string(place + 1) + ".kw3");
+      const int fd = ::open((nom + ".verrou").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::write(fd, "12345\n", 6), 6);
+      // The auto-save written after the copy took the place.
+      ecris(nom, "KORVANEL copie " + std::to_string(place));
+      if (t == Tplace::copieEnCours) {
+        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        tenus.push_back(fd);
+      } else {
+        ::close(fd);
+      }
+    }
+    FixeNomsFichiersTemporaires();
+    const std::string avis = AvisSansSauvegardeAuto();
+    if (libre) {
+      EXPECT_EQ(avis, "");
+    } else {
+      EXPECT_NE(avis.find(messageSansSauvegardeAuto), std::string::npos) << avis;
+      EXPECT_NE(avis.find(prive), std::string::npos) << avis;
+    }
+    FermeAutoSauvegarde();
+    for (int fd : tenus) ::close(fd);
+  }
 }
 
 // A start whose private folder's disk is already full: no note can be

@@ -624,9 +624,10 @@ void TFKorvanelMain::Demarre(const std::vector<std::string>& parametres) {
   }
   actions_.options->setVisible(LitSwitch('O', true));
   MajMenuMru();
-  // Saves cannot be tracked (the private folder's disk full): said at once.
-  if (const std::string avis = AvisEcrituresNonSuivies(); !avis.empty())
-    QTimer::singleShot(0, this, [avis] { AfficheErreur(avis); });
+  // Saves cannot be tracked (the private folder's disk full), or this copy
+  // has no auto-save (every place held): said at once.
+  for (const std::string& avis : {AvisEcrituresNonSuivies(), AvisSansSauvegardeAuto()})
+    if (!avis.empty()) QTimer::singleShot(0, this, [avis] { AfficheErreur(avis); });
   FixeModifFichier(false);
   nomFichierDocument.clear();
   GrandeursOpen(false);

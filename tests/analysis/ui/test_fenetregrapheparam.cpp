@@ -1,6 +1,8 @@
 // The parameters graph window offscreen: painted over the pages, a law
 // typed and fitted from its panel, a page toggled by a double click, the
 // parameter steps.
+#include <functional>
+
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -21,6 +23,7 @@
 #include "analysis/ui/fenetregrapheparam.h"
 #include <QLabel>
 
+#include "docfiles/etatfichier.h"
 #include "document/grandeur.h"
 #include "graph/annotations.h"
 #include "document/modeles.h"
@@ -30,6 +33,7 @@
 #include "document/tables.h"
 #include "document/texteparam.h"
 #include "editing/moteur.h"
+#include "numeric/etatdocument.h"
 #include "numeric/hooks.h"
 #include "numeric/ui/aide_modale.h"
 
@@ -481,6 +485,76 @@ private slots:
     }
     // "en dB" stays the option of the filter models.
     QCOMPARE(Decibel, decibel);
+  }
+
+  // Whatever the user changes in the window changes what the document
+  // saves (the law, its parameters and results, the pages it takes): from
+  // a document as saved, each change marks it modified, so that closing
+  // asks and the auto-save follows.
+  void toutChangementMarqueLeDocument() {
+    struct Cas {
+      const char* nom;
+      std::function<void(TfgrapheParam&)> fait;
+    } cas[] = {
+        {"loi tapée puis Ajuster",
+         [](TfgrapheParam& f) {
+           f.MemoModele->setPlainText("T=k*sqrt(l)");
+           QTest::mouseClick(f.AjusteBtn, Qt::LeftButton);
+         }},
+        {"loi tapée puis Mise à jour",
+         [](TfgrapheParam& f) {
+           f.MemoModele->setPlainText("T(l)=2*pi*sqrt(l/g)+c");
+           QTest::mouseClick(f.MajBtn, Qt::LeftButton);
+         }},
+        {"Ajuster de nouveau",
+         [](TfgrapheParam& f) {
+           parametres[rangParam(ParamGlb)][1]->valeurCourante = 9;
+           QTest::mouseClick(f.AjusteBtn, Qt::LeftButton);
+         }},
+        {"pas d'un paramètre",
+         [](TfgrapheParam& f) { f.rangees[1].panel->findChildren<QToolButton*>()[3]->click(); }},
+        {"valeur d'un paramètre tapée",
+         [](TfgrapheParam& f) {
+           QLineEdit* e = f.rangees[1].edit;
+           e->setFocus();
+           e->selectAll();
+           QTest::keyClicks(e, "9.7");
+           QTest::keyClick(e, Qt::Key_Return);
+         }},
+        {"modèle prédéfini",
+         [](TfgrapheParam& f) {
+           plusTard<TChoixModeleGlbDlg>([](TChoixModeleGlbDlg* d) {
+             QTest::mouseClick(d->bouton(mgPuissance), Qt::LeftButton);
+             QTest::mouseClick(d->NouveauBtn, Qt::LeftButton);
+           });
+           QTest::mouseClick(f.ModeLinBtn, Qt::LeftButton);
+         }},
+        {"page laissée de côté",
+         [](TfgrapheParam& f) {
+           TgrapheKor& g = f.coeur().GrapheP;
+           const TCourbe& c = *g.courbes[0];
+           int x = 0, y = 0;
+           g.WindowRT(c.valX[3], c.valY[3], c.iMondeC, x, y);
+           QTest::mouseDClick(f.PaintBox, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+         }},
+    };
+    for (const Cas& c : cas) {
+      TfgrapheParam f;
+      f.coeur().GrapheP.coordonnee[1].nomX = "l";
+      f.coeur().GrapheP.coordonnee[1].nomY = "T";
+      montre(f);
+      f.AffichePanelModele(true);
+      f.MemoModele->setPlainText("T(l)=2*pi*sqrt(l/g)");
+      QTest::mouseClick(f.AjusteBtn, Qt::LeftButton);
+      QVERIFY2(ParamAjustesGlb, c.nom);
+      QTRY_VERIFY(f.PaintBox->peintures > 0);
+      FixeModifFichier(false);
+      const std::uint64_t revision = RevisionDocument();
+      c.fait(f);
+      QTRY_VERIFY2(ModifFichier, c.nom);
+      QVERIFY2(RevisionDocument() != revision, c.nom);
+      for (int i = 1; i <= NbrePages; ++i) pages[i]->Active = true;
+    }
   }
 
   // A model line that does not compile keeps the update button enabled and
