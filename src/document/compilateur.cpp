@@ -50,6 +50,25 @@ namespace {
 
 int lieParametre(TgenreGrandeur genre, int k) { return IndexParam(genre, k); }
 
+// A comma read where the point is the decimal separator, between digits
+// when entreChiffres (a number cut there, wherever it stands: "1+12,75"
+// inside brackets as much as alone): refused with the number as typed (a
+// place counted in the expression is not the place in the line the user
+// reads) and where the separator is chosen.
+void RefuseVirguleDecimale(const EtatLexeur& e, bool entreChiffres) {
+  if (e.symbole != U"," || separateurDecimal == ',' || e.posErreur < 1 || e.posErreur > e.Longueur) return;
+  auto dansLeNombre = [](char32_t c) { return (c >= U'0' && c <= U'9') || c == U'.' || c == U','; };
+  std::size_t debut = static_cast<std::size_t>(e.posErreur) - 1, fin = debut + 1;
+  if (entreChiffres && (debut == 0 || fin >= e.texte.size() || !chiffreDecimal(e.texte[debut - 1]) ||
+                        !chiffreDecimal(e.texte[fin])))
+    return;
+  while (debut > 0 && dansLeNombre(e.texte[debut - 1])) --debut;
+  while (fin < e.texte.size() && dansLeNombre(e.texte[fin])) ++fin;
+  throw ECompile("Erreur de syntaxe : virgule dans « " + utf8::encode(e.texte.substr(debut, fin - debut)) +
+                 " » (le séparateur décimal est le point ; il se choisit dans Options/Affichage, "
+                 "« Séparateur décimal »)");
+}
+
 void relieParametres() {
   for (int k = 1; k <= MaxParametres; ++k) {
     grandeurs[SlotParamGlb + k] = parametres[rangParam(ParamGlb)][k];
@@ -170,7 +189,10 @@ Pelement EtatCompilation::Depile() {
 }
 
 void EtatCompilation::attend(char32_t c, const char* message) {
-  if (symbole.size() != 1 || symbole[0] != c) throw ECompile(message);
+  if (symbole.size() != 1 || symbole[0] != c) {
+    RefuseVirguleDecimale(*this, true);
+    throw ECompile(message);
+  }
   LitSymbole();
 }
 
@@ -306,12 +328,7 @@ Pelement EtatCompilation::compileTexte() {
     }
   }
   CompileSomme();
-  // A decimal comma where the point is the separator: said with its place
-  // and where the separator is chosen.
-  if (symbole == U"," && separateurDecimal != ',')
-    throw ECompile("Erreur de syntaxe : virgule en position " + std::to_string(posErreur) +
-                   " (le séparateur décimal est le point ; il se choisit dans Options/Affichage, "
-                   "« Séparateur décimal »)");
+  RefuseVirguleDecimale(*this, false);
   if (!symbole.empty()) throw ECompile("Erreur de syntaxe");
   if (nbPile != 1) throw ECompile("Erreur interne");
   if (resultatComplexe) {

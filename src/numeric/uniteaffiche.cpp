@@ -777,6 +777,17 @@ std::string Tunite::FormatNomPente(double x) const {
   return nom + "=" + (std::isnan(x) ? std::string("?") : FormatChiffres(x * CoeffAff, 3));
 }
 
+namespace {
+// A number and the unit written after it: a power of ten that leads the
+// unit (no prefix letter for it) is joined to the number, which would
+// otherwise read as two numbers; no unit, no blank.
+std::string NombrePuisUnite(const std::string& nombre, const std::string& unite) {
+  if (unite.empty()) return nombre;
+  if (unite.rfind("10", 0) == 0) return nombre + "\u00B7" + unite;
+  return nombre + " " + unite;
+}
+}  // namespace
+
 std::string Tunite::FormatValeurPente(double x) {
   const int pe = puissanceIngenieur(x);
   std::string u;
@@ -785,7 +796,7 @@ std::string Tunite::FormatValeurPente(double x) {
   } catch (const EUniteError&) {
     u = FnomUnite;
   }
-  return FormatChiffres(x * PuissanceDix(-pe), 3) + " " + u;
+  return NombrePuisUnite(FormatChiffres(x * PuissanceDix(-pe), 3), u);
 }
 
 std::string Tunite::FormatNomPenteUnite(double x, bool sansZerosFinaux) {
@@ -805,5 +816,5 @@ std::string Tunite::FormatNomPenteUnite(double x, bool sansZerosFinaux) {
     u = modeLatex ? EchappeLatex(FnomUnite) : FnomUnite;
   }
   if (modeLatex) return "$" + StrToLatex(nom) + "=" + LatexEnMath("\\SI{" + m + "}{" + PuissancesLatex(u) + "}") + "$";
-  return nom + "=" + m + " " + u;
+  return nom + "=" + NombrePuisUnite(m, u);
 }

@@ -281,6 +281,11 @@ bool TcommandesFichier::FileSaveItemClick() {
   if (nomFichierDocument.empty() || estExemple(nomFichierDocument)) return FileSaveAsItemClick();
   const bool xml = ExtensionMaj(nomFichierDocument) == ".KXML";
   const std::string nom = xml ? nomFichierDocument : NomDocumentKw3(nomFichierDocument);
+  // A document read from a table goes beside it under the table's name:
+  // a document found there is another's, replaced only when the user says
+  // so; otherwise another name is asked for.
+  if (nom != nomFichierDocument && fichierExiste(nom) && !Confirmation(nomSansDossier(nom) + messageRemplacer))
+    return FileSaveAsItemClick();
   return ecritDocument(nom, xml);
 }
 

@@ -171,15 +171,15 @@ TEST_F(Compilateur, MessagesEtPositions) {
   }
 }
 
-// A decimal comma typed where the point is the separator: the message says
-// where, and the comma is marked.
+// A decimal comma typed where the point is the separator: the message shows
+// the number as typed, and the comma is marked.
 TEST_F(Compilateur, VirguleDecimaleMalPlacee) {
   const char avant = separateurDecimal;
   separateurDecimal = '.';
   Tfonction f;
   int pos = -1, lon = -1;
   EXPECT_FALSE(compile(f, "2,5*x", pos, lon));
-  EXPECT_EQ(messageErreurCompile, "Erreur de syntaxe : virgule en position 2 (le séparateur décimal est le point ; "
+  EXPECT_EQ(messageErreurCompile, "Erreur de syntaxe : virgule dans « 2,5 » (le séparateur décimal est le point ; "
                                   "il se choisit dans Options/Affichage, « Séparateur décimal »)");
   EXPECT_EQ(pos, 2);
   EXPECT_EQ(lon, 1);

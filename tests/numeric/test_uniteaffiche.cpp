@@ -314,6 +314,37 @@ TEST_P(SeparateurTest, FormatsDeNombre) {
   EXPECT_EQ(NombreToStr(2.0, fFixed, 0), "2");
 }
 
+// A slope or step written with its unit reads as its value: a power of ten
+// left beside the number is joined to it ("33,3·10⁻³", not "33,3 10⁻³",
+// two numbers), whatever the unit, known, unknown or none; no unit, no
+// blank after the number.
+TEST_P(SeparateurTest, PenteEtSonUniteSeLisentEnsemble) {
+  struct Cas {
+    const char* unite;
+    double x;
+    const char* valeur;
+  };
+  const Cas cas[] = {
+      {"", 0.0333, "33,3\u00B710\u207B\u00B3"},
+      {"", 2.5, "2,50"},
+      {"", 12345, "12,3\u00B710\u00B3"},
+      {"", -0.00042, "-420\u00B710\u207B\u2076"},
+      {"abc", 12345, "12,3\u00B710\u00B3 abc"},
+      {"abc", 2.5, "2,50 abc"},
+      {"mS/cm", 0.0333, "33,3\u00B710\u207B\u00B3 mS/cm"},
+      {"mS/cm", 2.5, "2,50 mS/cm"},
+      {"m", 0.0333, "33,3 mm"},
+      {"N", 12345, "12,3 kN"},
+      {"km/h", -0.00042, "-420 mm/h"},
+  };
+  for (const Cas& c : cas) {
+    Tunite u = parse(c.unite);
+    u.nom = "k";
+    EXPECT_EQ(u.FormatValeurPente(c.x), attendu(c.valeur)) << c.unite << " " << c.x;
+    EXPECT_EQ(u.FormatNomPenteUnite(c.x), attendu(std::string("k=") + c.valeur)) << c.unite << " " << c.x;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(DeuxSeparateurs, SeparateurTest, ::testing::Values(',', '.'));
 
 TEST_F(AffichageTest, FormatsEntiersEtDurees) {

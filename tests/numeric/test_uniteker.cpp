@@ -495,14 +495,14 @@ TEST_F(UniteTest, PenteDansLesUnitesPropres) {
     const char* affiche;  // FormatValeurPente(valeur)
   };
   const Cas cas[] = {
-      {"", "mL", "mL\u207B\u00B9", 0.5, "500 10\u207B\u00B3 mL\u207B\u00B9"},
-      {"", "mL", "mL\u207B\u00B9", 4.2e-3, "4,20 10\u207B\u00B3 mL\u207B\u00B9"},
+      {"", "mL", "mL\u207B\u00B9", 0.5, "500\u00B710\u207B\u00B3 mL\u207B\u00B9"},
+      {"", "mL", "mL\u207B\u00B9", 4.2e-3, "4,20\u00B710\u207B\u00B3 mL\u207B\u00B9"},
       {"", "mL", "mL\u207B\u00B9", 2, "2,00 mL\u207B\u00B9"},
       {"m/s", "s", "m.s\u207B\u00B2", 9.81, "9,81 m.s\u207B\u00B2"},
       {"m.s-1", "s", "m.s\u207B\u00B2", 9.81, "9,81 m.s\u207B\u00B2"},
-      {"cm", "cm", "", 1.5, "1,50 "},
+      {"cm", "cm", "", 1.5, "1,50"},
       {"mmol/L", "mL", "mmol.L\u207B\u00B9.mL\u207B\u00B9", 2, "2,00 mmol.L\u207B\u00B9.mL\u207B\u00B9"},
-      {"", "kHz", "kHz\u207B\u00B9", 2e-3, "2,00 10\u207B\u00B3 kHz\u207B\u00B9"},
+      {"", "kHz", "kHz\u207B\u00B9", 2e-3, "2,00\u00B710\u207B\u00B3 kHz\u207B\u00B9"},
       {"m", "s", "m/s", 2, "2,00 m/s"},
   };
   separateurDecimal = ',';

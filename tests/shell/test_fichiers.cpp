@@ -255,6 +255,58 @@ TEST_F(Fichiers, EnregistrerEtEnregistrerSousNommentLeDocument) {
   }
 }
 
+// A document opened from a table is saved as a Korvanel document beside
+// it, under the table's name: a document already there (another lesson)
+// is replaced only when the user says so, by Save or by the save question
+// of another way; refused, the Save As dialog is offered and nothing is
+// written. Once the document has that name, Save asks no more.
+TEST_F(Fichiers, EnregistrerUneTableNeRemplacePasUnDocumentSansDemander) {
+  for (const char* table : {"lecon.txt", "lecon.csv"})
+    for (bool parQuestion : {false, true})
+      for (int voisin : {0, 1, 2}) {  // none, one replaced, one kept
+        SCOPED_TRACE(std::string(table) + (parQuestion ? " question" : " Enregistrer") + " voisin " +
+                     std::to_string(voisin));
+        const std::string kw3 = chemin("lecon.kw3");
+        std::error_code e;
+        fs::remove(kw3, e);
+        aide::ecrit(chemin(table), std::string(table).ends_with(".csv") ? "t;x\n0;1\n1;3\n2;5\n"
+                                                                         : "t\tx\n0\t1\n1\t3\n2\t5\n");
+        if (voisin > 0) fs::copy_file(chemin("mesures.kw3"), kw3);
+        const std::string avant = voisin > 0 ? aide::contenu(kw3) : std::string();
+        ASSERT_TRUE(commandes.LitFichier(chemin(table), false)) << derniereErreur();
+        ModifFichier = true;
+        journalHooks().entrees.clear();
+        journalHooks().reponseConfirmation = voisin != 2;
+        ui.sauveNom = false;  // the Save As dialog, if offered, cancelled
+        ui.reponse = TreponseSauve::oui;
+        const bool ecrit = parQuestion ? commandes.VerifSauve(false) : commandes.FileSaveItemClick();
+        journalHooks().reponseConfirmation = true;
+        const std::size_t questions = journalHooks().compte(TJournalHooks::Genre::confirmation);
+        if (voisin == 0) {
+          EXPECT_TRUE(ecrit);
+          EXPECT_EQ(questions, 0u);
+        } else {
+          EXPECT_EQ(questions, 1u);
+          EXPECT_EQ(journalHooks().dernier(TJournalHooks::Genre::confirmation),
+                    std::string("lecon.kw3") + messageRemplacer);
+        }
+        if (voisin == 2) {
+          EXPECT_FALSE(ecrit);
+          EXPECT_EQ(aide::contenu(kw3), avant);
+          EXPECT_TRUE(ModifFichier);
+          EXPECT_EQ(nomFichierDocument, chemin(table));
+          continue;
+        }
+        EXPECT_TRUE(ecrit);
+        EXPECT_NE(aide::contenu(kw3), avant);
+        EXPECT_EQ(nomFichierDocument, kw3);
+        EXPECT_FALSE(ModifFichier);
+        ModifFichier = true;
+        ASSERT_TRUE(commandes.FileSaveItemClick());
+        EXPECT_EQ(journalHooks().compte(TJournalHooks::Genre::confirmation), questions);
+      }
+}
+
 TEST_F(Fichiers, EnregistrerSousEcritCeQueDitLeFiltre) {
   ouvreModifie();
   const std::string nomDocument = nomFichierDocument;

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "numeric/hooks.h"
+#include "numeric/ui/boutonsdialogue.h"
 #include "numeric/ui/formuleqt.h"
 
 namespace {
@@ -126,6 +127,8 @@ void TChoixModeleGlbDlg::majBoutons() {
   AjouteBtn->setText(QString::fromStdString(choix.ajouteTexte));
   NouveauBtn->setVisible(choix.nouveauVisible);
   NouveauBtn->setText(QString::fromStdString(choix.nouveauTexte));
+  EntreeSurAction({AjouteBtn, NouveauBtn}, {findChild<QPushButton*>(QStringLiteral("CalculetteBtn")),
+                                            findChild<QPushButton*>(QStringLiteral("HelpManuelBtn"))});
 }
 
 void TChoixModeleGlbDlg::showEvent(QShowEvent* e) {

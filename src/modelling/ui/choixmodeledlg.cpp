@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "numeric/hooks.h"
+#include "numeric/ui/boutonsdialogue.h"
 #include "numeric/utf8.h"
 #include "numeric/ui/chaineqt.h"
 #include "numeric/ui/formuleqt.h"
@@ -216,6 +217,7 @@ void TChoixModeleDlg::depuisCore() {
   AjouteBtn->setText(enQt(choix.ajouteTitre));
   NouveauBtn->setVisible(choix.nouveauVisible);
   NouveauBtn->setText(enQt(choix.nouveauTitre));
+  EntreeSurAction({AjouteBtn, NouveauBtn}, {CalculetteBtn, helpMagnumBtn});
   majEnCours_ = false;
 }
 

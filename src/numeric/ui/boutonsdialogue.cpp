@@ -30,3 +30,15 @@ QDialogButtonBox* BoutonsDialogue(QDialog* dialogue, const TBoutonsDialogue& b, 
   }
   return boite;
 }
+
+void EntreeSurAction(std::initializer_list<QPushButton*> actions, std::initializer_list<QPushButton*> autres) {
+  for (QPushButton* b : autres) {
+    b->setAutoDefault(false);
+    b->setDefault(false);
+  }
+  bool choisi = false;
+  for (QPushButton* b : actions) {
+    b->setDefault(!choisi && !b->isHidden());
+    choisi = choisi || !b->isHidden();
+  }
+}

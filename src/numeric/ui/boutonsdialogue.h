@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QDialog;
 class QPushButton;
@@ -36,3 +37,9 @@ struct TboutonsFaits {
 // The row, a child of the dialog, its buttons wired (and handed to faits
 // when given); the caller lays it out.
 QDialogButtonBox* BoutonsDialogue(QDialog* dialogue, const TBoutonsDialogue& b = {}, TboutonsFaits* faits = nullptr);
+
+// Return in a dialog that lays out buttons of its own: it clicks the first
+// of actions not hidden; none of autres (help, syntax) ever takes it, even
+// when it follows the focused field. Called again when the actions shown
+// change.
+void EntreeSurAction(std::initializer_list<QPushButton*> actions, std::initializer_list<QPushButton*> autres);

@@ -68,6 +68,32 @@ private slots:
     QVERIFY(d.yEdit->hasSelectedText());
   }
 
+  // Return in the typed line does what the dialog's first shown action
+  // does (here: the line refused, told once), with or without a model
+  // before; it never asks for the help.
+  void entreeValideLaLigne_data() {
+    QTest::addColumn<int>("modeles");
+    QTest::newRow("aucun modèle") << 0;
+    QTest::newRow("un modèle") << 1;
+  }
+  void entreeValideLaLigne() {
+    QFETCH(int, modeles);
+    NbreModeleGlb = modeles;
+    TChoixModeleGlbDlg d;
+    d.PageControl->setCurrentIndex(1);
+    d.show();
+    d.yEdit->setText(QStringLiteral("y a*x"));
+    d.yEdit->setFocus();
+    journalHooks().entrees.clear();
+    NomFichierAide = "aide.html";
+    QTest::keyClick(d.yEdit, Qt::Key_Return);
+    NomFichierAide.clear();
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::aide), std::size_t{0});
+    QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{1});
+    QVERIFY(d.yEdit->hasSelectedText());
+    NbreModeleGlb = 0;
+  }
+
   // One model: the model list hidden and the model ticked; OK stores the
   // numeric-model option.
   void optionsAffichage() {

@@ -181,22 +181,34 @@ private slots:
 
   // Headers and cells are exactly the core's texts, prefixes included.
   // The sheet's errors say where: the decimal comma typed where the point
-  // is the separator, the unknown name.
+  // is the separator is shown as the line has it, however far into the line
+  // and the expression it stands; the unknown name.
   void erreursNommees() {
     document(3);
     separateurDecimal = '.';
-    compile({"z = 2,5*x"});
-    QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
-             QString::fromUtf8("Erreur de syntaxe : virgule en position 2 (le séparateur décimal est le point ; "
-                               "il se choisit dans Options/Affichage, « Séparateur décimal »)"));
+    const QString fin = QString::fromUtf8(" (le séparateur décimal est le point ; "
+                                          "il se choisit dans Options/Affichage, « Séparateur décimal »)");
+    const struct {
+      const char* ligne;
+      const char* nombre;
+    } virgules[] = {
+        {"z = 2,5*x", "2,5"},
+        {"Ec=0,5*y*x^2", "0,5"},
+        {"w = x + 0,25", "0,25"},
+        {"  u=x*(1+12,75*x)", "12,75"},
+    };
+    for (const auto& v : virgules) {
+      compile({QString::fromUtf8(v.ligne)});
+      QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
+               QString::fromUtf8("Erreur de syntaxe : virgule dans « %1 »").arg(QString::fromUtf8(v.nombre)) + fin);
+    }
     compile({"w = x + vitesse"});
     QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
              QString("Variable non reconnue : vitesse"));
     // Among several lines, the box names the faulty one.
     compile({"' énergie cinétique", "v = 2*x", "", "Ec=0,5*y*v^2"});
     QCOMPARE(QString::fromStdString(journalHooks().dernier(TJournalHooks::Genre::erreur)),
-             QString::fromUtf8("Ligne 4 : Erreur de syntaxe : virgule en position 2 (le séparateur décimal est le point ; "
-                               "il se choisit dans Options/Affichage, « Séparateur décimal »)"));
+             QString::fromUtf8("Ligne 4 : Erreur de syntaxe : virgule dans « 0,5 »") + fin);
   }
 
   // Every reserved word (each function of the language, j and pi) typed as

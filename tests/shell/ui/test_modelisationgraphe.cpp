@@ -344,6 +344,53 @@ private slots:
     QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('|')));
   }
 
+  // The equation finished in the model dialog's field and Return, however
+  // the dialog was reached: the model is added as by the dialog's OK, and
+  // no help is asked for.
+  void entreeAjouteLeModeleTape_data() {
+    QTest::addColumn<int>("voie");  // 0 "Bornes et nouveau modèle", 1 "Autres", 2 "Autres" panel folded
+    QTest::addColumn<int>("modeles");  // models fitted before
+    QTest::newRow("bornes et nouveau modèle") << 0 << 0;
+    QTest::newRow("bornes et nouveau modèle après une droite") << 0 << 1;
+    QTest::newRow("autres") << 1 << 1;
+    QTest::newRow("autres, panneau plié") << 2 << 0;
+  }
+  void entreeAjouteLeModeleTape() {
+    QFETCH(int, voie);
+    QFETCH(int, modeles);
+    ouvre("dosage.kw3", conductimetrie());
+    TFgrapheVariab* f = graphe();
+    if (modeles > 0) ajuste(QString::fromUtf8("σ=a*V+b"));
+    if (voie == 2) f->AffichePanelModele(false);
+    int aides = 0;
+    hooks().afficheAide = [&aides](int) { ++aides; };
+    hooks().afficheMessage = [&aides](const std::string&) { ++aides; };
+    bool tape = false;
+    TreponseDialogue<TChoixModeleDlg> dialogue([&tape](TChoixModeleDlg* d) {
+      if (tape) {
+        d->reject();  // Return left it open
+        return;
+      }
+      tape = true;
+      d->PageControl->setCurrentIndex(0);  // "Manuelle"
+      d->yEdit->end(false);
+      QTest::keyClicks(d->yEdit, QStringLiteral("c*V+d"));
+      QTest::keyClick(d->yEdit, Qt::Key_Return);
+    });
+    if (voie == 0) {
+      bornes(modeles + 1, 10.5, 1.0, 20.5, 6.5);
+    } else {
+      QAction* autres = f->findChild<QAction*>(QStringLiteral("ModeleGrAutres"));
+      QVERIFY(autres);
+      autres->trigger();
+    }
+    QCOMPARE(dialogue.vus, 1);
+    QCOMPARE(aides, 0);
+    QCOMPARE(NbreModele, modeles + 1);
+    QVERIFY2(f->panneau().memoModele()->toPlainText().endsWith(QStringLiteral("=c*V+d")),
+             qPrintable(f->panneau().memoModele()->toPlainText()));
+  }
+
   // x = 2t + 1 and y = t² on t = 0, 0.5 ... (10 or 40 rows), x=a*t+b
   // bounded to t = 1..3.5; "Pages" > "Nouvelle" > "Recopier page" with
   // "Nouveau nombre" moved by its arrows: the copy has the rows asked from
