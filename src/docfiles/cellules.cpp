@@ -652,7 +652,21 @@ bool LitTitreColonne(std::string_view titre, std::string& nom, std::string& unit
   return true;
 }
 
+bool CelluleDeLHorloge(std::string_view cellule) {
+  return cellule.find("_Time") != std::string_view::npos && cellule.find('1') != std::string_view::npos;
+}
+
+void NommeColonneDeLHorloge(std::vector<std::string>& noms, const std::vector<std::string>& unites) {
+  if (std::find(noms.begin(), noms.end(), "t") != noms.end()) return;
+  for (std::size_t c = 0; c < noms.size() && c < unites.size(); ++c)
+    if (CelluleDeLHorloge(unites[c])) {
+      noms[c] = "t";
+      return;
+    }
+}
+
 std::string UniteDeCellule(std::string_view cellule) {
+  if (CelluleDeLHorloge(cellule)) return "s";
   std::string_view u = rogne(cellule);
   if (u.size() >= 2 && ((u.front() == '(' && u.back() == ')') || (u.front() == '[' && u.back() == ']')))
     u = rogne(u.substr(1, u.size() - 2));

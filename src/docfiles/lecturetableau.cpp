@@ -742,6 +742,16 @@ void TFormDDE::LitUnites(bool constantes, std::string_view ligne) {
   const auto& prec = constantes ? isPrecConst : isPrecVariab;
   std::vector<std::string_view> champs;
   DecoupeChamps(ligne, separateurCSV, champs);
+  if (!constantes) {
+    // A logger's clock column is t: the quantity made for it renamed.
+    std::vector<std::string> noms, cellules(champs.begin(), champs.end());
+    for (std::size_t c = 0; c < champs.size() && c < TailleCarteColonnes; ++c)
+      noms.push_back(grandeurDe(carte[c]) ? grandeurDe(carte[c])->nom : std::string());
+    NommeColonneDeLHorloge(noms, cellules);
+    for (std::size_t c = 0; c < noms.size(); ++c)
+      if (Tgrandeur* g = grandeurDe(carte[c]); g && g->nom != noms[c] && IndexNom(noms[c]) == GrandeurInconnue)
+        g->nom = noms[c];
+  }
   for (std::size_t c = 0; c < champs.size() && c < TailleCarteColonnes; ++c) {
     const std::string f = UniteDeCellule(champs[c]);
     if (f.empty() || prec[c]) continue;

@@ -513,6 +513,19 @@ void litLigneSousEntete(TlecteurCSV& L) {
   }
 }
 
+// The names of the heading with the units row at hand: a logger's clock
+// column is t (NommeColonneDeLHorloge); the quantity made for it renamed.
+void nommeColonneDeLHorloge(TlecteurCSV& L) {
+  const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(L.nbreCellules), L.noms.size());
+  std::vector<std::string> noms(L.noms.begin(), L.noms.begin() + static_cast<std::ptrdiff_t>(n));
+  NommeColonneDeLHorloge(noms, L.cellules);
+  for (std::size_t k = 0; k < n; ++k)
+    if (noms[k] != L.noms[k]) {
+      if (IndexGrandeurValide(L.colonne[k]) && IndexNom(noms[k]) == GrandeurInconnue) grandeurs[L.colonne[k]]->nom = noms[k];
+      L.noms[k] = noms[k];
+    }
+}
+
 bool commeEnTete(const TlecteurCSV& L) {
   if (L.nbreCellules < (L.uneColonne || L.enteteUnNom ? 1 : 2)) return false;
   bool nonVide = false;
@@ -565,19 +578,11 @@ bool nouveauDocument(TlecteurCSV& L) {
     }
     litLigneSousEntete(L);
     if (!L.uniteTrouvee && !L.finDonnees && (!L.ligneDonnees || ligneDeMots(L))) {
+      nommeColonneDeLHorloge(L);
       for (int i = 0; i < L.nbreCellules; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
-        std::string u = UniteDeCellule(L.cellules[k]);
-        if (Contient(u, "_Time") && Contient(u, "1")) {
-          u = "s";
-          const TcodeGrandeur q = IndexGrandeur(L.noms[k]);
-          if (IndexGrandeurValide(q) && IndexGrandeur("t") == GrandeurInconnue) {
-            grandeurs[q]->nom = "t";
-            L.noms[k] = "t";
-          }
-        }
-        L.unites[k] = u;
-        FixeUnite(L.colonne[k], u);
+        L.unites[k] = UniteDeCellule(L.cellules[k]);
+        FixeUnite(L.colonne[k], L.unites[k]);
       }
       litLigneSousEntete(L);
     }
@@ -664,9 +669,11 @@ bool ajoutPage(TlecteurCSV& L) {
     for (int n = 0; n < 3; ++n) {
       litLigneSousEntete(L);
       if ((L.ligneDonnees && !ligneDeMots(L)) || L.finDonnees) break;
-      if (n == 0 && !L.uniteTrouvee)
-        for (int k = 0; k < L.nbreCellules; ++k)
-          unitesLigne.emplace_back(UniteDeCellule(L.cellules[static_cast<std::size_t>(k)]));
+      if (n == 0 && !L.uniteTrouvee) {
+        const std::vector<std::string> cellules(L.cellules.begin(), L.cellules.begin() + L.nbreCellules);
+        for (const std::string& c : cellules) unitesLigne.emplace_back(UniteDeCellule(c));
+        NommeColonneDeLHorloge(noms, cellules);
+      }
     }
   // Cells beyond the names (or of a table without names): columns without
   // a name, kept all the same.

@@ -1248,3 +1248,60 @@ TEST_F(TableauxGeneresEssai, TablesDesLogiciels) {
 }
 
 }  // namespace
+
+namespace {
+
+// The quantity of page p, none of prises, that holds these values; or
+// GrandeurInconnue.
+int grandeurDesValeurs(const Tpage& page, const std::vector<double>& valeurs, const std::vector<int>& prises) {
+  for (int k = 0; k < NbreVariabExp; ++k) {
+    const int q = indexVariabExp[k];
+    if (std::find(prises.begin(), prises.end(), q) != prises.end()) continue;
+    const TVecteur& v = page.ValeurVar[q];
+    bool memes = v.size() >= valeurs.size();
+    for (std::size_t i = 0; memes && i < valeurs.size(); ++i) memes = egaux(v[i], valeurs[i]);
+    if (memes) return q;
+  }
+  return GrandeurInconnue;
+}
+
+// A logger's clock column, marked so in its units row ("_Time_1"), is t in
+// seconds as File > Open of the .csv names it, by every entry into an empty
+// program, into a document opened from the same table and into one without
+// t: its values under t, nothing asked.
+TEST_F(TableauxGeneresEssai, ColonneDuTempsDUnEnregistreur) {
+  const char* textes[] = {"Temps;U\r\n_Time_1;V\r\n0;1,5\r\n1;2,5\r\n2;3,5\r\n",
+                          "Temps\tU\r\n_Time_1\tV\r\n0\t1,5\r\n1\t2,5\r\n2\t3,5\r\n"};
+  const char* documents[] = {"", "t (s)\tU (V)\n0\t1\n1\t2\n", "U (V)\n1\n2\n"};
+  const std::vector<double> temps = {0, 1, 2}, tensions = {1.5, 2.5, 3.5};
+  // Each entry on its own: a failure stops that one only.
+  const auto essaiHorloge = [&](const char* texte, const char* document, Tentree e) {
+        programmeVide();
+        if (*document) {
+          aide::ecrit(chemin("document.txt"), document);
+          ASSERT_TRUE(commandes.LitFichier(chemin("document.txt"), false));
+        }
+        questions.clear();
+        Ttableau t;
+        t.texte = t.octets = texte;
+        const std::string quoi = std::string(nomEntree(e)) + " dans « " + document + " » : " + texte;
+        ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+        EXPECT_TRUE(questions.empty()) << quoi << (questions.empty() ? "" : questions[0]);
+        const Tpage& page = *pages[NbrePages];
+        ASSERT_EQ(page.nmes(), 3) << quoi;
+        EXPECT_EQ(IndexNom("Temps"), GrandeurInconnue) << quoi;
+        const int q = IndexNom("t"), u = IndexNom("U");
+        ASSERT_NE(q, GrandeurInconnue) << quoi;
+        ASSERT_NE(u, GrandeurInconnue) << quoi;
+        EXPECT_EQ(grandeurs[q]->nomUnite(), "s") << quoi;
+        EXPECT_EQ(grandeurs[u]->nomUnite(), "V") << quoi;
+        EXPECT_EQ(grandeurDesValeurs(page, temps, {}), q) << quoi;
+        EXPECT_EQ(grandeurDesValeurs(page, tensions, {}), u) << quoi;
+  };
+  for (const char* texte : textes)
+    for (const char* document : documents)
+      for (const Tentree e : toutes)
+        if (!*document || fusion(e)) essaiHorloge(texte, document, e);
+}
+
+}  // namespace
