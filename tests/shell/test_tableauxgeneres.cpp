@@ -1265,6 +1265,55 @@ int grandeurDesValeurs(const Tpage& page, const std::vector<double>& valeurs, co
   return GrandeurInconnue;
 }
 
+// Two columns under one name ("U (V);U (V)", a spreadsheet that repeated a
+// column), by every entry into an empty program, a document without U, one
+// with U and one opened from the same table: the second column is named as
+// File > Open names it (U1), each keeps its values under a quantity of its
+// own, and a column stored under a quantity of another name was told first.
+TEST_F(TableauxGeneresEssai, DeuxColonnesDUnMemeNom) {
+  const char* textes[] = {"U (V);U (V)\r\n1;10\r\n2;20\r\n3;30\r\n", "U (V)\tU (V)\r\n1\t10\r\n2\t20\r\n3\t30\r\n"};
+  const char* documents[] = {"", "t (s)\n0\n1\n", "U (V)\n5\n6\n", "U (V)\tU1 (V)\n5\t7\n6\t8\n"};
+  const std::vector<double> valeurs[] = {{1, 2, 3}, {10, 20, 30}};
+  const std::string noms[] = {"U", "U1"};
+  for (const char* texte : textes)
+    for (const char* document : documents)
+      for (const Tentree e : toutes) {
+        if (*document && !fusion(e)) continue;
+        programmeVide();
+        std::vector<std::string> avant;
+        if (*document) {
+          aide::ecrit(chemin("document.txt"), document);
+          ASSERT_TRUE(commandes.LitFichier(chemin("document.txt"), false));
+          avant = NomsVariablesDocument();
+        }
+        questions.clear();
+        Ttableau t;
+        t.texte = t.octets = texte;
+        const std::string quoi = std::string(nomEntree(e)) + " dans « " + document + " » : " + texte;
+        ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+        const Tpage& page = *pages[NbrePages];
+        ASSERT_EQ(page.nmes(), 3) << quoi;
+        std::vector<int> recues;
+        for (int c = 0; c < 2; ++c) {
+          const int q = grandeurDesValeurs(page, valeurs[c], recues);
+          ASSERT_NE(q, GrandeurInconnue) << quoi << " : colonne " << c + 1 << " perdue";
+          recues.push_back(q);
+          const std::string& nom = grandeurs[q]->nom;
+          const bool nouvelle = std::find(avant.begin(), avant.end(), nom) == avant.end();
+          if (nom == noms[c]) {
+            if (nouvelle) {
+              EXPECT_EQ(grandeurs[q]->nomUnite(), "V") << quoi;
+            }
+            continue;
+          }
+          const bool dit = !nouvelle && std::any_of(questions.begin(), questions.end(), [&nom](const std::string& m) {
+                             return m.find(" \u2192 " + nom) != std::string::npos;
+                           });
+          EXPECT_TRUE(dit) << quoi << " : colonne " << c + 1 << " sous " << nom << " sans question";
+        }
+      }
+}
+
 // A logger's clock column, marked so in its units row ("_Time_1"), is t in
 // seconds as File > Open of the .csv names it, by every entry into an empty
 // program, into a document opened from the same table and into one without
