@@ -436,7 +436,7 @@ int TFormDDE::ajoutePagesDonnees() {
     // A logger's clock column, marked in the units row, is t.
     if (i + 1 < taille && !LigneDeValeurs(donnees[static_cast<std::size_t>(i + 1)])) {
       std::vector<std::string_view> champs;
-      DecoupeChamps(donnees[static_cast<std::size_t>(i + 1)], separateurCSV, champs);
+      champsUnites(donnees[static_cast<std::size_t>(i + 1)], champs);
       NommeColonneDeLHorloge(noms_, std::vector<std::string>(champs.begin(), champs.end()));
     }
     if (isOrphy && !noms_.empty() && noms_[0].empty()) {

@@ -342,6 +342,9 @@ public:
   bool LitLigneValeurs(bool constantes, std::string_view ligne, int nombre);
   void LitNoms(bool constantes, std::string_view ligne);
   void LitUnites(bool constantes, std::string_view ligne);
+  // The cells of a units row: between blanks in a table whose blanks
+  // separate its columns, else between its separators.
+  void champsUnites(std::string_view ligne, std::vector<std::string_view>& champs) const;
   void LitSignifications(bool constantes, std::string_view ligne);
 
   // ---- Sections after the data (i: index of the current line of donnees) ----

@@ -731,12 +731,18 @@ bool titreSurUneCellule(TlecteurCSV& L, const std::string& ligne) {
 // The next line that is not blank holds a separator and a value (the file
 // left where it was): a name alone over it names the first of its columns.
 // A comma counts only when the comma table's reading made it a separator.
-bool nomSurLignes(TlecteurCSV& L, bool virgulesColonnes) {
+bool nomSurLignes(TlecteurCSV& L, bool virgulesColonnes, std::string_view nom) {
   const std::size_t octet = L.fichier.decalage(), ligne = L.fichier.position();
   std::string suivante;
   bool r = false;
+  // Its units row under it passed ("t" over "s").
+  bool unites = false;
   while (L.litLigneBrute(suivante))
     if (!LigneVide(suivante)) {
+      if (!unites && LigneDUnitesSousLesNoms(nom, suivante)) {
+        unites = true;
+        continue;
+      }
       // Commas between whole numbers may be decimal ones: their reading is
       // the comma table's own. Beside a decimal point, or twice in a row,
       // a comma separates.
@@ -825,7 +831,7 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   const auto titre = [&] {
     if (SeparateurHorsGuillemets(ligne))
       return LigneVide(ligne) || titreSurUneCellule(L, ligne);
-    return !LigneDeValeurs(ligne) && !(NomDUneColonne(ligne) && nomSurLignes(L, virgules == TvirgulesTableau::colonnes));
+    return !LigneDeValeurs(ligne) && !(NomDUneColonne(ligne) && nomSurLignes(L, virgules == TvirgulesTableau::colonnes, ligne));
   };
   while (virgules != TvirgulesTableau::decimales && !L.fichier.fin() && titre()) {
     ++saut;
@@ -833,7 +839,7 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
     L.choisitDelimiteur(ligne);
   }
   L.enteteUnNom = virgules != TvirgulesTableau::decimales && !SeparateurHorsGuillemets(ligne) &&
-                  !LigneDeValeurs(ligne) && NomDUneColonne(ligne) && nomSurLignes(L, virgules == TvirgulesTableau::colonnes);
+                  !LigneDeValeurs(ligne) && NomDUneColonne(ligne) && nomSurLignes(L, virgules == TvirgulesTableau::colonnes, ligne);
   if (virgules == TvirgulesTableau::decimales || (!SeparateurHorsGuillemets(ligne) && !L.enteteUnNom)) {
     // No line holds a separator, or its commas are decimal ones: a table
     // of one column, read from its heading (the lines above a heading

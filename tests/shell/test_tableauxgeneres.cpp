@@ -1314,6 +1314,62 @@ TEST_F(TableauxGeneresEssai, DeuxColonnesDUnMemeNom) {
       }
 }
 
+// A units row under the names of a table whose blanks separate its columns
+// ("t x" / "s m" / "0 1,2"), or under one name over rows that the blanks
+// question reads two ways, answered either way: by every entry into an
+// empty program and into a document holding t and x, the row gives the units of
+// the quantities made and is neither a row of values nor a title.
+TEST_F(TableauxGeneresEssai, LigneDUnitesSousDesNomsEntreBlancs) {
+  const struct {
+    const char* texte;
+    bool blancs;  // the blanks separate (the answer to the question, if asked)
+    bool demande;
+    bool csv;  // a .csv holds it too (names between blanks: not yet)
+    std::vector<std::vector<double>> colonnes;
+    std::vector<std::string> noms, unites;  // of the named columns
+  } cas[] = {
+      {"t x\r\ns m\r\n0 1,2\r\n1 2,5\r\n2 3,7\r\n", true, false, false, {{0, 1, 2}, {1.2, 2.5, 3.7}}, {"t", "x"}, {"s", "m"}},
+      {"t\r\ns\r\n171,71 468\r\n402,17 555\r\n1,5 100\r\n", true, true, true, {{171.71, 402.17, 1.5}, {468, 555, 100}},
+       {"t"}, {"s"}},
+      {"t\r\ns\r\n171,71 468\r\n402,17 555\r\n1,5 100\r\n", false, true, true, {{171, 402, 1}, {71468, 17555, 5100}},
+       {"t"}, {"s"}},
+  };
+  // Each entry on its own: a failure stops that one only.
+  const auto essaiUnites = [&](const auto& c, bool dansDocument, Tentree e) {
+        programmeVide();
+        if (dansDocument) {
+          aide::ecrit(chemin("document.txt"), "t (s)\tx (m)\n0\t7\n1\t8\n");
+          ASSERT_TRUE(commandes.LitFichier(chemin("document.txt"), false));
+        }
+        questions.clear();
+        blancsSeparent = c.blancs;
+        Ttableau t;
+        t.texte = t.octets = c.texte;
+        const std::string quoi = std::string(nomEntree(e)) + (dansDocument ? " dans un document" : "") +
+                                 (c.blancs ? " (blancs) : " : " (virgules) : ") + c.texte;
+        ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+        EXPECT_EQ(questions.size(), c.demande ? 1u : 0u) << quoi;
+        const Tpage& page = *pages[NbrePages];
+        ASSERT_EQ(page.nmes(), 3) << quoi;
+        std::vector<int> recues;
+        for (std::size_t k = 0; k < c.colonnes.size(); ++k) {
+          const int q = grandeurDesValeurs(page, c.colonnes[k], recues);
+          ASSERT_NE(q, GrandeurInconnue) << quoi << " : colonne " << k + 1 << " perdue";
+          recues.push_back(q);
+          if (k < c.noms.size() && (!dansDocument || k == 0)) {
+            EXPECT_EQ(grandeurs[q]->nom, c.noms[k]) << quoi;
+            EXPECT_EQ(grandeurs[q]->nomUnite(), c.unites[k]) << quoi;
+          }
+        }
+  };
+  for (const auto& c : cas)
+    for (const bool dansDocument : {false, true})
+      for (const Tentree e : toutes)
+        if ((!dansDocument || fusion(e)) &&
+            (c.csv || (e != Tentree::ouvreCsv && e != Tentree::fusionneCsv && e != Tentree::macroCsv)))
+          essaiUnites(c, dansDocument, e);
+}
+
 // A logger's clock column, marked so in its units row ("_Time_1"), is t in
 // seconds as File > Open of the .csv names it, by every entry into an empty
 // program, into a document opened from the same table and into one without
