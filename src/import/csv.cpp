@@ -759,6 +759,49 @@ bool nomSurLignes(TlecteurCSV& L, bool virgulesColonnes, std::string_view nom) {
   return r;
 }
 
+// A row of numbers between blanks ("0 1,2", "1 2.5"): two words at least,
+// each a number with either mark, the row no one number ("2 190 500")
+// and its commas no separators of values ("765 510,35 725").
+bool rangeeEntreBlancs(std::string_view l) {
+  if (l.find_first_of(";\t\"") != std::string_view::npos) return false;
+  std::vector<std::string_view> mots;
+  DecoupeEntreBlancs(l, mots);
+  double v;
+  if (mots.size() < 2 || LitCelluleTableau(RogneBlancs(l), v) == TgenreValeur::nombre) return false;
+  for (const std::string_view m : mots)
+    if (LitCelluleTableau(m, v) != TgenreValeur::nombre) return false;
+  if (l.find(',') == std::string_view::npos) return true;
+  for (std::size_t debut = 0; debut <= l.size();) {
+    const std::size_t fin = std::min(l.find(',', debut), l.size());
+    if (!EstValeur(LitCelluleTableau(RogneBlancs(l.substr(debut, fin - debut)), v))) return true;
+    debut = fin + 1;
+  }
+  return false;
+}
+
+// Every row of the file's first ones numbers between blanks, as many on
+// each, no line holding ';' or a tab: the blanks separate the columns, as
+// the text readers read them (the file left at its start).
+bool tableauEntreBlancs(TlecteurCSV& L) {
+  L.fichier.rembobine();
+  std::string l;
+  std::size_t mots = 0;
+  int rangees = 0;
+  for (int k = 0; k < 64 && rangees < 16 && L.litLigneBrute(l); ++k) {
+    if (LigneVide(l)) continue;
+    const char sep = SeparateurHorsGuillemets(l);
+    if (sep == ';' || sep == '\t') return false;
+    if (!LigneDeValeurs(l)) continue;
+    if (!rangeeEntreBlancs(l)) return false;
+    std::vector<std::string_view> m;
+    DecoupeEntreBlancs(l, m);
+    if (rangees++ > 0 && m.size() != mots) return false;
+    mots = m.size();
+  }
+  L.fichier.rembobine();
+  return rangees > 0;
+}
+
 enum class Tdisposition { generique, multiSeries, recordLength, cameraIR, memoryLength, description,
                           conductimetre, spectro };
 
@@ -792,6 +835,7 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   // makes (TvirgulesLignes), over the whole file.
   TvirgulesTableau virgules;
   int ligneNom = -1;
+  bool entreBlancs = false;
   {
     L.fichier.rembobine();
     std::string l;
@@ -802,11 +846,16 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
     }
     const TvirgulesMilliers milliers = LectureMilliersChoisie(m.lecture());
     L.blancsSeparent = milliers == TvirgulesMilliers::blancs;
+    // Names and numbers between blanks ("t x" over "0 1,2"): no comma table.
+    entreBlancs = milliers != TvirgulesMilliers::colonnes && !L.blancsSeparent && tableauEntreBlancs(L);
+    L.blancsSeparent = L.blancsSeparent || entreBlancs;
     L.fichier.rembobine();
     TvirgulesLignes v;
-    while (milliers != TvirgulesMilliers::colonnes && L.litLigneBrute(l) && v.note(l)) {
+    while (milliers != TvirgulesMilliers::colonnes && !entreBlancs && L.litLigneBrute(l) && v.note(l)) {
     }
-    virgules = milliers == TvirgulesMilliers::colonnes ? TvirgulesTableau::colonnes : v.lecture();
+    virgules = milliers == TvirgulesMilliers::colonnes ? TvirgulesTableau::colonnes
+               : entreBlancs                           ? TvirgulesTableau::sansObjet
+                                                       : v.lecture();
     ligneNom = v.ligneNom();
     L.virgulesColonnes = virgules == TvirgulesTableau::colonnes;
     L.fichier.rembobine();
@@ -829,6 +878,8 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   // title in their first cell alone over the names ("Chute libre;;"); a
   // spreadsheet's empty rows among them.
   const auto titre = [&] {
+    // Names between blanks over their rows (their units row between).
+    if (entreBlancs) return !LigneDeValeurs(ligne) && !nomSurLignes(L, false, ligne);
     if (SeparateurHorsGuillemets(ligne))
       return LigneVide(ligne) || titreSurUneCellule(L, ligne);
     return !LigneDeValeurs(ligne) && !(NomDUneColonne(ligne) && nomSurLignes(L, virgules == TvirgulesTableau::colonnes, ligne));
@@ -840,7 +891,7 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   }
   L.enteteUnNom = virgules != TvirgulesTableau::decimales && !SeparateurHorsGuillemets(ligne) &&
                   !LigneDeValeurs(ligne) && NomDUneColonne(ligne) && nomSurLignes(L, virgules == TvirgulesTableau::colonnes, ligne);
-  if (virgules == TvirgulesTableau::decimales || (!SeparateurHorsGuillemets(ligne) && !L.enteteUnNom)) {
+  if (virgules == TvirgulesTableau::decimales || (!SeparateurHorsGuillemets(ligne) && !L.enteteUnNom && !entreBlancs)) {
     // No line holds a separator, or its commas are decimal ones: a table
     // of one column, read from its heading (the lines above a heading
     // "name (unit)" are its title).

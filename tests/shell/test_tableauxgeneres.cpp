@@ -842,7 +842,6 @@ TEST_F(TableauxGeneresEssai, NomsAccentuesLusPareil) {
   const struct {
     const char* texte;
     std::vector<std::string> noms;
-    bool blancs = false;
   } cas[] = {
       {"Temp\u00E9rature (\u00B0C);P\u00E9riode (s);D\u00E9bit (L/min)\r\n20,5;1,2;3\r\n21;1,3;4\r\n",
        {"Temperature", "Periode", "Debit"}},
@@ -850,12 +849,11 @@ TEST_F(TableauxGeneresEssai, NomsAccentuesLusPareil) {
        {"Elongation", "Maitre", "Facade"}},
       {"\"Dur\u00E9e (s)\",\"\u00C2ge\"\r\n1,2\r\n3,4\r\n", {"Duree", "Age"}},
       {"P\u00E9riode\r\n1,2\r\n1,3\r\n", {"Periode"}},
-      // Columns between blanks: no .csv.
-      {"Temp\u00E9rature P\u00E9riode\r\n20.5 1.2\r\n21 1.3\r\n", {"Temperature", "Periode"}, true},
+      // Columns between blanks.
+      {"Temp\u00E9rature P\u00E9riode\r\n20.5 1.2\r\n21 1.3\r\n", {"Temperature", "Periode"}},
   };
   for (const auto& c : cas)
     for (const Tentree e : toutes) {
-      if (c.blancs && (e == Tentree::ouvreCsv || e == Tentree::fusionneCsv || e == Tentree::macroCsv)) continue;
       programmeVide();
       Ttableau t;
       t.texte = t.octets = c.texte;
@@ -1324,14 +1322,15 @@ TEST_F(TableauxGeneresEssai, LigneDUnitesSousDesNomsEntreBlancs) {
     const char* texte;
     bool blancs;  // the blanks separate (the answer to the question, if asked)
     bool demande;
-    bool csv;  // a .csv holds it too (names between blanks: not yet)
     std::vector<std::vector<double>> colonnes;
     std::vector<std::string> noms, unites;  // of the named columns
   } cas[] = {
-      {"t x\r\ns m\r\n0 1,2\r\n1 2,5\r\n2 3,7\r\n", true, false, false, {{0, 1, 2}, {1.2, 2.5, 3.7}}, {"t", "x"}, {"s", "m"}},
-      {"t\r\ns\r\n171,71 468\r\n402,17 555\r\n1,5 100\r\n", true, true, true, {{171.71, 402.17, 1.5}, {468, 555, 100}},
+      {"t x\r\ns m\r\n0 1,2\r\n1 2,5\r\n2 3,7\r\n", true, false, {{0, 1, 2}, {1.2, 2.5, 3.7}}, {"t", "x"}, {"s", "m"}},
+      {"t x\r\n(s) (m)\r\n0 1.2\r\n1 2.5\r\n2 3.7\r\n", true, false, {{0, 1, 2}, {1.2, 2.5, 3.7}}, {"t", "x"},
+       {"s", "m"}},
+      {"t\r\ns\r\n171,71 468\r\n402,17 555\r\n1,5 100\r\n", true, true, {{171.71, 402.17, 1.5}, {468, 555, 100}},
        {"t"}, {"s"}},
-      {"t\r\ns\r\n171,71 468\r\n402,17 555\r\n1,5 100\r\n", false, true, true, {{171, 402, 1}, {71468, 17555, 5100}},
+      {"t\r\ns\r\n171,71 468\r\n402,17 555\r\n1,5 100\r\n", false, true, {{171, 402, 1}, {71468, 17555, 5100}},
        {"t"}, {"s"}},
   };
   // Each entry on its own: a failure stops that one only.
@@ -1365,9 +1364,7 @@ TEST_F(TableauxGeneresEssai, LigneDUnitesSousDesNomsEntreBlancs) {
   for (const auto& c : cas)
     for (const bool dansDocument : {false, true})
       for (const Tentree e : toutes)
-        if ((!dansDocument || fusion(e)) &&
-            (c.csv || (e != Tentree::ouvreCsv && e != Tentree::fusionneCsv && e != Tentree::macroCsv)))
-          essaiUnites(c, dansDocument, e);
+        if (!dansDocument || fusion(e)) essaiUnites(c, dansDocument, e);
 }
 
 // A logger's clock column, marked so in its units row ("_Time_1"), is t in
