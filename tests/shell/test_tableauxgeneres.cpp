@@ -1335,31 +1335,31 @@ TEST_F(TableauxGeneresEssai, LigneDUnitesSousDesNomsEntreBlancs) {
   };
   // Each entry on its own: a failure stops that one only.
   const auto essaiUnites = [&](const auto& c, bool dansDocument, Tentree e) {
-        programmeVide();
-        if (dansDocument) {
-          aide::ecrit(chemin("document.txt"), "t (s)\tx (m)\n0\t7\n1\t8\n");
-          ASSERT_TRUE(commandes.LitFichier(chemin("document.txt"), false));
-        }
-        questions.clear();
-        blancsSeparent = c.blancs;
-        Ttableau t;
-        t.texte = t.octets = c.texte;
-        const std::string quoi = std::string(nomEntree(e)) + (dansDocument ? " dans un document" : "") +
-                                 (c.blancs ? " (blancs) : " : " (virgules) : ") + c.texte;
-        ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
-        EXPECT_EQ(questions.size(), c.demande ? 1u : 0u) << quoi;
-        const Tpage& page = *pages[NbrePages];
-        ASSERT_EQ(page.nmes(), 3) << quoi;
-        std::vector<int> recues;
-        for (std::size_t k = 0; k < c.colonnes.size(); ++k) {
-          const int q = grandeurDesValeurs(page, c.colonnes[k], recues);
-          ASSERT_NE(q, GrandeurInconnue) << quoi << " : colonne " << k + 1 << " perdue";
-          recues.push_back(q);
-          if (k < c.noms.size() && (!dansDocument || k == 0)) {
-            EXPECT_EQ(grandeurs[q]->nom, c.noms[k]) << quoi;
-            EXPECT_EQ(grandeurs[q]->nomUnite(), c.unites[k]) << quoi;
-          }
-        }
+    programmeVide();
+    if (dansDocument) {
+      aide::ecrit(chemin("document.txt"), "t (s)\tx (m)\n0\t7\n1\t8\n");
+      ASSERT_TRUE(commandes.LitFichier(chemin("document.txt"), false));
+    }
+    questions.clear();
+    blancsSeparent = c.blancs;
+    Ttableau t;
+    t.texte = t.octets = c.texte;
+    const std::string quoi = std::string(nomEntree(e)) + (dansDocument ? " dans un document" : "") +
+                             (c.blancs ? " (blancs) : " : " (virgules) : ") + c.texte;
+    ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+    EXPECT_EQ(questions.size(), c.demande ? 1u : 0u) << quoi;
+    const Tpage& page = *pages[NbrePages];
+    ASSERT_EQ(page.nmes(), 3) << quoi;
+    std::vector<int> recues;
+    for (std::size_t k = 0; k < c.colonnes.size(); ++k) {
+      const int q = grandeurDesValeurs(page, c.colonnes[k], recues);
+      ASSERT_NE(q, GrandeurInconnue) << quoi << " : colonne " << k + 1 << " perdue";
+      recues.push_back(q);
+      if (k < c.noms.size() && (!dansDocument || k == 0)) {
+        EXPECT_EQ(grandeurs[q]->nom, c.noms[k]) << quoi;
+        EXPECT_EQ(grandeurs[q]->nomUnite(), c.unites[k]) << quoi;
+      }
+    }
   };
   for (const auto& c : cas)
     for (const bool dansDocument : {false, true})
@@ -1378,27 +1378,27 @@ TEST_F(TableauxGeneresEssai, ColonneDuTempsDUnEnregistreur) {
   const std::vector<double> temps = {0, 1, 2}, tensions = {1.5, 2.5, 3.5};
   // Each entry on its own: a failure stops that one only.
   const auto essaiHorloge = [&](const char* texte, const char* document, Tentree e) {
-        programmeVide();
-        if (*document) {
-          aide::ecrit(chemin("document.txt"), document);
-          ASSERT_TRUE(commandes.LitFichier(chemin("document.txt"), false));
-        }
-        questions.clear();
-        Ttableau t;
-        t.texte = t.octets = texte;
-        const std::string quoi = std::string(nomEntree(e)) + " dans « " + document + " » : " + texte;
-        ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
-        EXPECT_TRUE(questions.empty()) << quoi << (questions.empty() ? "" : questions[0]);
-        const Tpage& page = *pages[NbrePages];
-        ASSERT_EQ(page.nmes(), 3) << quoi;
-        EXPECT_EQ(IndexNom("Temps"), GrandeurInconnue) << quoi;
-        const int q = IndexNom("t"), u = IndexNom("U");
-        ASSERT_NE(q, GrandeurInconnue) << quoi;
-        ASSERT_NE(u, GrandeurInconnue) << quoi;
-        EXPECT_EQ(grandeurs[q]->nomUnite(), "s") << quoi;
-        EXPECT_EQ(grandeurs[u]->nomUnite(), "V") << quoi;
-        EXPECT_EQ(grandeurDesValeurs(page, temps, {}), q) << quoi;
-        EXPECT_EQ(grandeurDesValeurs(page, tensions, {}), u) << quoi;
+    programmeVide();
+    if (*document) {
+      aide::ecrit(chemin("document.txt"), document);
+      ASSERT_TRUE(commandes.LitFichier(chemin("document.txt"), false));
+    }
+    questions.clear();
+    Ttableau t;
+    t.texte = t.octets = texte;
+    const std::string quoi = std::string(nomEntree(e)) + " dans « " + document + " » : " + texte;
+    ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+    EXPECT_TRUE(questions.empty()) << quoi << (questions.empty() ? "" : questions[0]);
+    const Tpage& page = *pages[NbrePages];
+    ASSERT_EQ(page.nmes(), 3) << quoi;
+    EXPECT_EQ(IndexNom("Temps"), GrandeurInconnue) << quoi;
+    const int q = IndexNom("t"), u = IndexNom("U");
+    ASSERT_NE(q, GrandeurInconnue) << quoi;
+    ASSERT_NE(u, GrandeurInconnue) << quoi;
+    EXPECT_EQ(grandeurs[q]->nomUnite(), "s") << quoi;
+    EXPECT_EQ(grandeurs[u]->nomUnite(), "V") << quoi;
+    EXPECT_EQ(grandeurDesValeurs(page, temps, {}), q) << quoi;
+    EXPECT_EQ(grandeurDesValeurs(page, tensions, {}), u) << quoi;
   };
   for (const char* texte : textes)
     for (const char* document : documents)
