@@ -781,7 +781,8 @@ bool rangeeEntreBlancs(std::string_view l) {
 
 // Every row of the file's first ones numbers between blanks, as many on
 // each, no line holding ';' or a tab: the blanks separate the columns, as
-// the text readers read them (the file left at its start).
+// the text readers read them (read from the file's start: the caller
+// rewinds it).
 bool tableauEntreBlancs(TlecteurCSV& L) {
   L.fichier.rembobine();
   std::string l;
@@ -798,7 +799,6 @@ bool tableauEntreBlancs(TlecteurCSV& L) {
     if (rangees++ > 0 && m.size() != mots) return false;
     mots = m.size();
   }
-  L.fichier.rembobine();
   return rangees > 0;
 }
 
