@@ -112,6 +112,7 @@ void TFormDDE::AssocieColonnes(int& nbCol) {
   for (std::size_t c = 0; c < n; ++c)
     titres[c] = c < unites_.size() && !unites_[c].empty() ? noms[c] + " (" + unites_[c] + ")" : noms[c];
   const std::vector<TcolonneFusion> place = PlaceColonnesFusion(noms, titres, placees_);
+  std::copy(noms.begin(), noms.end(), noms_.begin());
   placeFusion_ = place;
   for (std::size_t c = 0; c < n; ++c) {
     DecodeVariab[c] = place[c].grandeur;
@@ -210,11 +211,16 @@ int homonymeLu(const std::string& nom, const Libre& libre) {
 
 }  // namespace
 
-std::vector<TcolonneFusion> PlaceColonnesFusion(const std::vector<std::string>& noms,
+std::vector<TcolonneFusion> PlaceColonnesFusion(std::vector<std::string>& noms,
                                                 const std::vector<std::string>& titres,
                                                 std::vector<TcolonnePlacee>& placees) {
   placees.clear();
   const std::size_t n = noms.size();
+  // A repeated name (a spreadsheet that copied a column) as the open names it.
+  for (std::size_t c = 1; c < n; ++c)
+    if (!noms[c].empty() && std::find(noms.begin(), noms.begin() + static_cast<std::ptrdiff_t>(c), noms[c]) !=
+                                noms.begin() + static_cast<std::ptrdiff_t>(c))
+      noms[c] += std::to_string(c);
   std::vector<TcolonneFusion> r(n);
   std::vector<bool> prise(static_cast<std::size_t>(MaxGrandeurs) + 1, false);
   const auto libre = [&](int q) { return ColonneHomonyme(q) && !prise[static_cast<std::size_t>(q)]; };
@@ -428,6 +434,12 @@ int TFormDDE::ajoutePagesDonnees() {
           }
         break;
       }
+    // A logger's clock column, marked in the units row, is t.
+    if (i + 1 < taille && !LigneDeValeurs(donnees[static_cast<std::size_t>(i + 1)])) {
+      std::vector<std::string_view> champs;
+      champsUnites(donnees[static_cast<std::size_t>(i + 1)], champs);
+      NommeColonneDeLHorloge(noms_, std::vector<std::string>(champs.begin(), champs.end()));
+    }
     if (isOrphy && !noms_.empty() && noms_[0].empty()) {
       noms_.erase(noms_.begin());
       noms_.push_back("numero");

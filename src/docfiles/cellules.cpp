@@ -11,6 +11,7 @@
 #include "numeric/litnombre.h"
 #include "numeric/reels.h"
 #include "numeric/uniteaffiche.h"
+#include "numeric/uniteker.h"
 #include "numeric/utf8.h"
 
 namespace {
@@ -739,7 +740,61 @@ bool LitTitreColonne(std::string_view titre, std::string& nom, std::string& unit
   return true;
 }
 
+void DecoupeEntreBlancs(std::string_view ligne, std::vector<std::string_view>& mots) {
+  mots.clear();
+  for (std::size_t i = 0; i < ligne.size();) {
+    while (i < ligne.size() && ligne[i] == ' ') ++i;
+    if (i >= ligne.size()) break;
+    const std::size_t fin = std::min(ligne.find(' ', i), ligne.size());
+    mots.push_back(ligne.substr(i, fin - i));
+    i = fin;
+  }
+}
+
+namespace {
+
+// The words of a line between blanks; none when the line holds a
+// separator of cells, or a double quote.
+std::vector<std::string_view> motsEntreBlancs(std::string_view l) {
+  std::vector<std::string_view> mots;
+  if (l.find_first_of(";,\t\"") == std::string_view::npos) DecoupeEntreBlancs(l, mots);
+  return mots;
+}
+
+}  // namespace
+
+bool LigneDUnitesSousLesNoms(std::string_view noms, std::string_view unites) {
+  const std::vector<std::string_view> n = motsEntreBlancs(noms), u = motsEntreBlancs(unites);
+  if (u.empty() || n.size() != u.size() || LigneDeValeurs(unites) || LigneDeValeurs(noms)) return false;
+  for (const std::string_view nom : n) {
+    // A name, its unit not beside it.
+    if (nom.find_first_of("([") != std::string_view::npos || NomAlphaNum(nom).empty()) return false;
+  }
+  for (const std::string_view mot : u) {
+    const std::string unite = UniteDeCellule(mot);
+    if (unite.empty() || chiffreDecimal(static_cast<unsigned char>(unite[0]))) return false;
+    Tunite lue;
+    lue.setNomUnite(unite);
+    if (!lue.Correct) return false;
+  }
+  return true;
+}
+
+bool CelluleDeLHorloge(std::string_view cellule) {
+  return cellule.find("_Time") != std::string_view::npos && cellule.find('1') != std::string_view::npos;
+}
+
+void NommeColonneDeLHorloge(std::vector<std::string>& noms, const std::vector<std::string>& unites) {
+  if (std::find(noms.begin(), noms.end(), "t") != noms.end()) return;
+  for (std::size_t c = 0; c < noms.size() && c < unites.size(); ++c)
+    if (CelluleDeLHorloge(unites[c])) {
+      noms[c] = "t";
+      return;
+    }
+}
+
 std::string UniteDeCellule(std::string_view cellule) {
+  if (CelluleDeLHorloge(cellule)) return "s";
   std::string_view u = rogne(cellule);
   if (u.size() >= 2 && ((u.front() == '(' && u.back() == ')') || (u.front() == '[' && u.back() == ']')))
     u = rogne(u.substr(1, u.size() - 2));

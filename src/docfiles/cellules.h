@@ -206,5 +206,19 @@ bool LitTitreColonne(std::string_view titre, std::string& nom, std::string& unit
 // A cell of a units row under the names, read alike by every reader of
 // tables: trimmed, out of its brackets ("(s)", "[V]"), the unit words of
 // instruments' exports read as units as in a title (second: s, Volt: V,
-// Volt²: V2, degrees: °; undefined: none).
+// Volt²: V2, degrees: °; undefined: none); a logger's clock mark, s.
 std::string UniteDeCellule(std::string_view cellule);
+// The words of a line between runs of blanks.
+void DecoupeEntreBlancs(std::string_view ligne, std::vector<std::string_view>& mots);
+// Under the names of a table whose blanks separate its columns ("t x",
+// or one name over such rows), a line of as many units ("s m", "(s)"):
+// its units row, neither a title over the names nor a row of values.
+bool LigneDUnitesSousLesNoms(std::string_view noms, std::string_view unites);
+// A units row's cell that marks a logger's clock column ("_Time_1"): the
+// column is t, in seconds.
+bool CelluleDeLHorloge(std::string_view cellule);
+// The names of a table's columns, with the cells of its units row: the
+// first column marked as the logger's clock is named t, unless a column
+// is named so already. Every reader names the columns so before it
+// places or makes them.
+void NommeColonneDeLHorloge(std::vector<std::string>& noms, const std::vector<std::string>& unites);

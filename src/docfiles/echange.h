@@ -296,6 +296,8 @@ bool ConfirmeColonnesPlacees(const std::vector<TcolonnePlacee>& colonnes);
 // Where each column of a table merged as a new page goes, decided once for
 // every reader (.txt and .csv, the menus, the data table's button, the
 // macro command, the clipboard):
+// - a name an earlier column bears is first named as File > Open names it,
+//   with its column's number ("U (V);U (V)": U and U1), in noms;
 // - a column goes under the experimental or text variable of its name
 //   (x; the second column titled x under x1), wherever it stands;
 // - "sigma_x" is the uncertainty of x;
@@ -313,7 +315,7 @@ struct TcolonneFusion {
   bool nouvelle = false;  // no quantity left: a new one of its name
   double facteur = 1;     // the column's values × facteur: in the quantity's unit
 };
-std::vector<TcolonneFusion> PlaceColonnesFusion(const std::vector<std::string>& noms,
+std::vector<TcolonneFusion> PlaceColonnesFusion(std::vector<std::string>& noms,
                                                 const std::vector<std::string>& titres,
                                                 std::vector<TcolonnePlacee>& placees);
 // The columns of page p read under their placement: each converted into its
@@ -340,6 +342,9 @@ public:
   bool LitLigneValeurs(bool constantes, std::string_view ligne, int nombre);
   void LitNoms(bool constantes, std::string_view ligne);
   void LitUnites(bool constantes, std::string_view ligne);
+  // The cells of a units row: between blanks in a table whose blanks
+  // separate its columns, else between its separators.
+  void champsUnites(std::string_view ligne, std::vector<std::string_view>& champs) const;
   void LitSignifications(bool constantes, std::string_view ligne);
 
   // ---- Sections after the data (i: index of the current line of donnees) ----

@@ -978,6 +978,16 @@ bool TFormDDE::LitEntete(int& i) {
 
 bool TFormDDE::ligneTitre(int i, std::string_view l) const {
   if (i < lignesAuDessus_) return true;
+  // The names over their units row, and that row ("t x" over "s m").
+  {
+    int k = i + 1;
+    while (k < static_cast<int>(donnees.size()) && LigneVide(donnees[static_cast<std::size_t>(k)])) ++k;
+    if (k < static_cast<int>(donnees.size()) && LigneDUnitesSousLesNoms(l, donnees[static_cast<std::size_t>(k)]))
+      return false;
+    int j = i - 1;
+    while (j >= lignesAuDessus_ && LigneVide(donnees[static_cast<std::size_t>(j)])) --j;
+    if (j >= lignesAuDessus_ && LigneDUnitesSousLesNoms(donnees[static_cast<std::size_t>(j)], l)) return false;
+  }
   // A title in the first cell alone over the names ("Chute libre;;").
   {
     int k = i + 1;

@@ -737,12 +737,30 @@ void TFormDDE::LitNoms(bool constantes, std::string_view ligne) {
   }
 }
 
+void TFormDDE::champsUnites(std::string_view ligne, std::vector<std::string_view>& champs) const {
+  if (avecTab != sBlanc || uneColonne_ || ligne.find_first_of(";,\t") != std::string_view::npos) {
+    DecoupeChamps(ligne, separateurCSV, champs);
+    return;
+  }
+  DecoupeEntreBlancs(ligne, champs);
+}
+
 void TFormDDE::LitUnites(bool constantes, std::string_view ligne) {
   if (ligne.rfind("dt=0", 0) == 0) return;
   const auto& carte = constantes ? DecodeConst : DecodeVariab;
   const auto& prec = constantes ? isPrecConst : isPrecVariab;
   std::vector<std::string_view> champs;
-  DecoupeChamps(ligne, separateurCSV, champs);
+  champsUnites(ligne, champs);
+  if (!constantes) {
+    // A logger's clock column is t: the quantity made for it renamed.
+    std::vector<std::string> noms, cellules(champs.begin(), champs.end());
+    for (std::size_t c = 0; c < champs.size() && c < TailleCarteColonnes; ++c)
+      noms.push_back(grandeurDe(carte[c]) ? grandeurDe(carte[c])->nom : std::string());
+    NommeColonneDeLHorloge(noms, cellules);
+    for (std::size_t c = 0; c < noms.size(); ++c)
+      if (Tgrandeur* g = grandeurDe(carte[c]); g && g->nom != noms[c] && IndexNom(noms[c]) == GrandeurInconnue)
+        g->nom = noms[c];
+  }
   for (std::size_t c = 0; c < champs.size() && c < TailleCarteColonnes; ++c) {
     const std::string f = UniteDeCellule(champs[c]);
     if (f.empty() || prec[c]) continue;

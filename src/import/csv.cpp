@@ -513,6 +513,19 @@ void litLigneSousEntete(TlecteurCSV& L) {
   }
 }
 
+// The names of the heading with the units row at hand: a logger's clock
+// column is t (NommeColonneDeLHorloge); the quantity made for it renamed.
+void nommeColonneDeLHorloge(TlecteurCSV& L) {
+  const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(L.nbreCellules), L.noms.size());
+  std::vector<std::string> noms(L.noms.begin(), L.noms.begin() + static_cast<std::ptrdiff_t>(n));
+  NommeColonneDeLHorloge(noms, L.cellules);
+  for (std::size_t k = 0; k < n; ++k)
+    if (noms[k] != L.noms[k]) {
+      if (IndexGrandeurValide(L.colonne[k]) && IndexNom(noms[k]) == GrandeurInconnue) grandeurs[L.colonne[k]]->nom = noms[k];
+      L.noms[k] = noms[k];
+    }
+}
+
 bool commeEnTete(const TlecteurCSV& L) {
   if (L.nbreCellules < (L.uneColonne || L.enteteUnNom ? 1 : 2)) return false;
   bool nonVide = false;
@@ -565,19 +578,11 @@ bool nouveauDocument(TlecteurCSV& L) {
     }
     litLigneSousEntete(L);
     if (!L.uniteTrouvee && !L.finDonnees && (!L.ligneDonnees || ligneDeMots(L))) {
+      nommeColonneDeLHorloge(L);
       for (int i = 0; i < L.nbreCellules; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
-        std::string u = UniteDeCellule(L.cellules[k]);
-        if (Contient(u, "_Time") && Contient(u, "1")) {
-          u = "s";
-          const TcodeGrandeur q = IndexGrandeur(L.noms[k]);
-          if (IndexGrandeurValide(q) && IndexGrandeur("t") == GrandeurInconnue) {
-            grandeurs[q]->nom = "t";
-            L.noms[k] = "t";
-          }
-        }
-        L.unites[k] = u;
-        FixeUnite(L.colonne[k], u);
+        L.unites[k] = UniteDeCellule(L.cellules[k]);
+        FixeUnite(L.colonne[k], L.unites[k]);
       }
       litLigneSousEntete(L);
     }
@@ -664,9 +669,11 @@ bool ajoutPage(TlecteurCSV& L) {
     for (int n = 0; n < 3; ++n) {
       litLigneSousEntete(L);
       if ((L.ligneDonnees && !ligneDeMots(L)) || L.finDonnees) break;
-      if (n == 0 && !L.uniteTrouvee)
-        for (int k = 0; k < L.nbreCellules; ++k)
-          unitesLigne.emplace_back(UniteDeCellule(L.cellules[static_cast<std::size_t>(k)]));
+      if (n == 0 && !L.uniteTrouvee) {
+        const std::vector<std::string> cellules(L.cellules.begin(), L.cellules.begin() + L.nbreCellules);
+        for (const std::string& c : cellules) unitesLigne.emplace_back(UniteDeCellule(c));
+        NommeColonneDeLHorloge(noms, cellules);
+      }
     }
   // Cells beyond the names (or of a table without names): columns without
   // a name, kept all the same.
@@ -724,12 +731,18 @@ bool titreSurUneCellule(TlecteurCSV& L, const std::string& ligne) {
 // The next line that is not blank holds a separator and a value (the file
 // left where it was): a name alone over it names the first of its columns.
 // A comma counts only when the comma table's reading made it a separator.
-bool nomSurLignes(TlecteurCSV& L, bool virgulesColonnes) {
+bool nomSurLignes(TlecteurCSV& L, bool virgulesColonnes, std::string_view nom) {
   const std::size_t octet = L.fichier.decalage(), ligne = L.fichier.position();
   std::string suivante;
   bool r = false;
+  // Its units row under it passed ("t" over "s").
+  bool unites = false;
   while (L.litLigneBrute(suivante))
     if (!LigneVide(suivante)) {
+      if (!unites && LigneDUnitesSousLesNoms(nom, suivante)) {
+        unites = true;
+        continue;
+      }
       // Commas between whole numbers may be decimal ones: their reading is
       // the comma table's own. Beside a decimal point, or twice in a row,
       // a comma separates.
@@ -744,6 +757,49 @@ bool nomSurLignes(TlecteurCSV& L, bool virgulesColonnes) {
     }
   L.fichier.repositionne(octet, ligne);
   return r;
+}
+
+// A row of numbers between blanks ("0 1,2", "1 2.5"): two words at least,
+// each a number with either mark, the row no one number ("2 190 500")
+// and its commas no separators of values ("765 510,35 725").
+bool rangeeEntreBlancs(std::string_view l) {
+  if (l.find_first_of(";\t\"") != std::string_view::npos) return false;
+  std::vector<std::string_view> mots;
+  DecoupeEntreBlancs(l, mots);
+  double v;
+  if (mots.size() < 2 || LitCelluleTableau(RogneBlancs(l), v) == TgenreValeur::nombre) return false;
+  for (const std::string_view m : mots)
+    if (LitCelluleTableau(m, v) != TgenreValeur::nombre) return false;
+  if (l.find(',') == std::string_view::npos) return true;
+  for (std::size_t debut = 0; debut <= l.size();) {
+    const std::size_t fin = std::min(l.find(',', debut), l.size());
+    if (!EstValeur(LitCelluleTableau(RogneBlancs(l.substr(debut, fin - debut)), v))) return true;
+    debut = fin + 1;
+  }
+  return false;
+}
+
+// Every row of the file's first ones numbers between blanks, as many on
+// each, no line holding ';' or a tab: the blanks separate the columns, as
+// the text readers read them (read from the file's start: the caller
+// rewinds it).
+bool tableauEntreBlancs(TlecteurCSV& L) {
+  L.fichier.rembobine();
+  std::string l;
+  std::size_t mots = 0;
+  int rangees = 0;
+  for (int k = 0; k < 64 && rangees < 16 && L.litLigneBrute(l); ++k) {
+    if (LigneVide(l)) continue;
+    const char sep = SeparateurHorsGuillemets(l);
+    if (sep == ';' || sep == '\t') return false;
+    if (!LigneDeValeurs(l)) continue;
+    if (!rangeeEntreBlancs(l)) return false;
+    std::vector<std::string_view> m;
+    DecoupeEntreBlancs(l, m);
+    if (rangees++ > 0 && m.size() != mots) return false;
+    mots = m.size();
+  }
+  return rangees > 0;
 }
 
 enum class Tdisposition { generique, multiSeries, recordLength, cameraIR, memoryLength, description,
@@ -779,6 +835,7 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   // makes (TvirgulesLignes), over the whole file.
   TvirgulesTableau virgules;
   int ligneNom = -1;
+  bool entreBlancs = false;
   {
     L.fichier.rembobine();
     std::string l;
@@ -789,11 +846,16 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
     }
     const TvirgulesMilliers milliers = LectureMilliersChoisie(m.lecture());
     L.blancsSeparent = milliers == TvirgulesMilliers::blancs;
+    // Names and numbers between blanks ("t x" over "0 1,2"): no comma table.
+    entreBlancs = milliers != TvirgulesMilliers::colonnes && !L.blancsSeparent && tableauEntreBlancs(L);
+    L.blancsSeparent = L.blancsSeparent || entreBlancs;
     L.fichier.rembobine();
     TvirgulesLignes v;
-    while (milliers != TvirgulesMilliers::colonnes && L.litLigneBrute(l) && v.note(l)) {
+    while (milliers != TvirgulesMilliers::colonnes && !entreBlancs && L.litLigneBrute(l) && v.note(l)) {
     }
-    virgules = milliers == TvirgulesMilliers::colonnes ? TvirgulesTableau::colonnes : v.lecture();
+    virgules = milliers == TvirgulesMilliers::colonnes ? TvirgulesTableau::colonnes
+               : entreBlancs                           ? TvirgulesTableau::sansObjet
+                                                       : v.lecture();
     ligneNom = v.ligneNom();
     L.virgulesColonnes = virgules == TvirgulesTableau::colonnes;
     L.fichier.rembobine();
@@ -816,9 +878,11 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   // title in their first cell alone over the names ("Chute libre;;"); a
   // spreadsheet's empty rows among them.
   const auto titre = [&] {
+    // Names between blanks over their rows (their units row between).
+    if (entreBlancs) return !LigneDeValeurs(ligne) && !nomSurLignes(L, false, ligne);
     if (SeparateurHorsGuillemets(ligne))
       return LigneVide(ligne) || titreSurUneCellule(L, ligne);
-    return !LigneDeValeurs(ligne) && !(NomDUneColonne(ligne) && nomSurLignes(L, virgules == TvirgulesTableau::colonnes));
+    return !LigneDeValeurs(ligne) && !(NomDUneColonne(ligne) && nomSurLignes(L, virgules == TvirgulesTableau::colonnes, ligne));
   };
   while (virgules != TvirgulesTableau::decimales && !L.fichier.fin() && titre()) {
     ++saut;
@@ -826,8 +890,8 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
     L.choisitDelimiteur(ligne);
   }
   L.enteteUnNom = virgules != TvirgulesTableau::decimales && !SeparateurHorsGuillemets(ligne) &&
-                  !LigneDeValeurs(ligne) && NomDUneColonne(ligne) && nomSurLignes(L, virgules == TvirgulesTableau::colonnes);
-  if (virgules == TvirgulesTableau::decimales || (!SeparateurHorsGuillemets(ligne) && !L.enteteUnNom)) {
+                  !LigneDeValeurs(ligne) && NomDUneColonne(ligne) && nomSurLignes(L, virgules == TvirgulesTableau::colonnes, ligne);
+  if (virgules == TvirgulesTableau::decimales || (!SeparateurHorsGuillemets(ligne) && !L.enteteUnNom && !entreBlancs)) {
     // No line holds a separator, or its commas are decimal ones: a table
     // of one column, read from its heading (the lines above a heading
     // "name (unit)" are its title).

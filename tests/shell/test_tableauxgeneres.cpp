@@ -842,7 +842,6 @@ TEST_F(TableauxGeneresEssai, NomsAccentuesLusPareil) {
   const struct {
     const char* texte;
     std::vector<std::string> noms;
-    bool blancs = false;
   } cas[] = {
       {"Temp\u00E9rature (\u00B0C);P\u00E9riode (s);D\u00E9bit (L/min)\r\n20,5;1,2;3\r\n21;1,3;4\r\n",
        {"Temperature", "Periode", "Debit"}},
@@ -850,12 +849,11 @@ TEST_F(TableauxGeneresEssai, NomsAccentuesLusPareil) {
        {"Elongation", "Maitre", "Facade"}},
       {"\"Dur\u00E9e (s)\",\"\u00C2ge\"\r\n1,2\r\n3,4\r\n", {"Duree", "Age"}},
       {"P\u00E9riode\r\n1,2\r\n1,3\r\n", {"Periode"}},
-      // Columns between blanks: no .csv.
-      {"Temp\u00E9rature P\u00E9riode\r\n20.5 1.2\r\n21 1.3\r\n", {"Temperature", "Periode"}, true},
+      // Columns between blanks.
+      {"Temp\u00E9rature P\u00E9riode\r\n20.5 1.2\r\n21 1.3\r\n", {"Temperature", "Periode"}},
   };
   for (const auto& c : cas)
     for (const Tentree e : toutes) {
-      if (c.blancs && (e == Tentree::ouvreCsv || e == Tentree::fusionneCsv || e == Tentree::macroCsv)) continue;
       programmeVide();
       Ttableau t;
       t.texte = t.octets = c.texte;
@@ -1249,6 +1247,167 @@ TEST_F(TableauxGeneresEssai, TablesDesLogiciels) {
       }
   }
   EXPECT_EQ(fautes, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The quantity of page p, none of prises, that holds these values; or
+// GrandeurInconnue.
+int grandeurDesValeurs(const Tpage& page, const std::vector<double>& valeurs, const std::vector<int>& prises) {
+  for (int k = 0; k < NbreVariabExp; ++k) {
+    const int q = indexVariabExp[k];
+    if (std::find(prises.begin(), prises.end(), q) != prises.end()) continue;
+    const TVecteur& v = page.ValeurVar[q];
+    bool memes = v.size() >= valeurs.size();
+    for (std::size_t i = 0; memes && i < valeurs.size(); ++i) memes = egaux(v[i], valeurs[i]);
+    if (memes) return q;
+  }
+  return GrandeurInconnue;
+}
+
+// Two columns under one name ("U (V);U (V)", a spreadsheet that repeated a
+// column), by every entry into an empty program, a document without U, one
+// with U and one opened from the same table: the second column is named as
+// File > Open names it (U1), each keeps its values under a quantity of its
+// own, and a column stored under a quantity of another name was told first.
+TEST_F(TableauxGeneresEssai, DeuxColonnesDUnMemeNom) {
+  const char* textes[] = {"U (V);U (V)\r\n1;10\r\n2;20\r\n3;30\r\n", "U (V)\tU (V)\r\n1\t10\r\n2\t20\r\n3\t30\r\n"};
+  const char* documents[] = {"", "t (s)\n0\n1\n", "U (V)\n5\n6\n", "U (V)\tU1 (V)\n5\t7\n6\t8\n"};
+  const std::vector<double> valeurs[] = {{1, 2, 3}, {10, 20, 30}};
+  const std::string noms[] = {"U", "U1"};
+  for (const char* texte : textes)
+    for (const char* document : documents)
+      for (const Tentree e : toutes) {
+        if (*document && !fusion(e)) continue;
+        programmeVide();
+        std::vector<std::string> avant;
+        if (*document) {
+          aide::ecrit(chemin("document.txt"), document);
+          ASSERT_TRUE(commandes.LitFichier(chemin("document.txt"), false));
+          avant = NomsVariablesDocument();
+        }
+        questions.clear();
+        Ttableau t;
+        t.texte = t.octets = texte;
+        const std::string quoi = std::string(nomEntree(e)) + " dans « " + document + " » : " + texte;
+        ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+        const Tpage& page = *pages[NbrePages];
+        ASSERT_EQ(page.nmes(), 3) << quoi;
+        std::vector<int> recues;
+        for (int c = 0; c < 2; ++c) {
+          const int q = grandeurDesValeurs(page, valeurs[c], recues);
+          ASSERT_NE(q, GrandeurInconnue) << quoi << " : colonne " << c + 1 << " perdue";
+          recues.push_back(q);
+          const std::string& nom = grandeurs[q]->nom;
+          const bool nouvelle = std::find(avant.begin(), avant.end(), nom) == avant.end();
+          if (nom == noms[c]) {
+            if (nouvelle) {
+              EXPECT_EQ(grandeurs[q]->nomUnite(), "V") << quoi;
+            }
+            continue;
+          }
+          const bool dit = !nouvelle && std::any_of(questions.begin(), questions.end(), [&nom](const std::string& m) {
+                             return m.find(" \u2192 " + nom) != std::string::npos;
+                           });
+          EXPECT_TRUE(dit) << quoi << " : colonne " << c + 1 << " sous " << nom << " sans question";
+        }
+      }
+}
+
+// A units row under the names of a table whose blanks separate its columns
+// ("t x" / "s m" / "0 1,2"), or under one name over rows that the blanks
+// question reads two ways, answered either way: by every entry into an
+// empty program and into a document holding t and x, the row gives the units of
+// the quantities made and is neither a row of values nor a title.
+TEST_F(TableauxGeneresEssai, LigneDUnitesSousDesNomsEntreBlancs) {
+  const struct {
+    const char* texte;
+    bool blancs;  // the blanks separate (the answer to the question, if asked)
+    bool demande;
+    std::vector<std::vector<double>> colonnes;
+    std::vector<std::string> noms, unites;  // of the named columns
+  } cas[] = {
+      {"t x\r\ns m\r\n0 1,2\r\n1 2,5\r\n2 3,7\r\n", true, false, {{0, 1, 2}, {1.2, 2.5, 3.7}}, {"t", "x"}, {"s", "m"}},
+      {"t x\r\n(s) (m)\r\n0 1.2\r\n1 2.5\r\n2 3.7\r\n", true, false, {{0, 1, 2}, {1.2, 2.5, 3.7}}, {"t", "x"},
+       {"s", "m"}},
+      {"t\r\ns\r\n171,71 468\r\n402,17 555\r\n1,5 100\r\n", true, true, {{171.71, 402.17, 1.5}, {468, 555, 100}},
+       {"t"}, {"s"}},
+      {"t\r\ns\r\n171,71 468\r\n402,17 555\r\n1,5 100\r\n", false, true, {{171, 402, 1}, {71468, 17555, 5100}},
+       {"t"}, {"s"}},
+  };
+  // Each entry on its own: a failure stops that one only.
+  const auto essaiUnites = [&](const auto& c, bool dansDocument, Tentree e) {
+    programmeVide();
+    if (dansDocument) {
+      aide::ecrit(chemin("document.txt"), "t (s)\tx (m)\n0\t7\n1\t8\n");
+      ASSERT_TRUE(commandes.LitFichier(chemin("document.txt"), false));
+    }
+    questions.clear();
+    blancsSeparent = c.blancs;
+    Ttableau t;
+    t.texte = t.octets = c.texte;
+    const std::string quoi = std::string(nomEntree(e)) + (dansDocument ? " dans un document" : "") +
+                             (c.blancs ? " (blancs) : " : " (virgules) : ") + c.texte;
+    ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+    EXPECT_EQ(questions.size(), c.demande ? 1u : 0u) << quoi;
+    const Tpage& page = *pages[NbrePages];
+    ASSERT_EQ(page.nmes(), 3) << quoi;
+    std::vector<int> recues;
+    for (std::size_t k = 0; k < c.colonnes.size(); ++k) {
+      const int q = grandeurDesValeurs(page, c.colonnes[k], recues);
+      ASSERT_NE(q, GrandeurInconnue) << quoi << " : colonne " << k + 1 << " perdue";
+      recues.push_back(q);
+      if (k < c.noms.size() && (!dansDocument || k == 0)) {
+        EXPECT_EQ(grandeurs[q]->nom, c.noms[k]) << quoi;
+        EXPECT_EQ(grandeurs[q]->nomUnite(), c.unites[k]) << quoi;
+      }
+    }
+  };
+  for (const auto& c : cas)
+    for (const bool dansDocument : {false, true})
+      for (const Tentree e : toutes)
+        if (!dansDocument || fusion(e)) essaiUnites(c, dansDocument, e);
+}
+
+// A logger's clock column, marked so in its units row ("_Time_1"), is t in
+// seconds as File > Open of the .csv names it, by every entry into an empty
+// program, into a document opened from the same table and into one without
+// t: its values under t, nothing asked.
+TEST_F(TableauxGeneresEssai, ColonneDuTempsDUnEnregistreur) {
+  const char* textes[] = {"Temps;U\r\n_Time_1;V\r\n0;1,5\r\n1;2,5\r\n2;3,5\r\n",
+                          "Temps\tU\r\n_Time_1\tV\r\n0\t1,5\r\n1\t2,5\r\n2\t3,5\r\n"};
+  const char* documents[] = {"", "t (s)\tU (V)\n0\t1\n1\t2\n", "U (V)\n1\n2\n"};
+  const std::vector<double> temps = {0, 1, 2}, tensions = {1.5, 2.5, 3.5};
+  // Each entry on its own: a failure stops that one only.
+  const auto essaiHorloge = [&](const char* texte, const char* document, Tentree e) {
+    programmeVide();
+    if (*document) {
+      aide::ecrit(chemin("document.txt"), document);
+      ASSERT_TRUE(commandes.LitFichier(chemin("document.txt"), false));
+    }
+    questions.clear();
+    Ttableau t;
+    t.texte = t.octets = texte;
+    const std::string quoi = std::string(nomEntree(e)) + " dans « " + document + " » : " + texte;
+    ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+    EXPECT_TRUE(questions.empty()) << quoi << (questions.empty() ? "" : questions[0]);
+    const Tpage& page = *pages[NbrePages];
+    ASSERT_EQ(page.nmes(), 3) << quoi;
+    EXPECT_EQ(IndexNom("Temps"), GrandeurInconnue) << quoi;
+    const int q = IndexNom("t"), u = IndexNom("U");
+    ASSERT_NE(q, GrandeurInconnue) << quoi;
+    ASSERT_NE(u, GrandeurInconnue) << quoi;
+    EXPECT_EQ(grandeurs[q]->nomUnite(), "s") << quoi;
+    EXPECT_EQ(grandeurs[u]->nomUnite(), "V") << quoi;
+    EXPECT_EQ(grandeurDesValeurs(page, temps, {}), q) << quoi;
+    EXPECT_EQ(grandeurDesValeurs(page, tensions, {}), u) << quoi;
+  };
+  for (const char* texte : textes)
+    for (const char* document : documents)
+      for (const Tentree e : toutes)
+        if (!*document || fusion(e)) essaiHorloge(texte, document, e);
 }
 
 }  // namespace
