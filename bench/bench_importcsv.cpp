@@ -21,6 +21,7 @@
 #include "document/page.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
+#include "import/ouverture.h"
 #include "numeric/formatregional.h"
 #include "numeric/hooks.h"
 #include "numeric/options.h"
@@ -60,6 +61,9 @@ void BM_OuvreFichierCSV(benchmark::State& state) {
   RazFormatSettings();
   DemarreMoteur();
   InstalleFenetresSansFenetre();
+  // The program opens a .csv with the .csv reader; unless this call links
+  // that reader in, File > Open would fall back on the text tables' one.
+  if (!LecteurImport(LecteurOuverture(ExtensionMaj(nom), false))) state.SkipWithError("lecteur .csv absent");
   double octets = 0;
   for (auto _ : state) {
     state.PauseTiming();
