@@ -1,7 +1,8 @@
 // Python peers of the benchmarks, measured in the same run: Debian's
 // python3 (with python3-pandas, python3-numpy) is started with an argument
 // list and prints a median wall time in seconds (-1 when python3 or the
-// module is missing). pandas.read_csv reads a file `fois` times.
+// module is missing). pandas.read_csv reads a file `fois` times, its
+// numbers written with the decimal mark `decimale`.
 #pragma once
 #include <spawn.h>
 #include <sys/wait.h>
@@ -48,7 +49,8 @@ inline double TempsScriptPython(const std::string& script, const std::vector<std
   return s;
 }
 
-inline double TempsPandas(const std::string& nom, const std::string& separateur, int fois = 5) {
+inline double TempsPandas(const std::string& nom, const std::string& separateur, int fois = 5,
+                          const std::string& decimale = ".") {
   const std::string script =
       "import statistics, sys, time\n"
       "try:\n"
@@ -57,9 +59,10 @@ inline double TempsPandas(const std::string& nom, const std::string& separateur,
       "    print(-1); sys.exit(0)\n"
       "d = []\n"
       "for _ in range(int(sys.argv[3])):\n"
-      "    t = time.perf_counter(); pandas.read_csv(sys.argv[1], sep=sys.argv[2]); d.append(time.perf_counter() - t)\n"
+      "    t = time.perf_counter(); pandas.read_csv(sys.argv[1], sep=sys.argv[2], decimal=sys.argv[4])\n"
+      "    d.append(time.perf_counter() - t)\n"
       "print(statistics.median(d))\n";
-  return TempsScriptPython(script, {nom, separateur, std::to_string(fois)});
+  return TempsScriptPython(script, {nom, separateur, std::to_string(fois), decimale});
 }
 
 // numpy evaluating 3*sin(x)*exp(-y^2/2)+x*y over n rows (one thread: numpy

@@ -4,10 +4,13 @@
 // the counter pandas_s). Five repetitions: compare the median line with
 // pandas_s. The counter octets_valeur is the peak memory of the read above
 // the memory before it, per value read (the peak reset through
-// /proc/self/clear_refs).
+// /proc/self/clear_refs). BM_OuvreFichierCSVFrancais: the same table as a
+// French spreadsheet writes it (accented names, decimal commas), pandas
+// told the decimal comma.
 //   build/bench/bench_importcsv
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +24,7 @@
 #include "document/page.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
+#include "import/ouverture.h"
 #include "numeric/formatregional.h"
 #include "numeric/hooks.h"
 #include "numeric/options.h"
@@ -28,13 +32,16 @@
 
 namespace {
 
-std::string fichierTable(int lignes) {
+// The table of n rows; francais: as a French spreadsheet writes it, names
+// with units and accents (UTF-8) over decimal commas.
+std::string fichierTable(int lignes, bool francais = false) {
   const std::string n = (std::filesystem::temp_directory_path() /
-                         ("korvanel-bench-table-" + std::to_string(lignes) + ".csv")).string();
+                         ("korvanel-bench-table-" + std::string(francais ? "fr-" : "") + std::to_string(lignes) + ".csv"))
+                            .string();
   if (std::filesystem::exists(n)) return n;
   {
     std::ofstream f(n, std::ios::binary);
-    f << "t;x;y\r\n";
+    f << (francais ? "t (s);Temp\u00E9rature (\u00B0C);U (V)\r\n" : "t;x;y\r\n");
     char ligne[96];
     for (int i = 0; i < lignes; ++i) {
       char* p = ligne;
@@ -43,6 +50,7 @@ std::string fichierTable(int lignes) {
       p = std::to_chars(p, ligne + sizeof ligne, 1.5 + i * 0.25).ptr;
       *p++ = ';';
       p = std::to_chars(p, ligne + sizeof ligne, -3.125e-3 * (i % 977)).ptr;
+      if (francais) std::replace(ligne, p, '.', ',');
       *p++ = '\r';
       *p++ = '\n';
       f.write(ligne, p - ligne);
@@ -51,15 +59,18 @@ std::string fichierTable(int lignes) {
   return n;
 }
 
-void BM_OuvreFichierCSV(benchmark::State& state) {
+void ouvreFichierCSV(benchmark::State& state, bool francais) {
   const int lignes = 1 << state.range(0);
-  const std::string nom = fichierTable(lignes);
+  const std::string nom = fichierTable(lignes, francais);
   RazHooks();
   RazOptions();
   RazUnites();
   RazFormatSettings();
   DemarreMoteur();
   InstalleFenetresSansFenetre();
+  // The program opens a .csv with the .csv reader; unless this call links
+  // that reader in, File > Open would fall back on the text tables' one.
+  if (!LecteurImport(LecteurOuverture(ExtensionMaj(nom), false))) state.SkipWithError("lecteur .csv absent");
   double octets = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -76,8 +87,12 @@ void BM_OuvreFichierCSV(benchmark::State& state) {
   RazDocument();
   ArreteMoteur();
   state.counters["octets_valeur"] = octets;
-  state.counters["pandas_s"] = bench::TempsPandas(nom, ";");
+  state.counters["pandas_s"] = bench::TempsPandas(nom, ";", 5, francais ? "," : ".");
 }
+
+void BM_OuvreFichierCSV(benchmark::State& state) { ouvreFichierCSV(state, false); }
+void BM_OuvreFichierCSVFrancais(benchmark::State& state) { ouvreFichierCSV(state, true); }
 BENCHMARK(BM_OuvreFichierCSV)->Arg(16)->Arg(18)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
+BENCHMARK(BM_OuvreFichierCSVFrancais)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "docfiles/cellules.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "numeric/caracteres.h"
@@ -200,19 +202,56 @@ bool heure(std::string_view s, double& fraction) {
   return true;
 }
 
+// The whole of s a plain decimal number, [-]digits[(.|,)digits] then
+// [(e|E)[+|-]digits] (four exponent digits at most): exact
+// (LitDecimalExact), else whatever its digits and power of ten ("0.30000000000000004", "1,5e-30") the
+// correctly rounded value, as TexteReel gives it. False, v untouched, for
+// any other text, a value beyond the doubles or a text of 64 bytes or
+// more: the usual reading then follows.
+bool decimal(std::string_view s, double& v) {
+  const char* const debut = s.data();
+  const char* const fin = debut + s.size();
+  if (s.empty()) return false;
+  if (LitDecimalExact(debut, fin, v, true, true) == fin) return true;
+  if (s.size() >= 64) return false;
+  const auto chiffres = [fin](const char*& p) {
+    const char* const d = p;
+    while (p < fin && chiffreDecimal(*p)) ++p;
+    return p - d;
+  };
+  const bool negatif = *debut == '-';
+  const char* p = debut + negatif;
+  if (chiffres(p) == 0) return false;
+  if (p < fin && (*p == '.' || *p == ',')) ++p, chiffres(p);
+  if (p < fin && (*p == 'e' || *p == 'E')) {
+    ++p;
+    if (p < fin && (*p == '-' || *p == '+')) ++p;
+    const auto n = chiffres(p);
+    if (n == 0 || n > 4) return false;
+  }
+  if (p != fin) return false;
+  // The number without its sign, a decimal point for its mark.
+  char texte[64];
+  const std::size_t n = static_cast<std::size_t>(fin - debut) - negatif;
+  std::memcpy(texte, debut + negatif, n);
+  std::replace(texte, texte + n, ',', '.');
+  double x = 0;
+  const auto r = std::from_chars(texte, texte + n, x, std::chars_format::general);
+  if (r.ec != std::errc() || r.ptr != texte + n) return false;
+  x = PoleMaxDouble(x);
+  v = negatif ? -x : x;
+  return true;
+}
+
 }  // namespace
 
 TgenreValeur LitCelluleTableau(std::string_view cellule, double& v, bool enDegres) {
   // The common case first: a plain number, read in place.
-  if (!cellule.empty())
-    if (const char* e = LitDecimalExact(cellule.data(), cellule.data() + cellule.size(), v, true, true);
-        e == cellule.data() + cellule.size())
-      return TgenreValeur::nombre;
+  if (decimal(cellule, v)) return TgenreValeur::nombre;
   const std::string_view s = rogne(cellule);
   v = NaN;
   if (s.empty()) return TgenreValeur::vide;
-  if (const char* e = LitDecimalExact(s.data(), s.data() + s.size(), v, true, true); e == s.data() + s.size())
-    return TgenreValeur::nombre;
+  if (decimal(s, v)) return TgenreValeur::nombre;
   v = NaN;
   if (s.size() == 3) {
     const auto maj = [](char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); };

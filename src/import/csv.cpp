@@ -4,6 +4,8 @@
 #include <charconv>
 #include <functional>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "document/grandeur.h"
@@ -32,6 +34,18 @@ std::string majuscules(std::string_view s) {
   for (char& c : r)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   return r;
+}
+
+// No byte of s above 0x7F (eight bytes at a time).
+bool enAscii(std::string_view s) {
+  std::uint64_t octets = 0;
+  std::size_t i = 0;
+  for (std::uint64_t huit; i + 8 <= s.size(); i += 8) {
+    std::memcpy(&huit, s.data() + i, 8);
+    octets |= huit;
+  }
+  for (; i < s.size(); ++i) octets |= static_cast<unsigned char>(s[i]);
+  return (octets & 0x8080808080808080u) == 0;
 }
 
 bool nanOuInf(std::string_view s) {
@@ -208,12 +222,7 @@ void TlecteurCSV::litLigne() {
   octetsLigne = brute.size();
   brute = fichier.sansMarque(brute);
   ligneDonnees = true;
-  bool ascii = true;
-  for (unsigned char b : brute)
-    if (b >= 0x80) {
-      ascii = false;
-      break;
-    }
+  const bool ascii = enAscii(brute);
   // Split first, then decoded cell by cell: the delimiter and the quote are
   // ASCII, which the decoding leaves in place.
   decoupe(brute, cellules);
@@ -234,7 +243,8 @@ void TlecteurCSV::litLigne() {
   for (int i = 0; i < nbreCellules; ++i) {
     std::string& c = cellules[static_cast<std::size_t>(i)];
     bool simple = c.empty() || (c.front() != ' ' && c.front() != '\t' && c.back() != ' ' && c.back() != '\t');
-    for (std::size_t k = 0; simple && k < c.size(); ++k)
+    // The cells of an ASCII line are pieces of it.
+    for (std::size_t k = 0; simple && !ascii && k < c.size(); ++k)
       if (static_cast<unsigned char>(c[k]) >= 0x80) simple = false;
     if (!simple) c = ReparationCellule(c);
     const TgenreValeur g = LitCelluleTableau(c, valeurs[static_cast<std::size_t>(i)]);

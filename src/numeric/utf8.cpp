@@ -1,6 +1,8 @@
 #include "numeric/utf8.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace utf8 {
 
@@ -120,6 +122,12 @@ std::vector<std::string> caracteres(std::string_view s) {
 bool valide(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
+    // ASCII passed eight bytes at a time.
+    for (std::uint64_t huit; i + 8 <= s.size(); i += 8) {
+      std::memcpy(&huit, s.data() + i, 8);
+      if (huit & 0x8080808080808080u) break;
+    }
+    if (i >= s.size()) break;
     const auto c = static_cast<unsigned char>(s[i]);
     std::size_t suite = 0;
     if (c < 0x80) suite = 0;

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "import/aide_import.h"
 #include "import/contrat.h"
@@ -6,6 +8,7 @@
 #include "import/lecteurcsv.h"
 #include "import/ouverture.h"
 #include "docfiles/litkw3.h"
+#include "numeric/litnombre.h"
 
 namespace {
 
@@ -110,6 +113,45 @@ TEST_F(CsvTest, DecoupeArreteeApresLaDerniereCelluleGardee) {
   EXPECT_DOUBLE_EQ(V("x", 1), 2);
   EXPECT_DOUBLE_EQ(V("V3", 0), 2);
   EXPECT_TRUE(std::isnan(V("V3", 1)));
+}
+
+// Every number a cell writes in decimal, whatever its digits, its power of
+// ten (beyond the doubles too), its mark and the blanks around it, has on
+// File > Open the value of the one number reader, to the bit.
+TEST_F(CsvTest, NombresDecimauxLusCommeLeLecteurDeNombres) {
+  std::uint64_t graine = 41;
+  const auto tire = [&graine](int n) {
+    graine = graine * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<int>((graine >> 33) % static_cast<std::uint64_t>(n));
+  };
+  std::vector<std::string> cellules;
+  std::vector<char> marques;
+  std::string texte = "a;b;c\n";
+  for (int i = 0; i < 9000; ++i) {
+    std::string c = tire(2) ? "-" : "";
+    for (int k = 1 + tire(14); k > 0; --k) c += static_cast<char>('0' + tire(10));
+    const char marque = tire(2) ? ',' : '.';
+    const int decimales = tire(4) == 0 ? 0 : tire(24);
+    if (decimales > 0 || tire(3) == 0) c += marque;
+    for (int k = 0; k < decimales; ++k) c += static_cast<char>('0' + tire(10));
+    if (tire(2)) {
+      const int e = tire(700) - 350;
+      c += tire(2) ? "e" : "E";
+      c += e < 0 ? "-" : tire(2) ? "+" : "";
+      c += (tire(8) == 0 ? "000" : "") + std::to_string(std::abs(e));
+    }
+    cellules.push_back(c);
+    marques.push_back(marque);
+    texte += (tire(10) == 0 ? " " + c + " " : c) + (i % 3 == 2 ? "\n" : ";");
+  }
+  ASSERT_TRUE(OuvreFichierImport(ecrit("nombres.csv", texte))) << erreurLecture;
+  ASSERT_EQ(N(), 3000);
+  for (std::size_t i = 0; i < cellules.size(); ++i) {
+    double attendue = 0;
+    ASSERT_TRUE(TexteReel(cellules[i], marques[i], attendue)) << cellules[i];
+    const double lue = V(std::string(1, static_cast<char>('a' + i % 3)), static_cast<int>(i / 3));
+    ASSERT_EQ(std::memcmp(&lue, &attendue, sizeof lue), 0) << cellules[i] << " : " << lue << " au lieu de " << attendue;
+  }
 }
 
 TEST_F(CsvTest, VirguleDecimaleDansUnFichierAVirgules) {

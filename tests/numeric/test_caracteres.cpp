@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "numeric/caracteres.h"
 #include "numeric/enumerations.h"
 #include "numeric/utf8.h"
@@ -158,3 +161,38 @@ TEST(Enumerations, OrdinauxTablesEtMessages) {
 }
 
 }  // namespace
+
+// A text is valid UTF-8 exactly when each of its characters is, wherever a
+// wrong or cut sequence falls among runs of ASCII (the bytes read eight at
+// a time): checked against the reading one character at a time.
+TEST(Caracteres, Utf8ValideOuNonOuQueTombeLeDefaut) {
+  const auto unParUn = [](std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      const std::size_t n = c < 0x80 ? 1 : c >= 0xC2 && c < 0xE0 ? 2 : c >= 0xE0 && c < 0xF0 ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+      if (n == 0 || i + n > s.size()) return false;
+      for (std::size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+      i += n;
+    }
+    return true;
+  };
+  const std::string morceaux[] = {"a", "t;x\r\n", "0123456", "\u00E9", "\u00B0C", "\u202F", "\U0001F600",
+                                  "\xC3", "\x80", "\xE2\x80", "\xF5\x80\x80\x80", "\xC0\xAF", "\xFF"};
+  std::uint64_t graine = 7;
+  int valides = 0, nonValides = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string s;
+    for (int k = static_cast<int>(graine % 40); k > 0; --k) {
+      graine = graine * 6364136223846793005u + 1442695040888963407u;
+      const std::uint64_t t = graine >> 33;
+      s += morceaux[t % 20 < 7 ? t % 7 : t % 20 < 19 ? 1 + t % 3 : 7 + t % 6];
+    }
+    graine = graine * 6364136223846793005u + 1442695040888963407u;
+    const bool attendu = unParUn(s);
+    ASSERT_EQ(utf8::valide(s), attendu) << s;
+    (attendu ? valides : nonValides)++;
+  }
+  EXPECT_GT(valides, 1000);
+  EXPECT_GT(nonValides, 1000);
+}
