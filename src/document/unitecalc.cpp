@@ -135,6 +135,7 @@ void TuniteCalc::CalcGrandeur(const Tunite* G) {
   coeffSI = G->coeffSI;
   Dimension = G->Dimension;
   DimensionPart = G->DimensionPart;
+  JourEnJ = G->JourEnJ;
   sansDim = G->sansDim;
   Correct = G->Correct;
   Adaptable = G->Adaptable;
@@ -676,6 +677,7 @@ void InfereUniteGrandeur(Tgrandeur& g) {
   g.coeffSI = U.coeffSI;
   g.Dimension = U.Dimension;
   g.DimensionPart = U.DimensionPart;
+  g.JourEnJ = U.JourEnJ;
   g.Correct = U.Correct;
   g.Adaptable = U.Adaptable;
   g.sansDim = U.sansDim;
