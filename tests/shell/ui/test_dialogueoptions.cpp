@@ -120,6 +120,24 @@ private:
     f.show();
     QVERIFY(f.commandes().LitFichier(chemin("virgule.kw3"), true));
   }
+  // The main window started with "Prise en compte des préfixes d'unité"
+  // set as asked in its Options, then the .kw3 document of lines l opened.
+  void ouvreAvecPrefixes(std::unique_ptr<TFKorvanelMain>& f, const QStringList& l, bool prefixes) {
+    QFile doc(QString::fromStdString(chemin("prefixes.kw3")));
+    QVERIFY(doc.open(QIODevice::WriteOnly));
+    doc.write(QByteArray("\xEF\xBB\xBF") + l.join("\r\n").toUtf8() + "\r\n");
+    doc.close();
+    f = std::make_unique<TFKorvanelMain>();
+    f->Demarre({});
+    f->resize(1200, 900);
+    f->show();
+    options(*f, [prefixes](TOptionsDlg& d) {
+      auto* c = d.findChild<QCheckBox*>("UniteSICB");
+      if (c->isChecked() != prefixes) c->click();
+    });
+    QCOMPARE(UniteSI, prefixes);
+    QVERIFY(f->commandes().LitFichier(chemin("prefixes.kw3"), true));
+  }
   // Types texte into box m key by key (Return for a new line), over what
   // it held.
   static void tapeTexte(QWidget* m, const QString& texte) {
@@ -882,20 +900,9 @@ private slots:
       for (int i = 1; i <= 4; ++i) l << QString(" %1 %2 ").arg(10 * i).arg(1.5 * i + p);
       l << "&2 VALEUR CONST" << QString(" %1 ").arg(Rs[p]) << QString(" %1 ").arg(C * Rs[p] * 1e3, 0, 'g', 17);
     }
-    QFile doc(QString::fromStdString(chemin("prefixes.kw3")));
-    QVERIFY(doc.open(QIODevice::WriteOnly));
-    doc.write(QByteArray("\xEF\xBB\xBF") + l.join("\r\n").toUtf8() + "\r\n");
-    doc.close();
-    auto f = std::make_unique<TFKorvanelMain>();
-    f->Demarre({});
-    f->resize(1200, 900);
-    f->show();
-    options(*f, [prefixes](TOptionsDlg& d) {
-      auto* c = d.findChild<QCheckBox*>("UniteSICB");
-      if (c->isChecked() != prefixes) c->click();
-    });
-    QCOMPARE(UniteSI, prefixes);
-    QVERIFY(f->commandes().LitFichier(chemin("prefixes.kw3"), true));
+    std::unique_ptr<TFKorvanelMain> f;
+    ouvreAvecPrefixes(f, l, prefixes);
+    if (QTest::currentTestFailed()) return;
     // The parameters graph, as its menu opens it.
     f->action("GrapheConstItem")->trigger();
     auto* p = f->findChild<TfgrapheParam*>();
@@ -1045,19 +1052,9 @@ private slots:
             l << "£1 PAGE COMMENT" << QString("page %1").arg(i + 1) << "&2 VALEUR VAR" << " 0 " << " 1 "
               << "&2 VALEUR CONST" << QString(" %1 ").arg(a.x0 * g.u[i], 0, 'g', 17)
               << QString(" %1 ").arg(a.y0 * g.F(g.u[i]), 0, 'g', 17);
-          QFile doc(QString::fromStdString(chemin("lois.kw3")));
-          QVERIFY(doc.open(QIODevice::WriteOnly));
-          doc.write(QByteArray("\xEF\xBB\xBF") + l.join("\r\n").toUtf8() + "\r\n");
-          doc.close();
-          auto f = std::make_unique<TFKorvanelMain>();
-          f->Demarre({});
-          f->resize(1200, 900);
-          f->show();
-          options(*f, [prefixes](TOptionsDlg& d) {
-            auto* c = d.findChild<QCheckBox*>("UniteSICB");
-            if (c->isChecked() != prefixes) c->click();
-          });
-          QVERIFY(f->commandes().LitFichier(chemin("lois.kw3"), true));
+          std::unique_ptr<TFKorvanelMain> f;
+          ouvreAvecPrefixes(f, l, prefixes);
+          if (QTest::currentTestFailed()) return;
           f->action("GrapheConstItem")->trigger();
           auto* p = f->findChild<TfgrapheParam*>();
           QVERIFY(p);
