@@ -121,8 +121,10 @@ private:
     QVERIFY(f.commandes().LitFichier(chemin("virgule.kw3"), true));
   }
   // The main window started with "Prise en compte des préfixes d'unité"
-  // set as asked in its Options, then the .kw3 document of lines l opened.
-  void ouvreAvecPrefixes(std::unique_ptr<TFKorvanelMain>& f, const QStringList& l, bool prefixes) {
+  // set as asked in its Options, the .kw3 document of lines l opened, then
+  // the parameters graph as its menu opens it, its panel shown (in p).
+  void grapheParamAvecPrefixes(std::unique_ptr<TFKorvanelMain>& f, const QStringList& l, bool prefixes,
+                               TfgrapheParam*& p) {
     QFile doc(QString::fromStdString(chemin("prefixes.kw3")));
     QVERIFY(doc.open(QIODevice::WriteOnly));
     doc.write(QByteArray("\xEF\xBB\xBF") + l.join("\r\n").toUtf8() + "\r\n");
@@ -137,6 +139,10 @@ private:
     });
     QCOMPARE(UniteSI, prefixes);
     QVERIFY(f->commandes().LitFichier(chemin("prefixes.kw3"), true));
+    f->action("GrapheConstItem")->trigger();
+    p = f->findChild<TfgrapheParam*>();
+    QVERIFY(p);
+    p->AffichePanelModele(true);
   }
   // Types texte into box m key by key (Return for a new line), over what
   // it held.
@@ -901,13 +907,9 @@ private slots:
       l << "&2 VALEUR CONST" << QString(" %1 ").arg(Rs[p]) << QString(" %1 ").arg(C * Rs[p] * 1e3, 0, 'g', 17);
     }
     std::unique_ptr<TFKorvanelMain> f;
-    ouvreAvecPrefixes(f, l, prefixes);
+    TfgrapheParam* p = nullptr;
+    grapheParamAvecPrefixes(f, l, prefixes, p);
     if (QTest::currentTestFailed()) return;
-    // The parameters graph, as its menu opens it.
-    f->action("GrapheConstItem")->trigger();
-    auto* p = f->findChild<TfgrapheParam*>();
-    QVERIFY(p);
-    p->AffichePanelModele(true);
     tapeTexte(p->MemoModele, "tau(R)=C*R");
     QTest::mouseClick(p->AjusteBtn, Qt::LeftButton);
     QTRY_VERIFY(ParamAjustesGlb);
@@ -1053,12 +1055,9 @@ private slots:
               << "&2 VALEUR CONST" << QString(" %1 ").arg(a.x0 * g.u[i], 0, 'g', 17)
               << QString(" %1 ").arg(a.y0 * g.F(g.u[i]), 0, 'g', 17);
           std::unique_ptr<TFKorvanelMain> f;
-          ouvreAvecPrefixes(f, l, prefixes);
+          TfgrapheParam* p = nullptr;
+          grapheParamAvecPrefixes(f, l, prefixes, p);
           if (QTest::currentTestFailed()) return;
-          f->action("GrapheConstItem")->trigger();
-          auto* p = f->findChild<TfgrapheParam*>();
-          QVERIFY(p);
-          p->AffichePanelModele(true);
           QCOMPARE(QString::fromStdString(p->coeur().GrapheP.coordonnee[1].nomX), QString(a.x));
           QCOMPARE(QString::fromStdString(p->coeur().GrapheP.coordonnee[1].nomY), QString(a.y));
           ParamAjustesGlb = false;
