@@ -20,6 +20,11 @@ inline constexpr int aideSyntaxeModele = 49;
 // numbers of its parameters, and the widening factor of the uncertainties.
 extern bool AfficheCoeffElarg;
 
+// The predefined kinds the parameters graph offers.
+inline constexpr TgenreModeleGr GenresModeleGlb[] = {mgAffine,     mgParabolique, mgEchelon,
+                                                     mgRadio,      mgPuissance,   mgPasseBas1,
+                                                     mgPasseHaut1, mgPasseBande,  mgPasseBas2};
+
 enum TongletChoixModele : std::uint8_t { ongletGlbManuel, ongletGlbPredefini };
 
 class TchoixModeleGlb {

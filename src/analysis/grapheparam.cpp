@@ -701,7 +701,10 @@ bool TgrapheParam::ModeleGraphique(TgenreModeleGr genre, bool remplace) {
   TmodeleGr& modele = ModelesGrParam[static_cast<std::size_t>(n)];
   const TCoordonnee& c = GrapheP.coordonnee[1];
   modele.InitNoms(genre, c.nomX, c.nomY, n, c.iMondeC, remplace, ParamGlb);
-  modele.InitialiseParametrePoints(ValeursPages(IndexNom(c.nomX)), ValeursPages(IndexNom(c.nomY)));
+  // The estimates on the points the fit takes, in its units.
+  TVecteur X, Y;
+  PointsAjustesGlb(IndexNom(c.nomX), IndexNom(c.nomY), X, Y);
+  modele.InitialiseParametrePoints(X, Y);
   if (!modele.modeleOK) {
     AfficheErreur(messageDonneesNonCoherentes);
     NbreModeleGlb = 0;

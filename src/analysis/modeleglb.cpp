@@ -1,6 +1,9 @@
 #include "analysis/modeleglb.h"
 
+#include "analysis/choixmodele.h"
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -71,6 +74,26 @@ std::string nomGrandeurIndex(int i) {
 double ValeurPageMontree(const Tpage& p, int index) {
   if (EstSlotParam(index) && !AjustementMontre(p)) return NaN;
   return p.ValeurParametre(index);
+}
+
+double CoeffSIGlb(int index) {
+  const Tgrandeur* g =
+      index >= 0 && index < MaxGrandeurs && index < NbreSlots ? grandeurs[static_cast<std::size_t>(index)] : nullptr;
+  return UniteSI && g && g->fonct.genreC == g_experimentale ? static_cast<double>(g->coeffSI) : 1.0;
+}
+
+void PointsAjustesGlb(int indexX, int indexY, TVecteur& X, TVecteur& Y) {
+  X.clear();
+  Y.clear();
+  const double cx = CoeffSIGlb(indexX), cy = CoeffSIGlb(indexY);
+  for (int i = 1; i <= NbrePages; ++i) {
+    const Tpage* pg = pages[static_cast<std::size_t>(i)];
+    if (!pg || !pg->Active) continue;
+    const double x = valeurPage(*pg, indexX), y = valeurPage(*pg, indexY);
+    if (std::isnan(x) || std::isnan(y)) continue;
+    X.push_back(x * cx);
+    Y.push_back(y * cy);
+  }
 }
 
 Tgrandeur* parametreGlb(int k) {
@@ -227,6 +250,90 @@ void TmodelisationGlb::ConstruitModele() {
   etatModele.set(ModeleConstruit);
 }
 
+namespace {
+
+// The words and signs of a model line's right side, blanks left out: a
+// word runs over letters, digits, '_', '.' and the bytes of non-ASCII
+// letters.
+std::vector<std::string> motsExpression(const std::string& ligne) {
+  const std::size_t egal = ligne.find('=');
+  const std::string e = egal == std::string::npos ? ligne : ligne.substr(egal + 1);
+  auto lettre = [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '.' || c >= 0x80; };
+  std::vector<std::string> mots;
+  for (std::size_t i = 0; i < e.size();) {
+    const auto c = static_cast<unsigned char>(e[i]);
+    if (std::isspace(c)) {
+      ++i;
+    } else if (lettre(c)) {
+      std::size_t j = i;
+      while (j < e.size() && lettre(static_cast<unsigned char>(e[j]))) ++j;
+      mots.push_back(e.substr(i, j - i));
+      i = j;
+    } else {
+      mots.emplace_back(1, e[i++]);
+    }
+  }
+  return mots;
+}
+
+int numeroParamGlb(const std::string& nom) {
+  for (int k = 1; k <= nbreParamGlb(); ++k)
+    if (parametreGlb(k) && parametreGlb(k)->nom == nom) return k;
+  return 0;
+}
+
+// The global parameter each parameter of template t is in the typed line
+// (the same words, t's parameters standing for distinct global
+// parameters); empty when the line is not t's text.
+std::vector<int> parametresDeLaForme(const TmodeleGr& t, const std::string& ligne) {
+  const std::vector<std::string> a = motsExpression(t.Expression.front()), b = motsExpression(ligne);
+  if (a.size() != b.size()) return {};
+  const int n = std::min(t.NbreParam(), 5);
+  std::vector<int> k(static_cast<std::size_t>(n + 1), 0);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    int j = 1;
+    while (j <= n && t.nomParam[static_cast<std::size_t>(j)] != a[i]) ++j;
+    if (j > n) {
+      if (a[i] != b[i]) return {};
+      continue;
+    }
+    const int q = numeroParamGlb(b[i]);
+    if (q == 0 || (k[static_cast<std::size_t>(j)] != 0 && k[static_cast<std::size_t>(j)] != q)) return {};
+    k[static_cast<std::size_t>(j)] = q;
+  }
+  for (int j = 1; j <= n; ++j) {
+    if (k[static_cast<std::size_t>(j)] == 0) return {};
+    for (int l = 1; l < j; ++l)
+      if (k[static_cast<std::size_t>(j)] == k[static_cast<std::size_t>(l)]) return {};
+  }
+  return k;
+}
+
+}  // namespace
+
+void TmodelisationGlb::EstimeDepart() {
+  for (int m = 1; m <= nbreModeles(); ++m) {
+    const Tmodele& M = modele(m);
+    bool sansValeur = false;
+    for (int k = 1; k <= nbreParamGlb(); ++k)
+      sansValeur = sansValeur || (dependDe(m, k) && std::isnan(static_cast<double>(parametreGlb(k)->valeurCourante)));
+    if (!sansValeur || M.LigneMemo < 0 || M.LigneMemo >= static_cast<int>(lignesModele.size())) continue;
+    TVecteur X, Y;
+    PointsAjustesGlb(M.indexX, M.indexY, X, Y);
+    for (const TgenreModeleGr genre : GenresModeleGlb) {
+      TmodeleGr t;
+      t.InitNoms(genre, nomGrandeurIndex(M.indexX), nomGrandeurIndex(M.indexY), m, 1, true, ParamGlb);
+      t.InitialiseParametrePoints(X, Y);
+      if (!t.modeleOK || t.Expression.empty()) continue;
+      const std::vector<int> k = parametresDeLaForme(t, lignesModele[static_cast<std::size_t>(M.LigneMemo)]);
+      if (k.empty()) continue;
+      // The values the others hold belong to another law.
+      for (std::size_t j = 1; j < k.size(); ++j) parametreGlb(k[j])->valeurCourante = t.parametreGr[j];
+      break;
+    }
+  }
+}
+
 void TmodelisationGlb::DefinitUniteParam() {
   if (UnitParam) CalculUniteParamGlb();
   etatModele.set(UniteParamDefinie);
@@ -261,6 +368,7 @@ bool TmodelisationGlb::Modelise(bool ajuste) {
     ConstruitModele();
   bool fait = false;
   if (etatModele.test(ModeleConstruit)) {
+    EstimeDepart();
     for (int k = 1; k <= nbreParamGlb(); ++k)
       if (Tgrandeur* g = parametreGlb(k); g && std::isnan(static_cast<double>(g->valeurCourante)))
         g->valeurCourante = 1.0;
@@ -413,7 +521,6 @@ void TmodelisationGlb::AjusteGlobal(bool ajuste) {
       AfficheErreur(messageTropDeParametres);
       return;
     }
-    M.CoeffSI = 1;
     M.NbrePointsModele = actives - p;
     double somme = 0;
     bool incertitudes = false;
@@ -427,12 +534,8 @@ void TmodelisationGlb::AjusteGlobal(bool ajuste) {
     }
     chi2Permis = chi2Permis && incertitudes;
     M.sigmaY = NaN;
-    const Tgrandeur* gy = M.indexY < NbreSlots ? grandeurs[M.indexY] : nullptr;
-    if (UniteSI && gy && gy->fonct.genreC == g_experimentale && M.indexY < MaxGrandeurs) {
-      M.CoeffSI = gy->coeffSI;
-      somme *= M.CoeffSI * M.CoeffSI;
-    }
-    M.SommeCarreY = somme;
+    M.CoeffSI = CoeffSIGlb(M.indexY);
+    M.SommeCarreY = somme * M.CoeffSI * M.CoeffSI;
   }
   Chi2ActifGlb = chi2Permis;
   TajustementGlb F(*this, p, nm);

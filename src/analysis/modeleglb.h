@@ -48,6 +48,14 @@ std::string ParametresDesPagesLus(const Tmodele& M);
 // shown).
 double ValeurPageMontree(const Tpage& p, int index);
 
+// The factor that takes a page's value of a quantity into the units the
+// fit works in: the SI coefficient of an experimental quantity's unit
+// when the prefixes are taken into account (UniteSI), else 1.
+double CoeffSIGlb(int index);
+// The points the fit of a model over axes indexX, indexY takes: one per
+// active page with both values, in the units the fit works in.
+void PointsAjustesGlb(int indexX, int indexY, TVecteur& X, TVecteur& Y);
+
 // Global parameter k (1..10); nullptr beyond the table.
 Tgrandeur* parametreGlb(int k);
 int nbreParamGlb();
@@ -134,6 +142,10 @@ public:
   bool ValideParam(int k, const std::string& texte);
 
 private:
+  // A typed model that is the text a predefined kind writes for its axes
+  // (parameter names aside) and has a parameter without a value starts
+  // from that kind's estimate on the points the fit takes.
+  void EstimeDepart();
   void libereDerivees();
   void normaliseSinusoides();
 };

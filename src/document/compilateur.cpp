@@ -698,12 +698,26 @@ void EtatCompilation::CompileNom() {
       int k = 0;
       for (int m = n + 1; m <= MaxParametres && k == 0; ++m)
         if (table[m]->nom == nom) k = m;
+      const bool connu = k != 0;
       if (k == 0 && !table[n]->nom.empty())
         for (int m = n + 1; m <= MaxParametres && k == 0; ++m)
           if (table[m]->nom.empty()) k = m;
       if (k != 0) {
         EchangeParam(GenreParam, n, k);
         table[k]->nom = table[n]->nom;
+      }
+      // A global parameter's value is its own (the pages hold none): it
+      // follows the name, and a name new here has none yet, so that the
+      // fit starts it from an estimate rather than another's value.
+      if (GenreParam == ParamGlb) {
+        if (k != 0) {
+          const double v = table[n]->valeurCourante, u = table[n]->IncertCourante;
+          table[n]->valeurCourante = static_cast<double>(table[k]->valeurCourante);
+          table[n]->IncertCourante = static_cast<double>(table[k]->IncertCourante);
+          table[k]->valeurCourante = v;
+          table[k]->IncertCourante = u;
+        }
+        if (!connu) table[n]->valeurCourante = NaN;
       }
       table[n]->nom = nom;
     }

@@ -135,6 +135,7 @@ void TuniteCalc::CalcGrandeur(const Tunite* G) {
   coeffSI = G->coeffSI;
   Dimension = G->Dimension;
   DimensionPart = G->DimensionPart;
+  JourEnJ = G->JourEnJ;
   sansDim = G->sansDim;
   Correct = G->Correct;
   Adaptable = G->Adaptable;
@@ -403,8 +404,10 @@ void PropageUnite(const Telement* F, const Tunite& U, bool devine) {
           if (!devine || U.sansDim != tuVide || U.puissance != 0 ||
               std::any_of(U.Dimension.begin(), U.Dimension.end(), [](std::int8_t d) { return d != 0; }))
             return;
-          PropageUnite(F->OperG, *uniteNeutre, devine);
+          // The right side first: a divisor such as abs(1+j*f/f0) sets
+          // f0 before the left side's guess needs it (G0*f/f0).
           PropageUnite(F->OperD, *uniteNeutre, devine);
+          PropageUnite(F->OperG, *uniteNeutre, devine);
           return;
         }
         // An angle in radians made of pi times a parameter (2*pi*f*t):
@@ -674,6 +677,7 @@ void InfereUniteGrandeur(Tgrandeur& g) {
   g.coeffSI = U.coeffSI;
   g.Dimension = U.Dimension;
   g.DimensionPart = U.DimensionPart;
+  g.JourEnJ = U.JourEnJ;
   g.Correct = U.Correct;
   g.Adaptable = U.Adaptable;
   g.sansDim = U.sansDim;

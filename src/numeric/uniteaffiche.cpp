@@ -385,7 +385,7 @@ void Tunite::reconstruitParties() {
   const auto& dp = DimensionPart;
   // The parts (days, hours, minutes, years, astronomical units) are written
   // as such; the seconds and metres beyond them as s and m (km/h times ms
-  // is m.s/h, d over min is j/min).
+  // is m.s/h, d over min is d/min).
   const int temps = dp[partJour] + dp[partHeure] + dp[partMinute] + dp[partAn];
   struct Tfacteur {
     std::string_view nom;
@@ -393,7 +393,8 @@ void Tunite::reconstruitParties() {
   };
   Tfacteur facteurs[14];
   int nf = 0;
-  for (int i = 0; i < nbreDimension; ++i) facteurs[nf++] = {nomDimensionPart[i], dp[i]};
+  for (int i = 0; i < nbreDimension; ++i)
+    facteurs[nf++] = {i == partJour && JourEnJ ? std::string_view("j") : nomDimensionPart[i], dp[i]};
   for (int i = 0; i < nbreDimension; ++i) {
     int e = Dimension[i];
     if (i == dimMetre) e -= dp[partUA];

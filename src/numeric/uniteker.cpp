@@ -141,6 +141,7 @@ void Tunite::Init() {
   UniteDonnee = false;
   UniteImposee = false;
   UnitePart = false;
+  JourEnJ = false;
   isCelsius = false;
   FormatU = fDefaut;
   PrecisionU = precision;
@@ -198,6 +199,7 @@ void Tunite::RecopieUnite(const Tunite& U) {
   UniteDonnee = U.UniteDonnee;
   UniteImposee = U.UniteImposee;
   isCelsius = U.isCelsius;
+  JourEnJ = U.JourEnJ;
 }
 
 void Tunite::Assign(const Tunite& U) {
@@ -231,6 +233,7 @@ void Tunite::setNomUnite(std::string_view s) {
   // table match below brings its own back.
   FUniteLatex.clear();
   isCelsius = false;
+  JourEnJ = false;
   puissance = 0;
   Correct = true;
   Dimension.fill(0);
@@ -395,6 +398,7 @@ void Tunite::PlusUnite(const Tunite& U0) {
   poseExposants(p, d, dp);
   if (estNomPart(k0)) sansDim = (sansDim != tuVide) ? tuVide : k0;
   Adaptable = adapt;
+  JourEnJ = JourEnJ || U0.JourEnJ;
 }
 
 void Tunite::MoinsUnite(const Tunite& U0) {
@@ -411,6 +415,7 @@ void Tunite::MoinsUnite(const Tunite& U0) {
   poseExposants(p, d, dp);
   if (avecGenre) sansDim = tuVide;
   Adaptable = adapt;
+  JourEnJ = JourEnJ || U0.JourEnJ;
 }
 
 void Tunite::AdUnite(char op, const Tunite& Ug, const Tunite& Ud) {
@@ -442,6 +447,7 @@ void Tunite::AdUnite(char op, const Tunite& Ug, const Tunite& Ud) {
   sansDim = genre;
   Adaptable = adapt;
   UniteImposee = false;
+  JourEnJ = Ug.JourEnJ || Ud.JourEnJ;
 }
 
 void Tunite::PuissUnite(char op, std::int8_t puiss) {
@@ -492,9 +498,11 @@ void Tunite::MulUnite(char op, const Tunite& U0, std::int8_t puiss) {
   }
   const TuniteSansDim genre = (n != 1) ? tuVide : U0.sansDim;
   const bool adapt = Adaptable || U0.Adaptable;
+  const bool jour = U0.JourEnJ;
   poseExposants(p, d, dp);
   sansDim = genre;
   Adaptable = adapt;
+  JourEnJ = jour;
 }
 
 void Tunite::InverseUnite() {
@@ -991,6 +999,7 @@ void InitUnites() {
     u->UniteImposee = l.imposee;
     u->UnitePart = l.unitePart;
     u->isCelsius = l.celsius;
+    u->JourEnJ = l.u.symbole == std::string_view("j");
     unitesSecondaires[i] = u;
   }
   uniteNeutre = new Tunite();

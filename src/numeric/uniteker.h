@@ -39,9 +39,11 @@ using TDimension = std::array<std::int8_t, nbreDimension>;
 
 // ---- Name tables ---------------------------------------------------------------
 
-// Names of the non-coherent parts: j h min tr ° ua an.
+// Names of the non-coherent parts: d h min tr ° ua an. The day is written
+// d, its symbol accepted with the SI, unless it was typed j or jour
+// (Tunite::JourEnJ).
 inline constexpr std::string_view nomDimensionPart[nbreDimension] = {
-    "j", "h", "min", "tr", "\u00B0", "ua", "an"};
+    "d", "h", "min", "tr", "\u00B0", "ua", "an"};
 // Names of the base units: m kg s A K mol cd.
 inline constexpr std::string_view nomDimension[nbreDimension] = {
     "m", "kg", "s", "A", "K", "mol", "cd"};
@@ -87,6 +89,7 @@ public:
   bool Adaptable = false;        // takes the other operand's unit in a sum
   bool UniteDonnee = false;      // given as text rather than computed
   bool UnitePart = false;        // holds a non-coherent part
+  bool JourEnJ = false;          // its day part was typed j or jour: written j
   bool UniteImposee = false;     // shown as written, never replaced by a table symbol
   TnombreFormat FormatU = fDefaut;
   int PrecisionU = 4;

@@ -118,12 +118,14 @@ TEST_F(ModeleGlbTest, PenduleCommeCurveFit) {
   }
 }
 
-// A straight line: both parameters as curve_fit, and the fit ends on the
-// second iteration (the first step lands on the minimum).
+// A straight line: both parameters as curve_fit, and the fit from 1 and 1
+// ends on the second iteration (the first step lands on the minimum; a
+// typed line without values starts from its estimate, the minimum).
 TEST_F(ModeleGlbTest, DroiteEnDeuxIterations) {
   pendules();
   modele({"T(l)=a*l+b"});
   EXPECT_TRUE(mod().etatModele.test(ModeleLineaire));
+  for (int k = 1; k <= 2; ++k) parametreGlb(k)->valeurCourante = 1.0;
   EXPECT_TRUE(mod().Modelise(true));
   EXPECT_EQ(mod().iterations, 2);
   prochesRel(valeur("a"), 1.4124642844729403, 1e-8);

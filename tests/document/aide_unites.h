@@ -38,7 +38,7 @@ inline UniteLue litUniteSI(std::string_view texte) {
   static const std::map<std::u32string, Symbole> symboles = {
       {U"m", {1, {1}}}, {U"g", {1e-3, {0, 1}}}, {U"s", {1, {0, 0, 1}}},
       {U"A", {1, {0, 0, 0, 1}}}, {U"K", {1, {0, 0, 0, 0, 1}}}, {U"mol", {1, {0, 0, 0, 0, 0, 1}}},
-      {U"L", {1e-3, {3}}}, {U"\u03A9", {1, {2, 1, -3, -2}}}, {U"\u2126", {1, {2, 1, -3, -2}}},
+      {U"L", {1e-3, {3}}}, {U"\u03A9", {1, {2, 1, -3, -2}}}, {U"\u2126", {1, {2, 1, -3, -2}}}, {U"\u03A9m", {1, {3, 1, -3, -2}}},
       {U"V", {1, {2, 1, -3, -1}}}, {U"F", {1, {-2, -1, 4, 2}}}, {U"S", {1, {-2, -1, 3, 2}}},
       {U"Hz", {1, {0, 0, -1}}}, {U"N", {1, {1, 1, -2}}}, {U"J", {1, {2, 1, -2}}},
       {U"W", {1, {2, 1, -3}}}, {U"Pa", {1, {-1, 1, -2}}}, {U"C", {1, {0, 0, 1, 1}}},
@@ -84,6 +84,8 @@ inline UniteLue litUniteSI(std::string_view texte) {
   while (i < s.size()) {
     if (separateur(s[i])) { ++i; continue; }
     if (s[i] == U'/') { divise = true; ++i; continue; }
+    // "1/d": nothing over the divisor.
+    if (s[i] == U'1' && i + 1 < s.size() && s[i + 1] == U'/') { ++i; continue; }
     std::size_t fin = i;
     while (fin < s.size() && !separateur(s[fin]) && s[fin] != U'/' && s[fin] != U'^' && !estSigne(s[fin]) &&
            exposant(s[fin]) < 0)

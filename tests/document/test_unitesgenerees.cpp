@@ -25,6 +25,7 @@ struct Connue {
   bool lineaire = false;   // affine in t (exact derivative and integral)
   bool angle = false, celsius = false, constante = false;
   bool experimentale = false;  // typed in the table
+  bool enJours = false;        // made with a quantity typed in days (d)
 };
 
 struct Typee {
@@ -37,7 +38,7 @@ const Typee typees[] = {
     {"t", "ms", 5, 2},           {"V", "mL", 1.5, 0.75},     {"c", "\u00B5mol/L", 3, 0.4},
     {"R", "k\u03A9", 1, 2.2},    {"I", "mA", 12, 1.5},        {"v", "km/h", 30, 4},
     {"T", "\u00B0C", 18, 1.5},   {"tm", "min", 2, 0.5},        {"Ang", "\u00B0", 10, 7},
-    {"H", "d", 2460300.25, 0.5},
+    {"H", "d", 2460300.25, 0.5}, {"vj", "m/d", 0.2, 0.05},
 };
 constexpr int nbreLignes = 8;
 const double nombres[] = {0.5, 2, 9.81, 1000, 0.001, 273.15};
@@ -143,6 +144,20 @@ protected:
       k.lineaire = false;
       ajoute(k, a.nom + (produit ? "*" : "/") + b.nom);
     }
+    // A quantity times or over a quantity in days, a rate per day times
+    // days: the day keeps the symbol it was typed with.
+    {
+      const Connue j = choisit([](const Connue& k) { return k.experimentale && k.uniteTapee.find('d') != std::string::npos; });
+      const Connue b = choisit([&](const Connue& k) { return k.experimentale && simple(k) && k.nom != j.nom; });
+      const bool produit = std::uniform_int_distribution<int>(0, 1)(alea) == 0;
+      Connue k = b;
+      for (std::size_t r = 0; r < k.si.size(); ++r) k.si[r] = produit ? b.si[r] * j.si[r] : b.si[r] / j.si[r];
+      k.dimension = produit ? b.dimension + j.dimension : b.dimension + -1 * j.dimension;
+      k.uniteTapee.clear();
+      k.lineaire = k.angle = k.celsius = false;
+      k.enJours = true;
+      ajoute(k, b.nom + (produit ? "*" : "/") + j.nom);
+    }
     // A power or a root.
     {
       const Connue q = choisit(simple);
@@ -231,6 +246,10 @@ protected:
       EXPECT_EQ(u.dimension, k.dimension);
       if (!prefixes && !k.uniteTapee.empty()) {
         EXPECT_EQ(unite, k.uniteTapee);
+      }
+      // The day typed d is not written j (jour) in what is made of it.
+      if (k.enJours) {
+        EXPECT_EQ(unite.find('j'), std::string::npos);
       }
       for (int l = 0; l < nbreLignes; ++l) {
         const double v = g->genreG == Constante ? page->ValeurConst[static_cast<std::size_t>(IndexNom(k.nom))]

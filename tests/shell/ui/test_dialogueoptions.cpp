@@ -26,6 +26,7 @@
 #include <fstream>
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <iterator>
 
@@ -43,6 +44,7 @@
 #include "graphwindow/ui/panneaumodele.h"
 #include "analysis/modeleglb.h"
 #include "analysis/ui/eulerfenetre.h"
+#include "analysis/ui/choixmodeleglbdlg.h"
 #include "analysis/ui/fenetregrapheparam.h"
 #include "modelling/ui/choixmodeledlg.h"
 #include "numeric/fichiertexte.h"
@@ -117,6 +119,30 @@ private:
     f.resize(1200, 900);
     f.show();
     QVERIFY(f.commandes().LitFichier(chemin("virgule.kw3"), true));
+  }
+  // The main window started with "Prise en compte des préfixes d'unité"
+  // set as asked in its Options, the .kw3 document of lines l opened, then
+  // the parameters graph as its menu opens it, its panel shown (in p).
+  void grapheParamAvecPrefixes(std::unique_ptr<TFKorvanelMain>& f, const QStringList& l, bool prefixes,
+                               TfgrapheParam*& p) {
+    QFile doc(QString::fromStdString(chemin("prefixes.kw3")));
+    QVERIFY(doc.open(QIODevice::WriteOnly));
+    doc.write(QByteArray("\xEF\xBB\xBF") + l.join("\r\n").toUtf8() + "\r\n");
+    doc.close();
+    f = std::make_unique<TFKorvanelMain>();
+    f->Demarre({});
+    f->resize(1200, 900);
+    f->show();
+    options(*f, [prefixes](TOptionsDlg& d) {
+      auto* c = d.findChild<QCheckBox*>("UniteSICB");
+      if (c->isChecked() != prefixes) c->click();
+    });
+    QCOMPARE(UniteSI, prefixes);
+    QVERIFY(f->commandes().LitFichier(chemin("prefixes.kw3"), true));
+    f->action("GrapheConstItem")->trigger();
+    p = f->findChild<TfgrapheParam*>();
+    QVERIFY(p);
+    p->AffichePanelModele(true);
   }
   // Types texte into box m key by key (Return for a new line), over what
   // it held.
@@ -880,25 +906,10 @@ private slots:
       for (int i = 1; i <= 4; ++i) l << QString(" %1 %2 ").arg(10 * i).arg(1.5 * i + p);
       l << "&2 VALEUR CONST" << QString(" %1 ").arg(Rs[p]) << QString(" %1 ").arg(C * Rs[p] * 1e3, 0, 'g', 17);
     }
-    QFile doc(QString::fromStdString(chemin("prefixes.kw3")));
-    QVERIFY(doc.open(QIODevice::WriteOnly));
-    doc.write(QByteArray("\xEF\xBB\xBF") + l.join("\r\n").toUtf8() + "\r\n");
-    doc.close();
-    auto f = std::make_unique<TFKorvanelMain>();
-    f->Demarre({});
-    f->resize(1200, 900);
-    f->show();
-    options(*f, [prefixes](TOptionsDlg& d) {
-      auto* c = d.findChild<QCheckBox*>("UniteSICB");
-      if (c->isChecked() != prefixes) c->click();
-    });
-    QCOMPARE(UniteSI, prefixes);
-    QVERIFY(f->commandes().LitFichier(chemin("prefixes.kw3"), true));
-    // The parameters graph, as its menu opens it.
-    f->action("GrapheConstItem")->trigger();
-    auto* p = f->findChild<TfgrapheParam*>();
-    QVERIFY(p);
-    p->AffichePanelModele(true);
+    std::unique_ptr<TFKorvanelMain> f;
+    TfgrapheParam* p = nullptr;
+    grapheParamAvecPrefixes(f, l, prefixes, p);
+    if (QTest::currentTestFailed()) return;
     tapeTexte(p->MemoModele, "tau(R)=C*R");
     QTest::mouseClick(p->AjusteBtn, Qt::LeftButton);
     QTRY_VERIFY(ParamAjustesGlb);
@@ -952,6 +963,157 @@ private slots:
     });
     ModifFichier = false;
     f.reset();
+  }
+
+  // Every kind the parameters graph's "Modèle" offers, chosen there as the
+  // user does, then "Ajuster", over pages whose abscissa and ordinate are
+  // typed with a prefix (kΩ, µmol/L, ms, mL, d), under both settings of
+  // "Prise en compte des préfixes d'unité": the fit starts from the kind's
+  // estimate on the values it works in and gives back the law the pages
+  // were written from (points without noise: the least-squares solution,
+  // as scipy's curve_fit finds it, is that law), each parameter read with
+  // its unit.
+  void modelesDuGrapheParametresSurTousLesPrefixes() {
+    // A parameter is reduit · x0^ex · y0^ey for the law y0·F(x/x0); nom
+    // nullptr: the abscissa's name followed by 0 (the filters' f0, which
+    // the law gives up to its sign).
+    struct Parametre {
+      const char* nom;
+      double reduit, ex, ey;
+      bool auSigne = false;
+    };
+    // A kind chosen in the dialog, or a law typed (tape: %1 the abscissa,
+    // %2 the ordinate).
+    struct Genre {
+      TgenreModeleGr genre;
+      const char* tape;
+      std::vector<double> u;
+      std::function<double(double)> F;
+      std::vector<Parametre> parametres;
+    };
+    const auto grille = [](double debut, double pas, int n, bool geometrique) {
+      std::vector<double> u;
+      for (int i = 0; i < n; ++i) u.push_back(geometrique ? debut * std::pow(pas, i) : debut + pas * i);
+      return u;
+    };
+    const double Q = 3;
+    const std::vector<Genre> genres = {
+        {mgAffine, nullptr, grille(0.5, 0.5, 8, false), [](double u) { return 0.8 * u + 0.3; },
+         {{"a", 0.8, -1, 1}, {"b", 0.3, 0, 1}}},
+        {mgParabolique, nullptr, grille(0.5, 0.5, 8, false), [](double u) { return 0.7 - 0.4 * u + 0.5 * u * u; },
+         {{"a", 0.7, 0, 1}, {"b", -0.4, -1, 1}, {"c", 0.5, -2, 1}}},
+        {mgEchelon, nullptr, grille(0, 0.5, 9, false), [](double u) { return 1.5 * (1 - std::exp(-u / 0.7)); },
+         {{"a", 1.5, 0, 1}, {"\u03C4", 0.7, 1, 0}}},
+        {mgRadio, nullptr, grille(0, 0.5, 9, false), [](double u) { return 2 * std::exp(-u / 0.8); },
+         {{"a", 2, 0, 1}, {"\u03C4", 0.8, 1, 0}}},
+        {mgPuissance, nullptr, grille(0.5, 0.5, 8, false), [](double u) { return 0.6 * std::pow(u, 1.5); },
+         {{"a", 0.6, -1.5, 1}, {"b", 1.5, 0, 0}}},
+        {mgPasseBas1, nullptr, grille(0.05, 2.3, 10, true), [](double u) { return 2 / std::abs(std::complex<double>(1, u)); },
+         {{"G0", 2, 0, 1}, {nullptr, 1, 1, 0, true}}},
+        {mgPasseHaut1, nullptr, grille(0.05, 2.3, 10, true),
+         [](double u) { return 2 * u / std::abs(std::complex<double>(1, u)); }, {{"G0", 2, 0, 1}, {nullptr, 1, 1, 0, true}}},
+        {mgPasseBande, nullptr, grille(0.1, 1.5, 12, true),
+         [Q](double u) { return 2 / std::abs(std::complex<double>(1, Q * (u - 1 / u))); },
+         {{"G0", 2, 0, 1}, {nullptr, 1, 1, 0, true}, {"Q", Q, 0, 0}}},
+        {mgManuel, "%2(%1)=K*exp(-%1/Xc)", grille(0, 0.5, 9, false), [](double u) { return 2 * std::exp(-u / 0.8); },
+         {{"K", 2, 0, 1}, {"Xc", 0.8, 1, 0}}},
+        {mgManuel, "%2(%1)=K*(1-exp(-%1/Xc))", grille(0, 0.5, 9, false),
+         [](double u) { return 1.5 * (1 - std::exp(-u / 0.7)); }, {{"K", 1.5, 0, 1}, {"Xc", 0.7, 1, 0}}},
+        {mgManuel, "%2(%1)=K*%1^n", grille(0.5, 0.5, 8, false), [](double u) { return 0.6 * std::pow(u, 1.5); },
+         {{"K", 0.6, -1.5, 1}, {"n", 1.5, 0, 0}}},
+        {mgManuel, "%2(%1)=K/abs(1+j*%1/Xc)", grille(0.05, 2.3, 10, true),
+         [](double u) { return 2 / std::abs(std::complex<double>(1, u)); }, {{"K", 2, 0, 1}, {"Xc", 1, 1, 0, true}}},
+    };
+    // x0 and y0 typed, the factor of each unit into SI and that of the
+    // unit the fit works in with the prefixes taken into account (SI, but
+    // the day).
+    struct Axes {
+      const char *x, *ux, *y, *uy;
+      double x0, y0, fx, fy, fxPrefixes, fyPrefixes;
+    };
+    const Axes axes[] = {
+        {"R", "k\u03A9", "tau", "ms", 4.7, 2.2, 1e3, 1e-3, 1, 1},
+        {"cs", "\u00B5mol/L", "Ab", "", 5.3, 0.5, 1e-3, 1, 1, 1},
+        {"t", "ms", "U", "mV", 12, 350, 1e-3, 1e-3, 1, 1},
+        {"V", "mL", "sig", "mS", 9.7, 1.8, 1e-6, 1e-3, 1, 1},
+        {"t", "d", "L", "km", 5.4, 3.1, 86400, 1e3, 86400, 1},
+    };
+    QStringList echecs;
+    for (const bool prefixes : {false, true})
+      for (const Axes& a : axes)
+        for (const Genre& g : genres) {
+          const QString tape = g.tape ? QString::fromUtf8(g.tape).arg(a.x, a.y) : QString();
+          const QString cas = QString("%1 (%2 %3, %4 %5)%6")
+                                  .arg(g.tape ? tape : QString::fromStdString(NomGenreModeleGr(g.genre)), a.x,
+                                       QString::fromUtf8(a.ux), a.y, QString::fromUtf8(a.uy),
+                                       prefixes ? " avec préfixes" : "");
+          QStringList l{"PALOMIDE KORVANEL WINDOWS 1.0", "£1 NOM VAR", "w", "£1 UNITE VAR", "s",
+                        "£2 NOM CONST", a.x, a.y, "£2 UNITE CONST", QString::fromUtf8(a.ux),
+                        QString::fromUtf8(a.uy), "£0 GRAPHE VAR"};
+          for (std::size_t i = 0; i < g.u.size(); ++i)
+            l << "£1 PAGE COMMENT" << QString("page %1").arg(i + 1) << "&2 VALEUR VAR" << " 0 " << " 1 "
+              << "&2 VALEUR CONST" << QString(" %1 ").arg(a.x0 * g.u[i], 0, 'g', 17)
+              << QString(" %1 ").arg(a.y0 * g.F(g.u[i]), 0, 'g', 17);
+          std::unique_ptr<TFKorvanelMain> f;
+          TfgrapheParam* p = nullptr;
+          grapheParamAvecPrefixes(f, l, prefixes, p);
+          if (QTest::currentTestFailed()) return;
+          QCOMPARE(QString::fromStdString(p->coeur().GrapheP.coordonnee[1].nomX), QString(a.x));
+          QCOMPARE(QString::fromStdString(p->coeur().GrapheP.coordonnee[1].nomY), QString(a.y));
+          ParamAjustesGlb = false;
+          if (g.tape) {
+            tapeTexte(p->MemoModele, tape);
+          } else {
+            plusTard<TChoixModeleGlbDlg>([&g](TChoixModeleGlbDlg* d) {
+              QTest::mouseClick(d->bouton(g.genre), Qt::LeftButton);
+              QTest::mouseClick(d->NouveauBtn, Qt::LeftButton);
+            });
+            QTest::mouseClick(p->ModeLinBtn, Qt::LeftButton);
+          }
+          QTest::mouseClick(p->AjusteBtn, Qt::LeftButton);
+          if (!ParamAjustesGlb) {
+            QString valeurs;
+            for (int k = 1; k <= nbreParamGlb(); ++k)
+              valeurs += QString(" %1 = %2").arg(QString::fromStdString(parametreGlb(k)->nom))
+                             .arg(static_cast<double>(parametreGlb(k)->valeurCourante));
+            echecs << cas + " : pas d'ajustement," + valeurs;
+          } else {
+            const double sx = a.x0 * a.fx, sy = a.y0 * a.fy;
+            const double cx = prefixes ? a.fxPrefixes : a.fx, cy = prefixes ? a.fyPrefixes : a.fy;
+            for (const Parametre& q : g.parametres) {
+              // The band-pass filter's sharpness: Q, or m = 1/(2Q) when the
+              // option of the quality factor is off.
+              const bool amortissement = q.nom && std::string(q.nom) == "Q" && !Qualite;
+              const std::string nom = amortissement ? "m" : q.nom ? q.nom : std::string(a.x) + "0";
+              const Tgrandeur* pa = nullptr;
+              for (int k = 1; k <= nbreParamGlb(); ++k)
+                if (parametreGlb(k) && parametreGlb(k)->nom == nom) pa = parametreGlb(k);
+              if (!pa) {
+                echecs << cas + " : pas de " + QString::fromStdString(nom);
+                continue;
+              }
+              // In the units the fit works in.
+              const double vrai = (amortissement ? 1 / (2 * q.reduit) : q.reduit) * std::pow(sx, q.ex) * std::pow(sy, q.ey);
+              const double attendu = vrai / (std::pow(cx, q.ex) * std::pow(cy, q.ey));
+              const double v = q.auSigne ? std::fabs(pa->valeurCourante) : static_cast<double>(pa->valeurCourante);
+              // A unit shown reads as the true value.
+              const UniteLue u = litUniteSI(pa->nomUnite());
+              if (!(std::fabs(v / attendu - 1) < 1e-6) ||
+                  (!pa->nomUnite().empty() && (!u.lue || !(std::fabs(v * u.facteur / vrai - 1) < 1e-6))))
+                echecs << cas + QString(" : %1 = %2 %3 (attendu %4, vrai %5 SI)")
+                                    .arg(QString::fromStdString(nom))
+                                    .arg(static_cast<double>(pa->valeurCourante), 0, 'g', 10)
+                                    .arg(QString::fromStdString(pa->nomUnite()))
+                                    .arg(attendu, 0, 'g', 10)
+                                    .arg(vrai, 0, 'g', 10);
+            }
+          }
+          ModifFichier = false;
+          f.reset();
+        }
+    for (const QString& e : echecs) qWarning("%s", qPrintable(e));
+    QVERIFY2(echecs.isEmpty(), qPrintable(QString("%1 ajustements faux").arg(echecs.size())));
+    UniteSI = false;
   }
 
   // "Constantes universelles" opens the constants' dialog.
