@@ -884,7 +884,6 @@ TEST_F(TableauxGeneresEssai, NomsAccentuesLusPareil) {
   const struct {
     const char* texte;
     std::vector<std::string> noms;
-    bool blancs = false;
   } cas[] = {
       {"Temp\u00E9rature (\u00B0C);P\u00E9riode (s);D\u00E9bit (L/min)\r\n20,5;1,2;3\r\n21;1,3;4\r\n",
        {"Temperature", "Periode", "Debit"}},
@@ -892,12 +891,11 @@ TEST_F(TableauxGeneresEssai, NomsAccentuesLusPareil) {
        {"Elongation", "Maitre", "Facade"}},
       {"\"Dur\u00E9e (s)\",\"\u00C2ge\"\r\n1,2\r\n3,4\r\n", {"Duree", "Age"}},
       {"P\u00E9riode\r\n1,2\r\n1,3\r\n", {"Periode"}},
-      // Columns between blanks: no .csv.
-      {"Temp\u00E9rature P\u00E9riode\r\n20.5 1.2\r\n21 1.3\r\n", {"Temperature", "Periode"}, true},
+      // Columns between blanks, the .csv as the others.
+      {"Temp\u00E9rature P\u00E9riode\r\n20.5 1.2\r\n21 1.3\r\n", {"Temperature", "Periode"}},
   };
   for (const auto& c : cas)
     for (const Tentree e : toutes) {
-      if (c.blancs && (e == Tentree::ouvreCsv || e == Tentree::fusionneCsv || e == Tentree::macroCsv)) continue;
       programmeVide();
       Ttableau t;
       t.texte = t.octets = c.texte;
