@@ -10,6 +10,7 @@
 #include "numeric/caracteres.h"
 #include "numeric/formatregional.h"
 #include "numeric/hooks.h"
+#include "numeric/latexcar.h"
 #include "numeric/litnombre.h"
 #include "numeric/reels.h"
 #include "numeric/uniteaffiche.h"
@@ -566,8 +567,28 @@ char SeparateurDeLigne(std::string_view ligne, char sep, int colonnes) {
   return n == colonnes ? ',' : sep;
 }
 
+bool ValeursEntreBlancs(std::string_view l) {
+  if (l.find_first_of(";\t") != std::string_view::npos) return false;
+  double v;
+  int cellules = 0;
+  bool valeur = false;
+  for (std::size_t i = 0; i < l.size();) {
+    while (i < l.size() && l[i] == ' ') ++i;
+    if (i >= l.size()) break;
+    const std::size_t fin = std::min(l.find(' ', i), l.size());
+    const TgenreValeur g = LitCelluleTableau(l.substr(i, fin - i), v);
+    if (g == TgenreValeur::texte) return false;
+    valeur = valeur || EstValeur(g);
+    ++cellules;
+    i = fin;
+  }
+  return cellules >= 2 && valeur;
+}
+
 bool LigneDeValeurs(std::string_view ligne) {
   if (isLigneNumerique(ligne)) return true;
+  // Numbers between blanks, some cells without a value ("nan").
+  if (ValeursEntreBlancs(ligne)) return true;
   // One number grouped by no-break spaces ("2 190 500").
   if (double v; ligne.find_first_of("\xA0\xAF") != std::string_view::npos &&
                 LitCelluleTableau(ligne, v) == TgenreValeur::nombre)
@@ -724,6 +745,213 @@ std::size_t JointLignes(char* texte, std::size_t taille) {
 
 namespace {
 
+bool lettreAscii(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The name of the command whose backslash is s[i]: its letters.
+std::string_view commandeLatex(std::string_view s, std::size_t i) {
+  std::size_t j = i + 1;
+  while (j < s.size() && lettreAscii(s[j])) ++j;
+  return s.substr(i + 1, j - i - 1);
+}
+
+// The end of the group in braces that starts at s[i] (blanks before it
+// passed): the place after its '}'; i when no group starts there.
+std::size_t apresGroupeLatex(std::string_view s, std::size_t i) {
+  std::size_t j = i;
+  while (j < s.size() && s[j] == ' ') ++j;
+  if (j >= s.size() || s[j] != '{') return i;
+  int profondeur = 0;
+  for (; j < s.size(); ++j) {
+    if (s[j] == '\\') {
+      ++j;
+      continue;
+    }
+    if (s[j] == '{') ++profondeur;
+    else if (s[j] == '}' && --profondeur == 0) return j + 1;
+  }
+  return s.size();
+}
+
+bool regleLatex(std::string_view nom) {
+  return nom == "hline" || nom == "toprule" || nom == "midrule" || nom == "bottomrule" || nom == "cline" ||
+         nom == "cmidrule" || nom == "hhline" || nom == "addlinespace";
+}
+
+// The commands of a table's frame, on lines of their own.
+bool cadreLatex(std::string_view nom) {
+  return regleLatex(nom) || nom == "begin" || nom == "end" || nom == "caption" || nom == "label" ||
+         nom == "centering" || nom == "small" || nom == "footnotesize" || nom == "scriptsize" || nom == "noalign" ||
+         nom == "vspace";
+}
+
+// The place in s after the rules that start there, with their arguments
+// ("\hline", "\cmidrule(lr){2-3}", "\addlinespace[2pt]").
+std::size_t apresReglesLatex(std::string_view s, std::size_t i) {
+  for (;;) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    if (i >= s.size() || s[i] != '\\') return i;
+    const std::string_view nom = commandeLatex(s, i);
+    if (!regleLatex(nom)) return i;
+    i += 1 + nom.size();
+    while (i < s.size() && (s[i] == '(' || s[i] == '[')) {
+      const std::size_t f = s.find(s[i] == '(' ? ')' : ']', i);
+      i = f == std::string_view::npos ? s.size() : f + 1;
+    }
+    i = apresGroupeLatex(s, i);
+  }
+}
+
+// A cell of a LaTeX row out of its math and its marks, appended to r.
+void celluleLatex(std::string_view c, std::string& r) {
+  const std::size_t debut = r.size();
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    const char ch = c[i];
+    if (ch == '$' || ch == '{' || ch == '}') continue;
+    if (ch == '~') {
+      r += ' ';
+      continue;
+    }
+    if (ch != '\\') {
+      r += ch;
+      continue;
+    }
+    if (i + 1 >= c.size()) break;
+    if (const char n = c[i + 1]; !lettreAscii(n)) {
+      // Spaces "\," "\;" "\:" "\ "; "\!" none; an escaped sign itself.
+      if (n == ',' || n == ';' || n == ':' || n == ' ') r += ' ';
+      else if (n != '!') r += n;
+      ++i;
+      continue;
+    }
+    const std::string_view nom = commandeLatex(c, i);
+    i += nom.size();
+    // A command's name ends at a blank, which it takes.
+    if (i + 1 < c.size() && c[i + 1] == ' ') ++i;
+    if (nom == "circ" || nom == "degree" || nom == "textdegree") {
+      if (r.size() > debut && r.back() == '^') r.pop_back();
+      r += "\u00B0";
+    } else if (nom == "multicolumn" || nom == "multirow") {
+      // Its text is its third group.
+      i = apresGroupeLatex(c, apresGroupeLatex(c, i + 1)) - 1;
+    } else if (const char32_t car = CaractereDeCommande(nom)) {
+      r += utf8::encode(car);
+    }
+    // Any other command (\textbf, \mathrm, \text, \emph...) leaves its text.
+  }
+  std::size_t d = debut;
+  while (d < r.size() && (r[d] == ' ' || r[d] == '\t')) ++d;
+  r.erase(debut, d - debut);
+  while (r.size() > debut && (r.back() == ' ' || r.back() == '\t')) r.pop_back();
+}
+
+}  // namespace
+
+void NomsEntreBlancs(std::string_view ligne, std::vector<std::string>& noms, std::vector<std::string>& unites,
+                     std::size_t maximum) {
+  noms.clear();
+  unites.clear();
+  // Names hold no double quote (a spreadsheet quotes its text cells).
+  std::u32string u = utf8::decode(ligne);
+  std::erase(u, U'"');
+  const std::size_t n = u.size();
+  std::size_t pos = 0;
+  // An accented letter belongs to its name ("Température"), which every
+  // reader then names without the accent.
+  const auto lettre = [](char32_t c) { return isLettre(c) || LettreSansAccent(c) != 0; };
+  const auto carNom = [](char32_t c) { return isCarNom(c) || LettreSansAccent(c) != 0; };
+  // Read once at least: a heading of one letter ("m") names one column.
+  for (bool premier = true; n > 0 && (premier || pos < n - 1) && noms.size() < maximum; premier = false) {
+    while (pos < n - 1 && !lettre(u[pos])) ++pos;
+    const std::size_t debut = pos;
+    while (pos < n && carNom(u[pos])) ++pos;
+    if (pos == debut) break;
+    std::u32string nom = u.substr(debut, std::min<std::size_t>(pos - debut, 32));
+    std::u32string reste = u.substr(pos);
+    bool ferme = false;
+    if (!reste.empty() && reste[0] == U'/') {
+      reste[0] = U'(';
+      reste += U')';
+      ferme = true;
+    }
+    if (auto p = reste.find(U'['); p != std::u32string::npos) reste[p] = U'(';
+    if (auto p = reste.find(U']'); p != std::u32string::npos) reste[p] = U')';
+    std::u32string unite;
+    const std::size_t p1 = reste.find(U'(');
+    const std::size_t p2 = p1 == std::u32string::npos ? p1 : reste.find(U')', p1);
+    if (p1 != std::u32string::npos && p1 <= 1 && p2 != std::u32string::npos) {
+      unite = reste.substr(p1 + 1, p2 - p1 - 1);
+      std::size_t lus = p2 + 1;
+      if (ferme && p2 + 1 == reste.size()) lus = reste.size() - 1;  // the added ')'
+      pos = std::min(n, pos + lus);
+    }
+    noms.push_back(utf8::encode(nom));
+    unites.push_back(utf8::encode(unite));
+  }
+}
+
+std::size_t LigneLatex(char* texte, std::size_t taille) {
+  const std::string_view l(texte, taille);
+  std::size_t i = 0;
+  while (i < l.size() && (l[i] == ' ' || l[i] == '\t')) ++i;
+  const std::size_t apres = apresReglesLatex(l, i);
+  std::string_view s = l.substr(apres);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  if (apres > i && s.empty()) return 0;  // rules alone
+  // The row's end "\\", what follows it (a space "[2pt]", rules) none of
+  // the table's; its '&' not escaped ("\&"), with a blank beside one.
+  std::size_t fin = std::string_view::npos;
+  bool perluete = false, blanc = false;
+  for (std::size_t k = 0; k < s.size(); ++k) {
+    if (s[k] == '\\') {
+      if (k + 1 < s.size() && s[k + 1] == '\\' && fin == std::string_view::npos) {
+        std::size_t suite = k + 2;
+        if (suite < s.size() && s[suite] == '[') {
+          const std::size_t f = s.find(']', suite);
+          suite = f == std::string_view::npos ? s.size() : f + 1;
+        }
+        if (apresReglesLatex(s, suite) == s.size()) {
+          fin = k;
+          break;
+        }
+      }
+      ++k;
+      continue;
+    }
+    if (s[k] == '&') {
+      perluete = true;
+      blanc = blanc || (k > 0 && s[k - 1] == ' ') || (k + 1 < s.size() && s[k + 1] == ' ');
+    }
+  }
+  if (fin == std::string_view::npos) {
+    if (!perluete && !s.empty() && s[0] == '\\' && cadreLatex(commandeLatex(s, 0))) return 0;
+    // The last row without its end, its cells between " & " (a table's
+    // line of ';', tabs or quotes is none).
+    if (!perluete || !blanc || s.find_first_of(";\t\"") != std::string_view::npos) return taille;
+  } else {
+    s = s.substr(0, fin);
+  }
+  std::string r;
+  r.reserve(s.size() + 1);
+  int cellules = 0;
+  for (std::size_t debut = 0, k = 0;; ++k) {
+    if (k < s.size() && s[k] == '\\') {
+      ++k;
+      continue;
+    }
+    if (k < s.size() && s[k] != '&') continue;
+    if (cellules++) r += '\t';
+    celluleLatex(s.substr(debut, std::min(k, s.size()) - debut), r);
+    if (k >= s.size()) break;
+    debut = k + 1;
+  }
+  if (cellules == 1) r += '\t';
+  if (r.size() > taille) return taille;
+  std::memcpy(texte, r.data(), r.size());
+  return r.size();
+}
+
+namespace {
+
 // A unit as written, the unit words of instruments' exports read as units.
 std::string uniteDuMot(std::string_view u) {
   static const struct {
@@ -742,7 +970,9 @@ std::string uniteDuMot(std::string_view u) {
 }  // namespace
 
 bool LitTitreColonne(std::string_view titre, std::string& nom, std::string& unite) {
-  const std::string_view t = rogne(titre);
+  std::string_view t = rogne(titre);
+  // A comment's mark before a heading (numpy's "# t").
+  if (t.size() > 2 && t[0] == '#' && (t[1] == ' ' || t[1] == '\t')) t = rogne(t.substr(1));
   nom.assign(t);
   unite.clear();
   std::string_view n, u;

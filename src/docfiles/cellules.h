@@ -143,12 +143,17 @@ std::size_t ChampSuivant(std::string_view ligne, char sep, std::size_t debut, st
 // cut it into the table's columns, the first one a value.
 char SeparateurDeLigne(std::string_view ligne, char sep, int colonnes);
 
-// A line of a table's rows: numbers alone (between blanks or separators),
+// A line of a table's rows: numbers alone (between blanks or separators,
+// cells without a value among them: ValeursEntreBlancs),
 // or cells between ';', tabs or ',' (quoted or not) of which one at least
 // holds a value, the others texts or nothing; a line of ';' or tabs cut at
 // its commas only when its first cell is then a value. A heading, a units
 // row, a title hold no value ("\u00B10,01;\u00B10,1" neither).
 bool LigneDeValeurs(std::string_view ligne);
+// Cells between blanks, two or more, each a value or a cell without one
+// ("nan", as numpy's savetxt writes it), one value at least, no ';' nor
+// tab: a row of numbers between blanks.
+bool ValeursEntreBlancs(std::string_view ligne);
 
 // The separator a line holds outside double quotes: ';', then tab, then
 // ','; 0 when none.
@@ -194,11 +199,41 @@ struct TguillemetsEnregistrement {
 // LF, CR) becomes one blank. The record's new size.
 std::size_t JointLignes(char* texte, std::size_t taille);
 
+// The names and units of a heading whose titles stand between blanks
+// ("Température Période", "t (s) x (m)", "t/s x[m]", numpy's "# t x"),
+// read alike by every reader of tables: each name from a letter on, its
+// letters and digits (accented ones too), its unit in brackets or after
+// '/' right after it; what stands between (a comment's '#', quotes,
+// signs) passed over. At most maximum names, as written (each reader
+// then makes its quantity's name of it).
+void NomsEntreBlancs(std::string_view ligne, std::vector<std::string>& noms, std::vector<std::string>& unites,
+                     std::size_t maximum);
+
+// A line of a table typeset in LaTeX, as a teacher copies it from a
+// document's source: cells between '&', the row ended by "\\" (the last
+// row may go without, its cells then between " & "), rules before or
+// after it. Every text reader of tables reads such a row as the row of a
+// tab table: its cells between tabs (a row of one cell: a tab after it,
+// the one column of its table), each out of its math and its marks
+// ("$t$ (s)": t (s); "$0{,}52$": 0,52; "12\,000" and "12~000": 12 000;
+// "\%": %; "$\sigma$": σ; "$^\circ$C": °C; "\textbf{t}": t). The frame's
+// lines (\begin, \end, \hline, \toprule, \midrule, \bottomrule,
+// \cline, \caption, \label, \centering) are blank lines: none of the
+// table's. The line is rewritten in place; its new size, never larger, is
+// returned, the line of no LaTeX table left as it is.
+std::size_t LigneLatex(char* texte, std::size_t taille);
+// The line holds a backslash or an '&': LigneLatex may change it (the
+// readers look no further at the others).
+inline bool PeutEtreLatex(std::string_view ligne) {
+  return ligne.find('\\') != std::string_view::npos || ligne.find('&') != std::string_view::npos;
+}
+
 // The name and unit of a column's title, read alike by every reader of
 // tables: "name (unit)", "name [unit]", "name en unit", "name in unit"
 // (the unit one word, at the end or before a comment in brackets: "y en mV
 // (voie 2)"); the unit words of instruments' exports
-// read as units (Second: s, Volt: V, degrees: °; undefined: none). True
+// read as units (Second: s, Volt: V, degrees: °; undefined: none); a
+// comment's "# " before it passed over (numpy's "# t (s)"). True
 // when the title gives its unit so; "(max)" is no unit. Without a unit the
 // title is the name.
 // Names and units trimmed; the readers clean the names their own way.

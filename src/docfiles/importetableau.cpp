@@ -222,13 +222,17 @@ void TlignesTableau::decoupe(std::string texte) {
       }
       if (finEnregistrement) {
         const std::size_t debut = static_cast<std::size_t>(p - base);
-        const std::size_t taille = JointLignes(ecrit + debut, static_cast<std::size_t>(finEnregistrement - p));
+        std::size_t taille = JointLignes(ecrit + debut, static_cast<std::size_t>(finEnregistrement - p));
+        if (PeutEtreLatex(std::string_view(ecrit + debut, taille))) taille = LigneLatex(ecrit + debut, taille);
         lignes_.push_back({debut, taille});
         p = suite;
         continue;
       }
     }
-    lignes_.push_back({static_cast<std::size_t>(p - base), static_cast<std::size_t>(e - p)});
+    std::size_t taille = static_cast<std::size_t>(e - p);
+    // A row of a table typeset in LaTeX, rewritten in place.
+    if (PeutEtreLatex(std::string_view(p, taille))) taille = LigneLatex(ecrit + (p - base), taille);
+    lignes_.push_back({static_cast<std::size_t>(p - base), taille});
     p = suivante;
   }
   nombre_ = lignes_.size();
@@ -306,6 +310,9 @@ void ajouteLigne(std::string& texte, std::vector<Place>& lignes, std::string_vie
     texte += Cp1252VersUtf8(l);
   else
     texte.append(l);
+  // A row of a table typeset in LaTeX, rewritten.
+  if (PeutEtreLatex(std::string_view(texte).substr(debut)))
+    texte.resize(debut + LigneLatex(texte.data() + debut, texte.size() - debut));
   lignes.push_back({debut, texte.size() - debut});
 }
 
@@ -1028,8 +1035,15 @@ int TFormDDE::ColonnesDeLigne(std::string_view l) const {
     return static_cast<int>(champs.size());
   }
   bool dansNombre = false;
+  // Cells without a value among them ("nan"): each word a column.
+  const bool mots = ValeursEntreBlancs(l);
   for (std::size_t k = 0; k < l.size(); ++k) {
     const char c = l[k];
+    if (mots) {
+      colonnes += c != ' ' && !dansNombre;
+      dansNombre = c != ' ';
+      continue;
+    }
     const bool nombre = isCaracNombre(static_cast<unsigned char>(c)) ||
                         (dansNombre && isCaracPrefixe(static_cast<unsigned char>(c)));
     if (nombre && !dansNombre) {

@@ -182,8 +182,10 @@ int champsVirgules(std::string_view l);
 }  // namespace
 
 int GenreLigneVirgule(std::string_view l) {
-  while (!l.empty() && static_cast<unsigned char>(l.back()) <= ' ') l.remove_suffix(1);
-  while (!l.empty() && static_cast<unsigned char>(l.front()) <= ' ') l.remove_prefix(1);
+  // A tab is a separator, at an end too ("1,5⇥": a tab table's row).
+  const auto blanc = [](char c) { return static_cast<unsigned char>(c) <= ' ' && c != '\t'; };
+  while (!l.empty() && blanc(l.back())) l.remove_suffix(1);
+  while (!l.empty() && blanc(l.front())) l.remove_prefix(1);
   if (l.find_first_of("0123456789") == std::string_view::npos) return 0;  // blank or heading
   if (l.find('"') != std::string_view::npos && champsVirgules(l) == 2 && virguleAuxGuillemets(l)) return 5;
   const auto entier = [](std::string_view t) {
@@ -646,44 +648,8 @@ void TFormDDE::DecodeEntete(std::string_view ligne, std::vector<std::string>& no
     return;
   }
   if (avecTab == sBlanc) {
-    // Names hold no double quote (a spreadsheet quotes its text cells).
-    std::u32string u = utf8::decode(ligne);
-    std::erase(u, U'"');
-    const std::size_t n = u.size();
-    std::size_t pos = 0;
-    // An accented letter belongs to its name ("Température"), which every
-    // reader then names without the accent.
-    const auto lettre = [](char32_t c) { return isLettre(c) || LettreSansAccent(c) != 0; };
-    const auto carNom = [](char32_t c) { return isCarNom(c) || LettreSansAccent(c) != 0; };
-    // Read once at least: a heading of one letter ("m") names one column.
-    for (bool premier = true; n > 0 && (premier || pos < n - 1) && noms.size() < MaxColonnesEntete;
-         premier = false) {
-      while (pos < n - 1 && !lettre(u[pos])) ++pos;
-      const std::size_t debut = pos;
-      while (pos < n && carNom(u[pos])) ++pos;
-      if (pos == debut) break;
-      std::u32string nom = u.substr(debut, std::min<std::size_t>(pos - debut, 32));
-      std::u32string reste = u.substr(pos);
-      bool ferme = false;
-      if (!reste.empty() && reste[0] == U'/') {
-        reste[0] = U'(';
-        reste += U')';
-        ferme = true;
-      }
-      if (auto p = reste.find(U'['); p != std::u32string::npos) reste[p] = U'(';
-      if (auto p = reste.find(U']'); p != std::u32string::npos) reste[p] = U')';
-      std::u32string unite;
-      const std::size_t p1 = reste.find(U'(');
-      const std::size_t p2 = p1 == std::u32string::npos ? p1 : reste.find(U')', p1);
-      if (p1 != std::u32string::npos && p1 <= 1 && p2 != std::u32string::npos) {
-        unite = reste.substr(p1 + 1, p2 - p1 - 1);
-        std::size_t lus = p2 + 1;
-        if (ferme && p2 + 1 == reste.size()) lus = reste.size() - 1;  // the added ')'
-        pos = std::min(n, pos + lus);
-      }
-      noms.push_back(nomDuTitre(utf8::encode(nom)));
-      unites.push_back(utf8::encode(unite));
-    }
+    NomsEntreBlancs(ligne, noms, unites, MaxColonnesEntete);
+    for (std::string& nom : noms) nom = nomDuTitre(nom);
     return;
   }
   const char sep = avecTab == sTab ? '\t' : separateurCSV;
@@ -943,6 +909,18 @@ bool TFormDDE::LitLigneValeurs(bool constantes, std::string_view ligne, int nomb
       }
     }
     while (pos < n && k < nombre) {
+      // A word between blanks that holds no value ("nan", as numpy writes
+      // it) is a cell of its own.
+      while (pos + 1 < n && (ligne[pos] == ' ' || ligne[pos] == '\t')) ++pos;
+      if (!genre(pos) && ligne[pos] != ' ' && ligne[pos] != '\t' &&
+          (pos == 0 || ligne[pos - 1] == ' ' || ligne[pos - 1] == '\t')) {
+        const std::size_t f = std::min(ligne.find_first_of(" \t", pos), n);
+        if (double v; LitCelluleTableau(ligne.substr(pos, f - pos), v) == TgenreValeur::vide) {
+          valeurs[k++] = std::numeric_limits<double>::quiet_NaN();
+          pos = f;
+          continue;
+        }
+      }
       while (pos + 1 < n && !genre(pos)) ++pos;
       const std::size_t debut = pos;
       // A plain number that ends the run of number characters is its field.

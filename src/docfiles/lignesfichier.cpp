@@ -137,6 +137,16 @@ void TlignesFichier::repositionne(std::size_t octet, std::size_t ligne) {
 
 bool TlignesFichier::lit(std::string_view& ligne) {
   if (!litLigne(ligne)) return false;
+  if (enregistrements_ && PeutEtreLatex(ligne)) {
+    // A row of a table typeset in LaTeX, rewritten (shorter) in a copy:
+    // the file's bytes stay as read.
+    enregistrement_.assign(ligne);
+    if (const std::size_t n = LigneLatex(enregistrement_.data(), enregistrement_.size()); n < ligne.size()) {
+      enregistrement_.resize(n);
+      ligne = enregistrement_;
+      return true;
+    }
+  }
   if (!enregistrements_ || !guillemetDans(ligne)) return true;
   TguillemetsEnregistrement g;
   // The byte-order mark before the first field.

@@ -60,6 +60,26 @@ bool nanOuInf(std::string_view s) {
 
 std::string TlecteurCSV::decode(std::string_view octets) { return fichier.texteUtf8(octets); }
 
+namespace {
+
+// A line of words between blanks, none a value nor a cell without one
+// ("nan"): names, not a row.
+bool motsSeuls(std::string_view l) {
+  double v;
+  bool mot = false;
+  for (std::size_t i = 0; i < l.size();) {
+    while (i < l.size() && (l[i] == ' ' || l[i] == '\t')) ++i;
+    if (i >= l.size()) break;
+    const std::size_t fin = std::min(l.find_first_of(" \t", i), l.size());
+    if (LitCelluleTableau(l.substr(i, fin - i), v) != TgenreValeur::texte) return false;
+    mot = true;
+    i = fin;
+  }
+  return mot;
+}
+
+}  // namespace
+
 bool TlecteurCSV::litLigneBrute(std::string& ligne) {
   std::string_view brute;
   if (!fichier.lit(brute)) {
@@ -222,10 +242,20 @@ void TlecteurCSV::litLigne() {
   octetsLigne = brute.size();
   brute = fichier.sansMarque(brute);
   ligneDonnees = true;
-  const bool ascii = enAscii(brute);
-  // Split first, then decoded cell by cell: the delimiter and the quote are
-  // ASCII, which the decoding leaves in place.
-  decoupe(brute, cellules);
+  bool ascii = enAscii(brute);
+  if (delimiteur == ' ' && !enteteUnNom && motsSeuls(brute)) {
+    // Names between blanks ("# t (s) x (m)"), as every reader reads them:
+    // each cell a title "name (unit)".
+    std::vector<std::string> n, u;
+    NomsEntreBlancs(ascii ? std::string(brute) : decode(brute), n, u, MaxColonnesCSV);
+    cellules.resize(n.size());
+    for (std::size_t k = 0; k < n.size(); ++k) cellules[k] = u[k].empty() ? n[k] : n[k] + " (" + u[k] + ")";
+    ascii = true;
+  } else {
+    // Split first, then decoded cell by cell: the delimiter and the quote
+    // are ASCII, which the decoding leaves in place.
+    decoupe(brute, cellules);
+  }
   // A row edited by hand may hold commas where the others hold the
   // table's separator.
   if (cellules.size() == 1 && colonnesLignes >= 2) {
@@ -537,13 +567,15 @@ void nommeColonneDeLHorloge(TlecteurCSV& L) {
 }
 
 bool commeEnTete(const TlecteurCSV& L) {
-  if (L.nbreCellules < (L.uneColonne || L.enteteUnNom ? 1 : 2)) return false;
+  // One name before the separator names the one column ("pH⇥").
+  const bool separateur = L.cellules.size() >= 2 && L.nbreCellules == 1;
+  if (L.nbreCellules < (L.uneColonne || L.enteteUnNom || separateur ? 1 : 2)) return false;
   bool nonVide = false;
   for (int i = 0; i < L.nbreCellules; ++i)
     if (!L.cellules[static_cast<std::size_t>(i)].empty()) nonVide = true;
   // A heading may leave its first cell empty (a data frame's index).
   const std::string& premiere = L.cellules[0];
-  return nonVide && (premiere.empty() || premiere[0] != '#');
+  return nonVide && (premiere.empty() || premiere[0] != '#' || L.enteteCommentaire);
 }
 
 bool nouveauDocument(TlecteurCSV& L) {
@@ -800,6 +832,9 @@ bool tableauEntreBlancs(TlecteurCSV& L) {
   int rangees = 0;
   for (int k = 0; k < 64 && rangees < 16 && L.litLigneBrute(l); ++k) {
     if (LigneVide(l)) continue;
+    // A heading in a comment ("# t x", numpy's): read by the numbers'
+    // own path below, which takes its names from it.
+    if (RogneBlancs(l).starts_with('#')) return false;
     const char sep = SeparateurHorsGuillemets(l);
     if (sep == ';' || sep == '\t') return false;
     if (!LigneDeValeurs(l)) continue;
@@ -810,6 +845,14 @@ bool tableauEntreBlancs(TlecteurCSV& L) {
     mots = m.size();
   }
   return rangees > 0;
+}
+
+// A row of numbers between blanks (ValeursEntreBlancs), not one value
+// whose blanks group its digits ("12 000") nor a date with its time.
+bool valeursEntreBlancs(std::string_view l) {
+  double v;
+  l = RogneBlancs(l);
+  return !l.empty() && !EstValeur(LitCelluleTableau(l, v)) && ValeursEntreBlancs(l);
 }
 
 enum class Tdisposition { generique, multiSeries, recordLength, cameraIR, memoryLength, description,
@@ -901,7 +944,29 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   }
   L.enteteUnNom = virgules != TvirgulesTableau::decimales && !SeparateurHorsGuillemets(ligne) &&
                   !LigneDeValeurs(ligne) && NomDUneColonne(ligne) && nomSurLignes(L, virgules == TvirgulesTableau::colonnes, ligne);
-  if (virgules == TvirgulesTableau::decimales || (!SeparateurHorsGuillemets(ligne) && !L.enteteUnNom && !entreBlancs)) {
+  if (virgules != TvirgulesTableau::decimales && !L.blancsSeparent && !L.enteteUnNom &&
+      !SeparateurHorsGuillemets(ligne) && valeursEntreBlancs(ligne)) {
+    // Numbers between blanks, no other separator (numpy's savetxt:
+    // "0.000000000000000000e+00 1.250000000000000000e+00"): the blanks
+    // separate the cells, as the text readers read them, and the line
+    // right above the first row, holding no value, names the columns
+    // ("# t (s) x (m)").
+    L.blancsSeparent = true;
+    L.delimiteur = ' ';
+    int nomsLigne = -1;
+    L.fichier.rembobine();
+    std::string l;
+    for (int n = 0; n < saut && L.litLigneBrute(l); ++n)
+      if (!LigneVide(l)) nomsLigne = LigneDeValeurs(l) ? -1 : n;
+    if (nomsLigne >= 0) {
+      saut = nomsLigne;
+      L.enteteCommentaire = true;
+    }
+    L.fichier.rembobine();
+    for (int n = 0; n <= saut; ++n) L.litLigneBrute(ligne);
+  }
+  if (virgules == TvirgulesTableau::decimales ||
+      (!SeparateurHorsGuillemets(ligne) && !L.enteteUnNom && !L.blancsSeparent)) {
     // No line holds a separator, or its commas are decimal ones: a table
     // of one column, read from its heading (the lines above a heading
     // "name (unit)" are its title).
@@ -917,7 +982,10 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
       L.litLigneBrute(ligne);
     }
   }
-  while (!ligne.empty() && ligne[0] == '#' && !L.fichier.fin()) {
+  // A comment's line over one column of values names it ("# t").
+  if (L.uneColonne && !ligne.empty() && ligne[0] == '#' && NomDUneColonne(ligne) && !TitreDUneColonne(ligne))
+    L.enteteCommentaire = true;
+  while (!L.enteteCommentaire && !ligne.empty() && ligne[0] == '#' && !L.fichier.fin()) {
     ++saut;
     L.litLigneBrute(ligne);
   }

@@ -53,6 +53,8 @@ struct TlecteurCSV {
   // Numbers between blanks with decimal commas, as the user answered
   // (TlignesMilliers): the delimiter is a run of blanks.
   bool blancsSeparent = false;
+  // The names stand on a comment's line ("# t x", numpy's).
+  bool enteteCommentaire = false;
   bool nouveau = true;
   bool resultat = false;
 

@@ -201,6 +201,12 @@ std::string CarToLatexTexte(char32_t ch, bool& exposant) {
   return codeVisible(ch);
 }
 
+char32_t CaractereDeCommande(std::string_view nom) {
+  for (const auto& c : commandesGrecques)
+    if (c.commande[0] == '\\' && std::string_view(c.commande + 1) == nom) return c.car;
+  return 0;
+}
+
 bool CommandeDeCaractere(std::string_view nom) {
   if (nom == "ensuremath" || nom == "mbox" || nom == "textperthousand") return true;
   auto contient = [nom](std::string_view texte) {

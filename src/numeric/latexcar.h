@@ -52,6 +52,11 @@ std::string StrToLatexTexte(std::string_view s);
 // write for a character (\Delta, \surd, \ensuremath...).
 bool CommandeDeCaractere(std::string_view nom);
 
+// The character a Greek letter's or a sign's command writes ("sigma": σ,
+// "Omega": Ω, "pm": ±; the name without its backslash), as CarToLatex
+// writes them; 0 for any other name.
+char32_t CaractereDeCommande(std::string_view nom);
+
 // LaTeX colour name of a colour ("black" for a colour without a name).
 std::string CouleurLatex(TCouleur couleur);
 

@@ -59,6 +59,8 @@ struct Tforme {
   int reglages = -1;        // an instrument's settings ("Probe;10X"), then a blank line, above the heading
   int titreCellule = -1;    // the title in the first cell of its line ("Chute libre;;"), an empty row under it
   int americain = -1;       // dates written month/day first, times on a 12-hour clock ("12/17/2026 10:15:30 PM")
+  int latex = -1;           // typeset in LaTeX: "$t$ (s) & $x$ (m) \\", rules, a tabular around it
+  int numpy = -1;           // numpy's savetxt: "# t x" over numbers between blanks ("1.250000000000000000e+00")
 };
 
 struct Ttableau {
@@ -102,6 +104,18 @@ struct Ttableau {
   // "3/5/2026 7:04 AM", "12/17/2026 22:15"), their clock crossing noon or
   // midnight.
   bool americain = false;
+  // Typeset in LaTeX, as copied from a document's source: a tabular
+  // around it, rules (\hline, or \toprule, \midrule, \bottomrule), cells
+  // between " & ", each row ended by "\\" (the last one of two columns
+  // or more may go without); names, numbers and units in math mode or not
+  // ("$\sigma$ (mS/cm)", "$0{,}52$", "$^\circ$C"), thousands grouped by
+  // "\," or "~". No quotes, no line break in a cell.
+  bool latex = false;
+  // Written by numpy's savetxt: the names after "# " between blanks ("# t
+  // (s) x (m)", or no heading), every cell a number as "%.18e" writes it
+  // ("-1.250000000000000000e+00", "nan" for no value) between single
+  // blanks, decimal points.
+  bool numpy = false;
   // A column of dates reads both ways (day/month and month/day), both
   // increasing, differs between them and spans as many days either way: the
   // program asks (yes: month/day); the truth says which, americain or not.
@@ -133,7 +147,8 @@ struct Ttableau {
                     (zone ? ", décalage horaire " + std::to_string(minutesZone) + " min" : "") +
                     (erreurs ? ", erreurs de tableur" : "") + (reglages ? ", réglages au-dessus" : "") +
                     (titreCellule ? ", titre dans une cellule" : "") + (americain ? ", dates à l'américaine" : "") +
-                    (datesDemandees ? ", dates lues de deux façons" : "");
+                    (datesDemandees ? ", dates lues de deux façons" : "") +
+                    (latex ? ", LaTeX" : "") + (numpy ? ", numpy" : "");
     return s;
   }
 };
@@ -362,7 +377,27 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
   t.vides = choix(forme.vides, 6) && n > 1;
   t.nomsManquants = choix(forme.nomsManquants, 10) && n > 1 && t.entete == Tentete::unitesParentheses;
   t.mixte = choix(forme.mixte, 10) && t.separateur == ';' && t.decimale == '.' && !t.guillemets && n > 1;
-  const bool fin = choix(forme.fin, 6) && t.entete != Tentete::aucune;
+  // Programs that write tables their own way, drawn apart so that the
+  // other tables of the seeds stay as they were.
+  Ttirage tireEcriture(graine ^ 0x7E7Au);
+  t.latex = forme.latex >= 0 ? forme.latex != 0 : tireEcriture(0, 11) == 0;
+  t.numpy = !t.latex && (forme.numpy >= 0 ? forme.numpy != 0 : tireEcriture(0, 11) == 0);
+  // LaTeX: math mode, the rules of booktabs, the last row without its end.
+  const bool maths = tireEcriture(0, 1) == 0, booktabs = tireEcriture(0, 2) == 0,
+             derniereOuverte = tireEcriture(0, 3) == 0;
+  if (t.latex) {
+    t.separateur = '&';
+    t.guillemets = t.mixte = t.blanche = false;
+  }
+  if (t.numpy) {
+    t.separateur = ' ';
+    t.decimale = '.';
+    if (t.entete == Tentete::ligneUnites) t.entete = Tentete::unitesParentheses;
+    if (t.encodage == Tencodage::utf16 || t.encodage == Tencodage::utf8Marque) t.encodage = Tencodage::utf8;
+    t.titre.clear();
+    t.guillemets = t.mixte = t.blanche = t.milliers = t.nomsManquants = false;
+  }
+  const bool fin = choix(forme.fin, 6) && t.entete != Tentete::aucune && !t.numpy;
   std::vector<TnomUnite> noms;
   for (const TnomUnite& nu : nomsCourants()) {
     // Windows-1252 holds no Greek letter.
@@ -385,14 +420,14 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
     const int genre = tire(0, 9);
     // Without a heading no text nor date column (nothing would name it).
     const bool nommee = t.entete != Tentete::aucune && c > 0 && !(t.nomsManquants && c == n - 1);
-    if (forme.datesPermises && nommee && genre == 0 && !dateOuHeure) {
+    if (forme.datesPermises && !t.numpy && nommee && genre == 0 && !dateOuHeure) {
       // One date or one time column at most: a table with both is a
       // logger's, read by its own rules.
       col.genre = tire(0, 1) ? Tgenre::date : Tgenre::heure;
       dateOuHeure = true;
-    } else if (forme.datesPermises && nommee && genre == 1) {
+    } else if (forme.datesPermises && !t.numpy && nommee && genre == 1) {
       col.genre = Tgenre::dateHeure;
-    } else if (forme.textesPermis && nommee && genre == 2 && !notes) {
+    } else if (forme.textesPermis && !t.numpy && nommee && genre == 2 && !notes) {
       col.genre = Tgenre::texte;
       notes = true;
     } else {
@@ -404,7 +439,9 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
     const bool negatifs = tire(0, 3) == 0;
     const std::string blancs[] = {" ", "\u00A0", "\u202F"};
     // Windows-1252 has no narrow no-break space.
-    const std::string blanc = blancs[forme.blanc >= 0 ? forme.blanc : tire(0, t.encodage == Tencodage::cp1252 ? 1 : 2)];
+    std::string blanc = blancs[forme.blanc >= 0 ? forme.blanc : tire(0, t.encodage == Tencodage::cp1252 ? 1 : 2)];
+    // LaTeX groups them with its thin space or its tie.
+    if (t.latex && forme.blanc < 0) blanc = tireEcriture(0, 1) ? "\\," : "~";
     for (int i = 0; i < t.lignes; ++i) {
       std::string cellule;
       double v = 0;
@@ -483,14 +520,14 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
   // stay as they were: a note over two lines, a heading whose unit goes
   // under its name.
   Ttirage tireSauts(graine ^ 0x5A17u);
-  const bool sauts = forme.sauts >= 0 ? forme.sauts != 0 : tireSauts(0, 5) == 0;
+  const bool sauts = (forme.sauts >= 0 ? forme.sauts != 0 : tireSauts(0, 5) == 0) && !t.latex && !t.numpy;
   std::size_t titreCoupe = t.colonnes.size();
   Ttirage tireUnite(graine ^ 0x0E17u);
   t.ecritureUnite = forme.ecritureUnite >= 0 ? forme.ecritureUnite : tireUnite(0, 3) < 2 ? 0 : tireUnite(1, 2);
-  if (t.entete != Tentete::unitesParentheses) t.ecritureUnite = 0;
+  if (t.entete != Tentete::unitesParentheses || t.numpy) t.ecritureUnite = 0;
   // A spreadsheet's error values, drawn apart too.
   Ttirage tireErreurs(graine ^ 0x3E77u);
-  t.erreurs = forme.erreurs >= 0 ? forme.erreurs != 0 : tireErreurs(0, 7) == 0;
+  t.erreurs = (forme.erreurs >= 0 ? forme.erreurs != 0 : tireErreurs(0, 7) == 0) && !t.numpy;
   if (t.erreurs) {
     for (std::size_t c = 1; c < t.colonnes.size(); ++c) {
       Tcolonne& col = t.colonnes[c];
@@ -630,12 +667,105 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
   // are a question of their own) nor over no heading (nothing would part
   // them from the rows).
   Ttirage tireDessus(graine ^ 0x4E61u);
-  const bool dessus = t.entete != Tentete::aucune && n >= 2 && !(t.separateur == ',' && n <= 2);
+  const bool dessus =
+      t.entete != Tentete::aucune && n >= 2 && !(t.separateur == ',' && n <= 2) && !t.latex && !t.numpy;
   t.reglages = dessus && (forme.reglages >= 0 ? forme.reglages != 0 : tireDessus(0, 7) == 0);
   const std::size_t nommeesEntete = t.colonnes.size() - (t.nomsManquants ? 1 : 0);
   t.titreCellule = dessus && !t.titre.empty() && nommeesEntete >= 2 &&
                    (forme.titreCellule >= 0 ? forme.titreCellule != 0 : tireDessus(0, 3) == 0);
   std::string s;
+  std::vector<std::string> rangees;
+  if (t.numpy) {
+    // Each cell as "%.18e" writes it, its value read back.
+    for (Tcolonne& col : t.colonnes)
+      for (std::size_t i = 0; i < col.valeurs.size(); ++i) {
+        if (std::isnan(col.valeurs[i])) {
+          col.textes[i] = "nan";
+          continue;
+        }
+        char b[64];
+        const auto r = std::to_chars(b, b + sizeof b, col.valeurs[i], std::chars_format::scientific, 18);
+        col.textes[i].assign(b, r.ptr);
+        std::from_chars(b, r.ptr, col.valeurs[i]);
+      }
+    if (t.entete != Tentete::aucune) {
+      s += "#";
+      for (const Tcolonne& col : t.colonnes) s += " " + col.nom + (col.unite.empty() ? "" : " (" + col.unite + ")");
+      s += "\n";
+    }
+    for (int i = 0; i < t.lignes; ++i) {
+      for (std::size_t c = 0; c < t.colonnes.size(); ++c)
+        s += (c ? " " : "") + t.colonnes[c].textes[static_cast<std::size_t>(i)];
+      s += "\n";
+    }
+  } else if (t.latex) {
+    // Names, units and numbers in math mode or not; a Greek letter by its
+    // command there, the degree sign as a circle up (not in Windows-1252,
+    // whose file would then hold a UTF-8 one).
+    const auto maths_ = [&](const std::string& x) { return maths && !x.empty() ? "$" + x + "$" : x; };
+    const auto nomLatex = [&](const std::string& nom) {
+      if (!maths) return nom;
+      return maths_(nom == "\u03C3" ? "\\sigma" : nom == "\u03B8" ? "\\theta" : nom);
+    };
+    const auto uniteLatex = [&](const std::string& u) {
+      if (!maths || t.encodage == Tencodage::cp1252) return u;
+      if (u == "\u00B0") return std::string("$^\\circ$");
+      if (u == "\u00B0C") return std::string("$^\\circ$C");
+      if (u == "\u03A9") return std::string("$\\Omega$");
+      return u;
+    };
+    const auto celluleLatex = [&](const Tcolonne& col, std::size_t i) {
+      const std::string& c = col.textes[i];
+      if (!c.empty() && c[0] == '#') return "\\" + c;  // a spreadsheet's error value
+      if ((col.genre != Tgenre::nombre && col.genre != Tgenre::entier) || !maths || c.empty() ||
+          std::isnan(col.valeurs[i]))
+        return c;
+      std::string r;
+      for (std::size_t k = 0; k < c.size(); ++k)
+        r += c[k] == ',' && (k == 0 || c[k - 1] != '\\') ? std::string("{,}") : std::string(1, c[k]);
+      return maths_(r);
+    };
+    const std::string haut = booktabs ? "\\toprule" : "\\hline", milieu = booktabs ? "\\midrule" : "\\hline",
+                      bas = booktabs ? "\\bottomrule" : "\\hline";
+    if (!t.titre.empty()) s += t.titre + "\r\n";
+    s += "\\begin{tabular}{" + std::string(t.colonnes.size(), 'c') + "}\r\n" + haut + "\r\n";
+    if (t.entete != Tentete::aucune) {
+      std::string l, u;
+      const std::size_t nommees = t.colonnes.size() - (t.nomsManquants ? 1 : 0);
+      for (std::size_t c = 0; c < nommees; ++c) {
+        const Tcolonne& col = t.colonnes[c];
+        if (c) l += " & ", u += " & ";
+        std::string titre = nomLatex(col.nom);
+        if (t.entete == Tentete::unitesParentheses && !col.unite.empty()) {
+          if (t.ecritureUnite == 1) titre += " [" + uniteLatex(col.unite) + "]";
+          else if (t.ecritureUnite == 2) titre += " en " + uniteLatex(col.unite);
+          else titre += " (" + uniteLatex(col.unite) + ")";
+        }
+        l += titre;
+        u += uniteLatex(col.unite);
+      }
+      s += l + " \\\\\r\n";
+      if (t.entete == Tentete::ligneUnites) s += u + " \\\\\r\n";
+      s += milieu + "\r\n";
+    }
+    const bool moyenne = fin && tire(0, 1);
+    for (int i = 0; i < t.lignes; ++i) {
+      std::string r;
+      for (std::size_t c = 0; c < t.colonnes.size(); ++c)
+        r += (c ? " & " : "") + celluleLatex(t.colonnes[c], static_cast<std::size_t>(i));
+      const bool ouverte = derniereOuverte && !fin && t.colonnes.size() >= 2 && i == t.lignes - 1;
+      s += r + (ouverte ? "" : " \\\\") + "\r\n";
+    }
+    if (moyenne) {
+      s += std::string("Moyenne & ") + (t.decimale == ',' ? "3,4" : "3.4") + " \\\\\r\n";
+      t.lignesFinales = 1;
+    }
+    s += bas + "\r\n\\end{tabular}\r\n";
+    if (fin && !moyenne) {
+      s += "\r\nmesures du 17/12, salle B\r\nrefaites le 18/12\r\n";
+      t.lignesFinales = 2;
+    }
+  }
   if (t.reglages) {
     const std::string intervalle = t.decimale == ',' && t.separateur != ',' ? "1,00E-03" : "1.00E-03";
     s += std::string("Source") + t.separateur + "CH1\r\n" + "Sample Interval" + t.separateur + intervalle + "\r\n" +
@@ -644,10 +774,10 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
   if (t.titreCellule) {
     const std::string separateurs(t.colonnes.size() - 1, t.separateur);
     s += t.titre + separateurs + "\r\n" + separateurs + "\r\n";
-  } else if (!t.titre.empty()) {
+  } else if (!t.titre.empty() && !t.latex) {
     s += t.titre + "\r\n";
   }
-  if (t.entete != Tentete::aucune) {
+  if (t.entete != Tentete::aucune && !t.latex && !t.numpy) {
     std::string l, u;
     const std::size_t nommees = t.colonnes.size() - (t.nomsManquants ? 1 : 0);
     for (std::size_t c = 0; c < nommees; ++c) {
@@ -667,8 +797,7 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
     if (t.entete == Tentete::ligneUnites) s += u + "\r\n";
   }
   if (t.blanche) s += "\r\n";
-  std::vector<std::string> rangees;
-  for (int i = 0; i < t.lignes; ++i) {
+  for (int i = 0; i < t.lignes && !t.latex && !t.numpy; ++i) {
     // One row in four of a mixed table written with commas.
     const char sep = t.mixte && i % 4 == 1 ? ',' : t.separateur;
     std::string r;
@@ -679,7 +808,7 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
     s += r + "\r\n";
     rangees.push_back(r);
   }
-  if (fin) {
+  if (fin && !t.latex) {
     // A spreadsheet's summary under the rows, or a note.
     if (tire(0, 1)) {
       s += std::string("Moyenne") + t.separateur + (t.decimale == ',' && t.separateur != ',' ? "3,4" : "3.4") + "\r\n";

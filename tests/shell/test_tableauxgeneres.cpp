@@ -717,6 +717,36 @@ TEST_F(FormesDesDefauts, LignesAuDessusDuTableau) {
   }
 }
 
+// A table typeset in LaTeX, as copied from a document's source ("$t$ (s)
+// & $x$ (m) \\", rules, a tabular around it; numbers in math mode or
+// not, "$0{,}52$", thousands grouped by "\," or "~"), with names and
+// units, a units row or no heading, by every entry into an empty program
+// and a document: the cells between '&' are the columns, the rules and
+// the tabular's lines none of the table's.
+TEST_F(FormesDesDefauts, TableauxLaTeX) {
+  for (const int entete : {0, 1, 2}) {
+    generateur::Tforme f;
+    f.latex = 1;
+    f.entete = entete;
+    verifieFormePartout(f, 30);
+  }
+}
+
+// numpy's savetxt ("# t (s) x (m)" or "# t x" or no heading, over
+// "0.000000000000000000e+00 1.250000000000000000e+00"), by every entry
+// into an empty program and a document, the .csv ones too: the names
+// after '#', the numbers between blanks.
+TEST_F(FormesDesDefauts, TableauxDeNumpy) {
+  for (const int entete : {0, 2})
+    for (const int sansUnites : {0, 1}) {
+      generateur::Tforme f;
+      f.numpy = 1;
+      f.entete = entete;
+      f.sansUnites = sansUnites;
+      verifieFormePartout(f, 30);
+    }
+}
+
 // A table past a page's limit, by every entry into an empty program: the
 // page holds its first MaxPoints rows, and the user is told the rest was
 // left (a few seeds: the suite stays fast).
@@ -810,6 +840,18 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       {"x (m);D\r\n1;17/12/2026\r\n2;12/18/2026\r\n3;18/12/2026\r\n", {{1, 2, 3}, {46373, nan, 46374}}},
       // The typeset minus of a table copied from a page or a PDF.
       {"t (s);U (V)\r\n0;\u22121,5\r\n1;\u22122 500\r\n2;3\r\n", {{0, 1, 2}, {-1.5, -2500, 3}}},
+      // A table copied from a LaTeX document: cells between '&', rows
+      // ended by "\\", the tabular's lines none of the table's.
+      {"\\begin{tabular}{cc}\r\n\\hline\r\nt & x \\\\\r\n\\hline\r\n0 & 0,0 \\\\\r\n0,1 & 0,52 \\\\\r\n"
+       "\\hline\r\n\\end{tabular}\r\n",
+       {{0, 0.1}, {0, 0.52}}, "t"},
+      {"$t$ (s) & $x$ (m) \\\\\r\n\\hline\r\n0 & $0{,}0$ \\\\\r\n0,1 & $12\\,000{,}5$ \\\\ \\hline\r\n", {{0, 0.1}, {0, 12000.5}}, "t", "s"},
+      {"pH \\\\\r\n4,52 \\\\\r\n5,10 \\\\\r\n", {{4.52, 5.10}}, "pH"},
+      // numpy's savetxt: the names after '#', numbers between blanks.
+      {"# t x\n0.000000000000000000e+00 1.250000000000000000e+00\n1.000000000000000000e+00 -2.500000000000000000e-01\n",
+       {{0, 1}, {1.25, -0.25}}, "t"},
+      {"# t (s) x (m)\n0.000000000000000000e+00 1.250000000000000000e+00\n1.000000000000000000e+00 nan\n",
+       {{0, 1}, {1.25, nan}}, "t", "s"},
   };
   for (const auto& c : cas)
     for (const Tentree e : toutes) {
@@ -849,7 +891,7 @@ TEST_F(TableauxGeneresEssai, NomsAccentuesLusPareil) {
        {"Elongation", "Maitre", "Facade"}},
       {"\"Dur\u00E9e (s)\",\"\u00C2ge\"\r\n1,2\r\n3,4\r\n", {"Duree", "Age"}},
       {"P\u00E9riode\r\n1,2\r\n1,3\r\n", {"Periode"}},
-      // Columns between blanks.
+      // Columns between blanks, the .csv as the others.
       {"Temp\u00E9rature P\u00E9riode\r\n20.5 1.2\r\n21 1.3\r\n", {"Temperature", "Periode"}},
   };
   for (const auto& c : cas)
