@@ -3,14 +3,17 @@
 // or more, every page fitted with "Ajuster"; then page 2's rows edited
 // through the program's own commands (a value typed, a row deleted,
 // "Rééchantillonner"), so that page 2 shows its fit not computed. The
-// statistics window over the pages (the studied quantity a parameter) and
-// the 3D view (the depth a parameter), opened from the menu before or
-// after the edit, take the values of the pages that show their fit and
-// nothing of page 2: its old fitted value is neither counted nor drawn.
+// statistics window over the pages (the studied quantity a parameter), the
+// 3D view (the depth a parameter) and the data window's table of the
+// pages' parameters, opened from the menu before or after the edit, take
+// the values of the pages that show their fit and nothing of page 2: its
+// old fitted value is neither counted, drawn nor written.
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QAbstractItemModel>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
@@ -28,6 +31,7 @@
 #include "analysis/ui/fenetrestatistique.h"
 #include "analysis/ui/statoptdlg.h"
 #include "analysis/vue3d.h"
+#include "datawindow/ui/fvaleurs.h"
 #include "document/generateur_document.h"
 #include "document/page.h"
 #include "document/repertoire.h"
@@ -41,7 +45,7 @@
 
 namespace {
 
-enum class Tfenetre { statistique, vue3D };
+enum class Tfenetre { statistique, vue3D, parametres };
 
 // The parameter the windows read: the first of the lessons' models.
 const char* const parametreEtudie = "a";
@@ -108,6 +112,11 @@ class TestValeursPagesMontrees : public QObject {
       s->OptionsBtn->trigger();
       QVERIFY2(choisi, "paramètre absent des options de la statistique");
       QTRY_COMPARE(QString::fromStdString(s->coeur().reglages.NomStat), QString(parametreEtudie));
+    } else if (f == Tfenetre::parametres) {
+      fenetre_->action("GrandeursItem")->trigger();
+      auto* v = fenetre_->findChild<TFValeurs*>();
+      QVERIFY(v);
+      v->ActiveOnglet(Tonglet::parametres);
     } else {
       fenetre_->action("Graphe3DItem")->trigger();
       auto* v = EnfantMdi<Tfgraphe3D>(*fenetre_);
@@ -158,6 +167,24 @@ class TestValeursPagesMontrees : public QObject {
         if (g->item(r, 0) && g->item(r, 0)->text().startsWith("Taille") && g->item(r, 1))
           taille = g->item(r, 1)->text() == QString::number(prises.size());
       QVERIFY2(taille, "taille montrée dans le tableau");
+    } else if (f == Tfenetre::parametres) {
+      auto* v = fenetre_->findChild<TFValeurs*>();
+      QVERIFY(v);
+      auPremierPlan(v);
+      v->ActiveOnglet(Tonglet::parametres);
+      LaisseCalculer();
+      const QAbstractItemModel* m = v->grilleParam()->model();
+      int colonne = -1;
+      for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().section('\n', 0, 0) == parametreEtudie)
+          colonne = c;
+      QVERIFY2(colonne >= 0, "colonne du paramètre absente du tableau des paramètres");
+      QVERIFY(m->rowCount() >= static_cast<int>(montrees.size()));
+      for (std::size_t p = 0; p < montrees.size(); ++p) {
+        const QString t = m->index(static_cast<int>(p), colonne).data().toString();
+        QVERIFY2(std::isfinite(montrees[p]) != t.trimmed().isEmpty(),
+                 qPrintable(QString("page %1 : « %2 » dans le tableau ; montrée %3").arg(p + 1).arg(t).arg(montrees[p])));
+      }
     } else {
       auto* v = EnfantMdi<Tfgraphe3D>(*fenetre_);
       QVERIFY(v);
@@ -197,12 +224,13 @@ private slots:
                                  TretoucheLignes::reechantillonnage};
     const auto g = graines(2);
     QVERIFY(g.size() == 2);
+    const char* fenetres[] = {"statistique", "vue 3D", "tableau des paramètres"};
     for (std::size_t k = 0; k < 3; ++k)
-      for (int f = 0; f < 2; ++f)
+      for (int f = 0; f < 3; ++f)
         for (bool avant : {true, false}) {
           const unsigned graine = g[(k + static_cast<std::size_t>(f)) % 2];
-          QTest::newRow(qPrintable(QString("%1, %2 ouverte %3, graine %4")
-                                       .arg(retouches[k], f == 0 ? "statistique" : "vue 3D",
+          QTest::newRow(qPrintable(QString("%1, %2, ouverture %3, graine %4")
+                                       .arg(retouches[k], fenetres[f],
                                             avant ? "avant" : "après")
                                        .arg(graine)))
               << graine << static_cast<int>(r[k]) << f << avant;
