@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/modeleglb.h"
+#include "analysis/ui/fenetregrapheparam.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "datawindow/ui/nombrepointsbox.h"
 #include "datawindow/ui/pageechantillondlg.h"
@@ -29,6 +31,8 @@
 #include "docfiles/etatfichier.h"
 #include "document/generateur_document.h"
 #include "graph/ui/aide_dialogues.h"
+#include "graphwindow/ui/fenetregraphevariab.h"
+#include "graphwindow/ui/panneaumodele.h"
 #include "numeric/etatdocument.h"
 #include "numeric/modules.h"
 #include "numeric/uniteker.h"
@@ -126,6 +130,34 @@ inline void OuvreEtAttend(TFKorvanelMain& fenetre, const QString& chemin) {
 inline void EnregistreEtAttend(TFKorvanelMain& fenetre, const QString& dossier, const QString& nom) {
   QVERIFY(EnregistreSous(fenetre, dossier, nom));
   QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(nomFichierDocument), dossier + "/" + nom, 60000);
+  LaisseCalculer();
+}
+
+// Every page fitted to modele with "Ajuster" of the graph window, each
+// shown in turn.
+inline void AjusteChaquePage(TFKorvanelMain& fenetre, const std::string& modele) {
+  auto* g = fenetre.findChild<TFgrapheVariab*>();
+  QVERIFY(g);
+  g->AffichePanelModele(true);
+  g->panneau().memoModele()->setPlainText(QString::fromStdString(modele));
+  for (int p = 1; p <= NbrePages; ++p) {
+    VaPage(fenetre, p);
+    g->AjusteBtnClick();
+    QTRY_VERIFY(pages[p]->ModeleCalcule || pages[p]->ModeleErrone);
+    QVERIFY2(pages[p]->ModeleCalcule, qPrintable(QString("page %1 non ajustée").arg(p)));
+  }
+}
+
+// The parameters graph opened as its menu opens it, modele fitted there.
+inline void AjusteGrapheParametres(TFKorvanelMain& fenetre, const std::string& modele) {
+  fenetre.action("GrapheConstItem")->trigger();
+  LaisseCalculer();
+  auto* g = EnfantMdi<TfgrapheParam>(fenetre);
+  QVERIFY(g);
+  g->AffichePanelModele(true);
+  g->MemoModele->setPlainText(QString::fromStdString(modele));
+  QTest::mouseClick(g->AjusteBtn, Qt::LeftButton);
+  QTRY_VERIFY(ParamAjustesGlb);
   LaisseCalculer();
 }
 

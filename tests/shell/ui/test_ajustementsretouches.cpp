@@ -135,23 +135,9 @@ class TestAjustementsRetouches : public QObject {
 
   // Every page fitted, the line of the parameters graph fitted.
   void construit(const generateur::TanalyseGeneree& a) {
-    graphe()->AffichePanelModele(true);
-    graphe()->panneau().memoModele()->setPlainText(QString::fromStdString(a.modele));
-    for (int p = 1; p <= NbrePages; ++p) {
-      VaPage(*fenetre_, p);
-      graphe()->AjusteBtnClick();
-      QTRY_VERIFY(pages[p]->ModeleCalcule || pages[p]->ModeleErrone);
-      QVERIFY2(pages[p]->ModeleCalcule, qPrintable(QString("page %1").arg(p)));
-    }
-    fenetre_->action("GrapheConstItem")->trigger();
-    LaisseCalculer();
-    auto* g = EnfantMdi<TfgrapheParam>(*fenetre_);
-    QVERIFY(g);
-    g->AffichePanelModele(true);
-    g->MemoModele->setPlainText(QString::fromStdString(a.modeleParam));
-    QTest::mouseClick(g->AjusteBtn, Qt::LeftButton);
-    LaisseCalculer();
-    QVERIFY(ParamAjustesGlb);
+    AjusteChaquePage(*fenetre_, a.modele);
+    QVERIFY(!QTest::currentTestFailed());
+    AjusteGrapheParametres(*fenetre_, a.modeleParam);
   }
 
   // Page 2 left out of the parameters graph's points with Pages >

@@ -108,25 +108,10 @@ private slots:
     DemarreLecon(dossier_.path(), fenetre_, boites_);
     OuvreEtAttend(*fenetre_, chemin("colorant.kw3"));
     QCOMPARE(NbrePages, nbrePagesLecon);
-    auto* g = fenetre_->findChild<TFgrapheVariab*>();
-    QVERIFY(g);
-    g->AffichePanelModele(true);
-    g->panneau().memoModele()->setPlainText("A590=A*exp(-t/tau)");
-    for (int p = 1; p <= NbrePages; ++p) {
-      VaPage(*fenetre_, p);
-      g->AjusteBtnClick();
-      QTRY_VERIFY(pages[p]->ModeleCalcule || pages[p]->ModeleErrone);
-      QVERIFY2(pages[p]->ModeleCalcule, qPrintable(QString("page %1 non ajustée").arg(p)));
-    }
-    // The parameters graph, as its menu opens it.
-    fenetre_->action("GrapheConstItem")->trigger();
-    LaisseCalculer();
-    auto* gp = EnfantMdi<TfgrapheParam>(*fenetre_);
-    QVERIFY(gp);
-    gp->AffichePanelModele(true);
-    gp->MemoModele->setPlainText("A(c)=k*c");
-    QTest::mouseClick(gp->AjusteBtn, Qt::LeftButton);
-    QTRY_VERIFY(ParamAjustesGlb);
+    AjusteChaquePage(*fenetre_, "A590=A*exp(-t/tau)");
+    QVERIFY(!QTest::currentTestFailed());
+    AjusteGrapheParametres(*fenetre_, "A(c)=k*c");
+    QVERIFY(!QTest::currentTestFailed());
     // The sheet's line, compiled with F2.
     fenetre_->action("GrandeursItem")->trigger();
     LaisseCalculer();

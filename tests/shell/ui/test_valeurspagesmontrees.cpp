@@ -247,16 +247,8 @@ private slots:
     const auto a = generateur::DecritAnalyse(d, true);
     DemarreLecon(dossier_.path(), fenetre_, boites_);
     OuvreEtAttend(*fenetre_, chemin);
-    auto* g = fenetre_->findChild<TFgrapheVariab*>();
-    QVERIFY(g);
-    g->AffichePanelModele(true);
-    g->panneau().memoModele()->setPlainText(QString::fromStdString(a.modele));
-    for (int p = 1; p <= NbrePages; ++p) {
-      VaPage(*fenetre_, p);
-      g->AjusteBtnClick();
-      QTRY_VERIFY(pages[p]->ModeleCalcule || pages[p]->ModeleErrone);
-      QVERIFY2(pages[p]->ModeleCalcule, qPrintable(QString("page %1 non ajustée").arg(p)));
-    }
+    AjusteChaquePage(*fenetre_, a.modele);
+    QVERIFY(!QTest::currentTestFailed());
     QVERIFY(IndexNom(parametreEtudie) != GrandeurInconnue);
     if (avant) ouvre(f);
     QVERIFY(!QTest::currentTestFailed());
