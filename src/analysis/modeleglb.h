@@ -42,10 +42,11 @@ extern bool ParamAjustesGlb;
 // name would be read as one value per page and left out of the fit.
 std::string ParametresDesPagesLus(const Tmodele& M);
 
-// A page's value of a quantity as the parameters graph takes it: what the
-// page shows, so that a parameter of the pages' model has none (NaN) on a
-// page that shows no fit (AjustementMontre: its old values are no longer
-// shown).
+// A page's value of a quantity as the windows that take one value per page
+// (the parameters graph, the statistics over the pages, the 3D view) take
+// it: what the page shows, so that a parameter of the pages' model has none
+// (NaN) on a page that shows no fit (AjustementMontre: its old values are
+// no longer shown).
 double ValeurPageMontree(const Tpage& p, int index);
 
 // The factor that takes a page's value of a quantity into the units the

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "analysis/modeleglb.h"
 #include "docfiles/ecritkw3.h"
 #include "docfiles/litkw3.h"
 #include "document/grandeur.h"
@@ -276,7 +277,7 @@ void Tstatistique::remplitPages() {
     Tpage* p = PageNumero(i);
     if (!p) continue;
     if (parPage) {
-      glb.push_back(p->ValeurParametre(indexStat));
+      glb.push_back(ValeurPageMontree(*p, indexStat));
       continue;
     }
     if (genre != Variable) continue;

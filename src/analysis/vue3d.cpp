@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/modeleglb.h"
 #include "document/grandeur.h"
 #include "document/page.h"
 #include "document/pagecourante.h"
@@ -166,7 +167,7 @@ bool Tvue3D::VerifCoordonnees() {
       ajoute(2, valeur3D(p->ValeurVar[static_cast<std::size_t>(codeZ)], r));
       if (!ordonneeParam) ajoute(1, valeur3D(p->ValeurVar[static_cast<std::size_t>(codeY)], r));
     }
-    if (ordonneeParam) ajoute(1, p->ValeurParametre(codeY));
+    if (ordonneeParam) ajoute(1, ValeurPageMontree(*p, codeY));
   }
   BorneAxe3D(xmin, xmax);
   BorneAxe3D(ymin, ymax);
@@ -198,7 +199,7 @@ std::vector<std::vector<TPoint3D>> Tvue3D::Courbes() const {
     const Tpage* p = PageNumero(i);
     if (!p) continue;
     std::vector<TPoint3D> l;
-    const double yp = ordonneeParam ? p->ValeurParametre(codeY) : 0;
+    const double yp = ordonneeParam ? ValeurPageMontree(*p, codeY) : 0;
     for (int k = 0; k < p->nmes(); ++k)
       l.push_back({valeur3D(p->ValeurVar[static_cast<std::size_t>(codeX)], k),
                    ordonneeParam ? yp : valeur3D(p->ValeurVar[static_cast<std::size_t>(codeY)], k),

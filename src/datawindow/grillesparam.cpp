@@ -11,6 +11,7 @@
 #include "docfiles/rtf.h"
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/repertoire.h"
 #include "document/pagecourante.h"
 #include "document/tables.h"
 #include "editing/moteur.h"
@@ -178,6 +179,8 @@ std::string TgrillesParam::TexteCelluleParam(int c, int r) const {
   }
   const int i = pos - NbreConst + 1;
   if (i > nbreParam(ParamNormal)) return {};
+  // A page that shows no fit has no fitted value to show.
+  if (!(calculsPage.AjustementMontreP ? calculsPage.AjustementMontreP(pg) : pg.ModeleCalcule)) return {};
   if (incertitude) {
     const double u = pg.incertParam[static_cast<std::size_t>(i)];
     return NombreValide(u) ? g->formatIncert(u * g->CoeffAff) : std::string();

@@ -239,7 +239,7 @@ void ecritUnitesKw3(TecrivainKw3& f, const TetatsAnalyse& e) {
 void litUnitesKw3(TlecteurKw3& f, std::string_view, TetatsAnalyse& e) {
   const int n = f.NbreSection(MaxParametres);
   e.unitesGlb.clear();
-  for (int k = 1; k <= n; ++k) e.unitesGlb.push_back(f.LitDonneeTexte());
+  for (int k = 1; k <= n; ++k) e.unitesGlb.push_back(f.LitDonneeUnite());
 }
 
 void ecritUniteXml(pugi::xml_node parent, const TetatsAnalyse& e, int k) {

@@ -157,6 +157,15 @@ const std::string& TlecteurKw3::LitDonneeTexte() {
   return LitTexte();
 }
 
+const std::string& TlecteurKw3::LitDonneeUnite() {
+  LitDonneeTexte();
+  if (enUtf8()) return ligneLue;
+  static const std::string mu = "\u03BC", micro = "\u00B5";
+  for (std::size_t i = ligneLue.find(mu); i != std::string::npos; i = ligneLue.find(mu, i + micro.size()))
+    ligneLue.replace(i, mu.size(), micro);
+  return ligneLue;
+}
+
 const std::string& TlecteurKw3::LitDonneeTextePlain() {
   if (finFichier || fichier_.eof()) erreurLectureFichier();
   return LitTextePlain();
@@ -472,12 +481,12 @@ void litEntete(Tlecture& L, const std::string& ligne) {
     }
   } else if (a(l, "UNITE")) {
     if (a(l, "CONST")) {
-      parQuantite(L, n, L.constantes, [&](Tgrandeur& g) { g.setNomUnite(f.LitDonneeTexte()); });
+      parQuantite(L, n, L.constantes, [&](Tgrandeur& g) { g.setNomUnite(f.LitDonneeUnite()); });
     } else if (a(l, "VAR")) {
-      parQuantite(L, n, L.variables, [&](Tgrandeur& g) { g.setNomUnite(f.LitDonneeTexte()); });
+      parQuantite(L, n, L.variables, [&](Tgrandeur& g) { g.setNomUnite(f.LitDonneeUnite()); });
     } else if (a(l, "PARAM")) {
       verifieNombre(n, MaxParametres);
-      for (int k = 1; k <= n; ++k) parametre(ParamNormal, k)->setNomUnite(f.LitDonneeTexte());
+      for (int k = 1; k <= n; ++k) parametre(ParamNormal, k)->setNomUnite(f.LitDonneeUnite());
     } else if (a(l, "GLB")) {
       TetatsAnalyse e;
       Champ(Tchamp::unitesGlb).litKw3(f, "UNITE GLB", e);
@@ -485,7 +494,7 @@ void litEntete(Tlecture& L, const std::string& ligne) {
         parametre(ParamGlb, k)->setNomUnite(e.unitesGlb[static_cast<std::size_t>(k - 1)]);
     } else if (a(l, "GRAPHE")) {
       parQuantite(L, n, L.variables, [&](Tgrandeur& g) {
-        g.UniteGraphe = f.LitDonneeTexte();
+        g.UniteGraphe = f.LitDonneeUnite();
         g.UniteGrapheImposee = !g.UniteGraphe.empty();
       });
     } else {

@@ -59,6 +59,10 @@ public:
   const std::string& LitDonnee();
   const std::string& LitDonneeTexte();
   const std::string& LitDonneeTextePlain();
+  // A data line holding a unit. In the code page byte 181 is the Greek
+  // letter μ; in a unit it is the micro sign µ the units write (a prefix),
+  // so that a unit comes back as it was written.
+  const std::string& LitDonneeUnite();
   // A line holding one real ("Nan", "+Inf", "-Inf" too); ELectureKw3 when
   // it is not one.
   double LitReel();

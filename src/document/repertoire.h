@@ -48,5 +48,9 @@ struct TcalculsPage {
   void (*RecalculP)(Tpage& p) = nullptr;
   void (*RecalculFourierP)(Tpage& p) = nullptr;
   void (*calcColonneP)(Tpage& p, int index) = nullptr;
+  // Whether the page shows its fit, for the tables below the modelling:
+  // installed by the first modelling (AjustementMontre); until then
+  // ModeleCalcule says it.
+  bool (*AjustementMontreP)(const Tpage& p) = nullptr;
 };
 extern TcalculsPage calculsPage;

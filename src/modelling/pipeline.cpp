@@ -85,6 +85,7 @@ std::vector<const Tmodelisation*>& modelisations() {
 Tmodelisation::Tmodelisation() {
   Graphes[1].visible = true;
   modelisations().push_back(this);
+  calculsPage.AjustementMontreP = AjustementMontre;
 }
 
 Tmodelisation::~Tmodelisation() { std::erase(modelisations(), this); }

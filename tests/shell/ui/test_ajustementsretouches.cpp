@@ -81,7 +81,8 @@
 
 namespace {
 
-// The change made after the fits.
+// The change made after the fits: the first three are the table edits of
+// TretoucheLignes, in its order.
 enum class Tretouche { frappe, suppression, collage, selectionPages, boutonPages, espace };
 // How the document comes back.
 enum class Tvoie { kw3, kxml, recuperation };
@@ -134,83 +135,9 @@ class TestAjustementsRetouches : public QObject {
 
   // Every page fitted, the line of the parameters graph fitted.
   void construit(const generateur::TanalyseGeneree& a) {
-    graphe()->AffichePanelModele(true);
-    graphe()->panneau().memoModele()->setPlainText(QString::fromStdString(a.modele));
-    for (int p = 1; p <= NbrePages; ++p) {
-      VaPage(*fenetre_, p);
-      graphe()->AjusteBtnClick();
-      QTRY_VERIFY(pages[p]->ModeleCalcule || pages[p]->ModeleErrone);
-      QVERIFY2(pages[p]->ModeleCalcule, qPrintable(QString("page %1").arg(p)));
-    }
-    fenetre_->action("GrapheConstItem")->trigger();
-    LaisseCalculer();
-    auto* g = EnfantMdi<TfgrapheParam>(*fenetre_);
-    QVERIFY(g);
-    g->AffichePanelModele(true);
-    g->MemoModele->setPlainText(QString::fromStdString(a.modeleParam));
-    QTest::mouseClick(g->AjusteBtn, Qt::LeftButton);
-    LaisseCalculer();
-    QVERIFY(ParamAjustesGlb);
-  }
-
-  // The shown page's table: its grid, the cell of row 1 in nom's column
-  // made current by a click.
-  QTableView* celluleCourante(const std::string& nom) {
-    fenetre_->action("GrandeursItem")->trigger();
-    LaisseCalculer();
-    auto* valeurs = fenetre_->findChild<TFValeurs*>();
-    if (!valeurs) return nullptr;
-    valeurs->ActiveOnglet(Tonglet::tableau);
-    QTableView* g = valeurs->grilleVariab();
-    QAbstractItemModel* m = g->model();
-    int colonne = -1;
-    for (int c = 0; c < m->columnCount(); ++c)
-      if (m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().section('\n', 0, 0).section(' ', 0, 0) ==
-          QString::fromStdString(nom))
-        colonne = c;
-    if (colonne < 0) return nullptr;
-    const QModelIndex i = m->index(1, colonne);
-    g->scrollTo(i);
-    // The keyboard to the main window again (a dialog had it).
-    fenetre_->activateWindow();
-    if (!QTest::qWaitForWindowActive(fenetre_.get())) return nullptr;
-    g->setFocus();
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
-    return g->currentIndex() == i ? g : nullptr;
-  }
-
-  // The edit of the shown page's table.
-  void retoucheTableau(Tretouche r, const std::string& nom) {
-    const int p = pageCourante, lignes = pages[p]->nmes();
-    const int q = IndexNom(nom);
-    QTableView* g = celluleCourante(nom);
-    QVERIFY2(g, nom.c_str());
-    auto* valeurs = fenetre_->findChild<TFValeurs*>();
-    switch (r) {
-      case Tretouche::frappe:
-        // Each key to the widget that has the keyboard, as a user types.
-        for (const QChar c : QString("1234")) {
-          QTest::keyClicks(QApplication::focusWidget(), QString(c));
-          QCoreApplication::processEvents();
-        }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTRY_COMPARE(pages[p]->ValeurVar[q][1], 1234.0);
-        break;
-      case Tretouche::suppression:
-        g->selectionModel()->select(QItemSelection(g->model()->index(1, 0), g->model()->index(1, 0)),
-                                    QItemSelectionModel::ClearAndSelect);
-        valeurs->action("DelSelectBtn")->trigger();
-        QTRY_COMPARE(pages[p]->nmes(), lignes - 1);
-        break;
-      case Tretouche::collage:
-        QApplication::clipboard()->setText("1234\n-56\n");
-        QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
-        QTRY_COMPARE(pages[p]->ValeurVar[q][2], -56.0);
-        QCOMPARE(pages[p]->ValeurVar[q][1], 1234.0);
-        break;
-      default: break;
-    }
-    LaisseCalculer();
+    AjusteChaquePage(*fenetre_, a.modele);
+    QVERIFY(!QTest::currentTestFailed());
+    AjusteGrapheParametres(*fenetre_, a.modeleParam);
   }
 
   // Page 2 left out of the parameters graph's points with Pages >
@@ -403,22 +330,6 @@ class TestAjustementsRetouches : public QObject {
                                       .arg(parametreGlb(k)->valeurCourante, 0, 'g', 15)));
   }
 
-  // The document as the auto-save holds it now (kept as nom), then the
-  // program started again and "Récupération sauvegarde auto." of it.
-  void recupere(const QString& nom, int nbrePages) {
-    QVERIFY(ModifFichier);
-    fenetre_->commandes().SauveEtatCourant();
-    const QString cible = QString::fromStdString(nomFichierAutoSauvegarde);
-    QFile::remove(chemin(nom));
-    QVERIFY(QFile::copy(cible, chemin(nom)));
-    arrete();
-    demarre();
-    QFile::remove(cible);
-    QVERIFY(QFile::copy(chemin(nom), cible));
-    fenetre_->action("RecupItem")->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(NbrePages, nbrePages, 60000);
-    LaisseCalculer();
-  }
 
   // The fitted pages made or moved another way than "Ajuster".
   void arrive(Tarrivee v, int pagesDocument) {
@@ -455,7 +366,7 @@ class TestAjustementsRetouches : public QObject {
         QCOMPARE(ExecuteMacro("FILE|ADD(" + chemin("source.kw3").toStdString() + ")"), std::string(reponseMacroOK));
         QTRY_COMPARE_WITH_TIMEOUT(NbrePages, n + pagesDocument, 60000);
         break;
-      case Tarrivee::recuperation: recupere("arrivee.kw3", n); break;
+      case Tarrivee::recuperation: RecupereLecon(dossier_.path(), "arrivee.kw3", n, fenetre_, boites_); break;
       case Tarrivee::rouvert:
         enregistre("arrivee.kw3");
         arrete();
@@ -609,7 +520,7 @@ private slots:
     } else {
       VaPage(*fenetre_, 2);
       const QString ajustees = etats();
-      retoucheTableau(r, a.ordonnee);
+      RetoucheLignes(*fenetre_, static_cast<TretoucheLignes>(r), a.ordonnee);
       QVERIFY(!QTest::currentTestFailed());
       // The page shown no longer shows the fit of other values; every
       // other page keeps its own.
