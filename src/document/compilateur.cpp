@@ -15,6 +15,7 @@
 #include "numeric/entier.h"
 #include "numeric/litnombre.h"
 #include "numeric/options.h"
+#include "numeric/reels.h"
 #include "numeric/utf8.h"
 #include "numeric/modules.h"
 
