@@ -1035,8 +1035,18 @@ int TFormDDE::ColonnesDeLigne(std::string_view l) const {
     return static_cast<int>(champs.size());
   }
   bool dansNombre = false;
-  // Cells without a value among them ("nan"): each word a column.
-  const bool mots = ValeursEntreBlancs(l);
+  // Cells without a value among them ("nan"): each word a column, unless
+  // a word is a date or a time (read below, with the time it may take).
+  const bool mots = ValeursEntreBlancs(l) && [&] {
+    std::vector<std::string_view> m;
+    DecoupeEntreBlancs(l, m);
+    double v;
+    for (const std::string_view w : m)
+      if (const TgenreValeur g = LitCelluleTableau(w, v);
+          g == TgenreValeur::date || g == TgenreValeur::heure || g == TgenreValeur::dateHeure)
+        return false;
+    return true;
+  }();
   for (std::size_t k = 0; k < l.size(); ++k) {
     const char c = l[k];
     if (mots) {
