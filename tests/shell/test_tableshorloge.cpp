@@ -7,7 +7,8 @@
 // decimal mark, encoding, dates month/day first with a 12-hour clock and
 // milliseconds, dates written year first; cells between blanks as a
 // terminal program or a logger writes them ("2026-12-17 23:59:00 25,0"
-// under "Date Heure Température(°C)", or under no heading). Each way in gives t in seconds from the page's first row,
+// under "Date Heure Température(°C)"); no heading at all
+// ("2026-12-17 23:59:00;25,0"). Each way in gives t in seconds from the page's first row,
 // the clock kept as text, every reading under its quantity, no line of the
 // calculation sheet that cannot compile, and no question but the one of
 // dates that read as well day/month as month/day.
@@ -189,9 +190,10 @@ Tjournal journal(unsigned graine, Tforme forme) {
   std::mt19937 blancs(graine ^ 0x0B1Au);
   j.iso = !j.americain && std::uniform_int_distribution<int>(0, 2)(blancs) == 0;
   if (std::uniform_int_distribution<int>(0, 2)(blancs) == 0) j.separateur = ' ';
-  // Without a heading a date beside its time is one cell: the forme of a
-  // date with time.
-  j.sansEntete = j.separateur == ' ' && forme != Tforme::dateEtHeure && std::uniform_int_distribution<int>(0, 3)(blancs) == 0;
+  // Without a heading a date beside its time is one cell between blanks:
+  // the forme of a date with time. A headless table between separators
+  // too, as a logger or a script writes its rows.
+  j.sansEntete = forme != Tforme::dateEtHeure && std::uniform_int_distribution<int>(0, 3)(blancs) == 0;
   return j;
 }
 
@@ -208,8 +210,12 @@ const Tforme formes[] = {Tforme::dateEtHeure, Tforme::dateHeure, Tforme::heure};
 class TablesHorloge : public ::testing::Test {
 protected:
   void SetUp() override {
-    aide::demarreSansFenetre();
     dossier = aide::dossierTest("horloge");
+    demarre();
+  }
+  // A program just started, nothing open.
+  void demarre() {
+    aide::demarreSansFenetre();
     FichierIniUtilisateur = chemin("Korvanel.ini");
     FichierIniGeneral = chemin("absent/Korvanel.ini");
     FixeNomsFichiersTemporaires();
@@ -396,3 +402,5 @@ TEST_F(TablesHorloge, TableAvecSonPropreTemps) {
   EXPECT_EQ(aide::Q("Heure")->FormatU, fTime);
   for (const std::string& l : fenetresDocument.valeurs->Memo()) EXPECT_NE(l.rfind("t=", 0), 0u) << l;
 }
+
+
