@@ -726,8 +726,13 @@ bool ajoutPage(TlecteurCSV& L) {
       noms.emplace_back();
       titres.emplace_back();
     }
+  // The first row's cells tell the clock's columns.
+  std::vector<TgenreValeur> genres;
+  if (L.ligneDonnees)
+    genres.assign(L.genres.begin(),
+                  L.genres.begin() + std::min<std::ptrdiff_t>(L.nbreCellules, static_cast<std::ptrdiff_t>(L.genres.size())));
   std::vector<TcolonnePlacee> placees;
-  const std::vector<TcolonneFusion> place = PlaceColonnesFusion(noms, titres, placees);
+  const std::vector<TcolonneFusion> place = PlaceColonnesFusion(noms, titres, placees, genres);
   if (!ConfirmeColonnesPlacees(placees)) return false;
   for (std::size_t k = 0; k < place.size(); ++k) {
     int q = place[k].grandeur;
@@ -751,8 +756,13 @@ bool ajoutPage(TlecteurCSV& L) {
   if (p) ConvertitColonnesFusion(*p, place);
   // Merged into an empty document, the table is read as opened: its clock
   // gives t.
-  if (p && NbrePages == 1) TempsDeLHorloge();
-  else if (p) TempsDeLHorlogeFusion(*p);
+  if (p && NbrePages == 1) {
+    TempsDeLHorloge();
+  } else if (p) {
+    const int temps = TempsPourLHorloge(true);
+    TempsDeLHorlogeFusion(*p, temps != GrandeurInconnue &&
+                                  std::find(L.colonne.begin(), L.colonne.end(), temps) != L.colonne.end());
+  }
   return p && p->nmes() > 0;
 }
 

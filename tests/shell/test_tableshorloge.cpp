@@ -404,3 +404,101 @@ TEST_F(TablesHorloge, TableAvecSonPropreTemps) {
 }
 
 
+// A logger's table merged into a document that has a time of its own, in
+// seconds, minutes or hours (named t, or its first quantity in a unit of
+// time), through every way in: the clock's seconds from the page's first
+// row land in that time converted to its unit, the readings under their
+// quantity, nothing asked; the clock's columns keep their instants under
+// quantities of their own, never under a quantity of numbers (a document
+// whose first quantity is no time gets none of them in it); the document
+// opened from a .csv or a .txt. Into an empty program the merge reads the
+// table as the opening does.
+TEST_F(TablesHorloge, HorlogeDansLeTempsDuDocument) {
+  enum class Tvoie { fusionner, fileAdd, collerPage, clipAdd };
+  struct Tdocument {
+    const char* nom;  // "": no document
+    const char* unite;
+    double facteur;   // seconds to the unit; 0: no time
+  };
+  const Tdocument documents[] = {{"", "", 0},           {"t", "s", 1},          {"t", "min", 1 / 60.0},
+                                 {"t", "h", 1 / 3600.0}, {"temps", "min", 1 / 60.0}, {"V", "mL", 0}};
+  int fautes = 0;
+  for (unsigned graine = 1; graine <= 8; ++graine)
+    for (const Tforme forme : formes)
+      for (const Tdocument& d : documents)
+        for (const Tvoie voie : {Tvoie::fusionner, Tvoie::fileAdd, Tvoie::collerPage, Tvoie::clipAdd})
+          for (const char* extension : {".csv", ".txt"}) {
+            const bool colle = voie == Tvoie::collerPage || voie == Tvoie::clipAdd;
+            if (colle && std::string_view(extension) == ".txt") continue;
+            Tjournal j = journal(graine + 2000, forme);
+            if (colle && j.separateur != ' ') j.separateur = '\t';
+            // Without a heading the columns go by their place: none into a
+            // document whose first quantity is no time.
+            if (j.sansEntete && *d.nom && d.facteur == 0) continue;
+            if (!colle && !lisibleEnTxt(j, extension)) continue;
+            const std::string cas = "graine " + std::to_string(graine) + " forme " +
+                                    std::to_string(static_cast<int>(forme)) + " document " + d.nom + " (" + d.unite +
+                                    ") voie " + std::to_string(static_cast<int>(voie)) + extension + " sep '" +
+                                    j.separateur + "'" + (j.sansEntete ? " sans en-t\u00EAte" : "") +
+                                    (j.temperatureDAbord ? " temp\u00E9rature d'abord" : "");
+            RazCoeur();
+            demarre();
+            if (*d.nom) {
+              // Opened from a .csv or from a .txt.
+              const std::string document = chemin(graine % 2 ? "document.csv" : "document.txt");
+              aide::ecrit(document, std::string(d.nom) + " (" + d.unite +
+                                        ")\tTemp\u00E9rature (\u00B0C)\r\n0\t20,5\r\n1\t21,5\r\n");
+              ASSERT_TRUE(commandes.LitFichier(document, false)) << cas;
+            }
+            const std::string nom = chemin(std::string("journal") + extension);
+            aide::ecrit(nom, j.octets());
+            const std::size_t avant = demandes();
+            journalHooks().reponseConfirmation = j.americain;
+            switch (voie) {
+              case Tvoie::fusionner: commandes.AjouteFichiers({nom}); break;
+              case Tvoie::fileAdd: EXPECT_EQ(ExecuteMacro("FILE|ADD(" + nom + ")"), "OK") << cas; break;
+              case Tvoie::collerPage:
+                journalHooks().pressePapier = j.texte();
+                FormDDE.AjoutePressePapier();
+                break;
+              case Tvoie::clipAdd:
+                journalHooks().pressePapier = j.texte();
+                EXPECT_EQ(ExecuteMacro("CLIP|ADD"), "OK") << cas;
+                break;
+            }
+            // A table that fills none of a document's first quantity may be
+            // asked about (the page's columns do not match the document's).
+            if (!*d.nom || d.facteur != 0) {
+              EXPECT_EQ(demandes(), avant + j.datesDemandees())
+                  << cas << " " << journalHooks().dernier(TJournalHooks::Genre::confirmation);
+            }
+            if (!*d.nom) {
+              verifiePage(1, j, cas);
+            } else {
+              SCOPED_TRACE(cas + "\n" + j.texte().substr(0, 200));
+              ASSERT_EQ(NbrePages, 2);
+              const Tpage& p = *pages[2];
+              ASSERT_EQ(p.nmes(), j.lignes);
+              const TcodeGrandeur temps = IndexNom(d.nom), temperature = IndexNom("Temperature");
+              ASSERT_NE(temps, GrandeurInconnue);
+              ASSERT_NE(temperature, GrandeurInconnue);
+              // The document's own quantities as they were.
+              EXPECT_EQ(grandeurs[temps]->nomUnite(), d.unite);
+              EXPECT_EQ(grandeurs[temps]->FormatU, fDefaut);
+              EXPECT_EQ(grandeurs[temperature]->FormatU, fDefaut);
+              EXPECT_EQ(pages[1]->ValeurVar[temps][1], 1.0);
+              for (int r = 0; r < j.lignes; ++r) {
+                const auto k = static_cast<std::size_t>(r);
+                const double lu = k < p.ValeurVar[temps].size() ? p.ValeurVar[temps][k] : std::nan("");
+                if (d.facteur == 0) {
+                  EXPECT_TRUE(std::isnan(lu)) << r << " : " << lu;
+                } else {
+                  EXPECT_NEAR(lu, j.temps(r) * d.facteur, 1e-6) << r;
+                }
+                EXPECT_EQ(p.ValeurVar[temperature][k], j.dixiemes[k] / 10.0) << r;
+                if (HasFailure()) break;
+              }
+            }
+            if (HasFailure() && ++fautes > 10) return;
+          }
+}
