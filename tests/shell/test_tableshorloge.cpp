@@ -207,6 +207,10 @@ bool lisibleEnTxt(const Tjournal& j, std::string_view extension) {
 
 const Tforme formes[] = {Tforme::dateEtHeure, Tforme::dateHeure, Tforme::heure};
 
+// The ways a table is merged: Fichier > Fusionner (the table's "Fusionner
+// un fichier" too), FILE|ADD, Coller page, CLIP|ADD.
+enum class Tvoie { fusionner, fileAdd, collerPage, clipAdd };
+
 class TablesHorloge : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -275,6 +279,22 @@ protected:
     for (const std::string& l : fenetresDocument.valeurs->Memo()) EXPECT_NE(l.rfind("t=", 0), 0u) << l;
   }
 
+  // The table j (its file nom) merged by voie.
+  void fusionne(Tvoie voie, const std::string& nom, const Tjournal& j, const std::string& cas) {
+    switch (voie) {
+      case Tvoie::fusionner: commandes.AjouteFichiers({nom}); break;
+      case Tvoie::fileAdd: EXPECT_EQ(ExecuteMacro("FILE|ADD(" + nom + ")"), "OK") << cas; break;
+      case Tvoie::collerPage:
+        journalHooks().pressePapier = j.texte();
+        FormDDE.AjoutePressePapier();
+        break;
+      case Tvoie::clipAdd:
+        journalHooks().pressePapier = j.texte();
+        EXPECT_EQ(ExecuteMacro("CLIP|ADD"), "OK") << cas;
+        break;
+    }
+  }
+
   fs::path dossier;
   std::size_t questions = 0;
   TinterfaceFichiersMuette ui;
@@ -321,7 +341,6 @@ TEST_F(TablesHorloge, OuvertureDonneLeTempsDeLHorloge) {
 // first row, its clock text, its readings, under the same quantities,
 // nothing asked.
 TEST_F(TablesHorloge, FusionCommeALOuverture) {
-  enum class Tvoie { fusionner, fileAdd, collerPage, clipAdd };
   for (unsigned graine = 1; graine <= 12; ++graine)
     for (const Tforme forme : formes)
       for (const Tvoie voie : {Tvoie::fusionner, Tvoie::fileAdd, Tvoie::collerPage, Tvoie::clipAdd})
@@ -351,20 +370,7 @@ TEST_F(TablesHorloge, FusionCommeALOuverture) {
             const int grandeursAvant = NbreGrandeurs;
             const std::size_t avant = demandes();
             journalHooks().reponseConfirmation = second.americain;
-            switch (voie) {
-              case Tvoie::fusionner: commandes.AjouteFichiers({chemin(std::string("second") + extension2)}); break;
-              case Tvoie::fileAdd:
-                EXPECT_EQ(ExecuteMacro("FILE|ADD(" + chemin(std::string("second") + extension2) + ")"), "OK") << cas;
-                break;
-              case Tvoie::collerPage:
-                journalHooks().pressePapier = second.texte();
-                FormDDE.AjoutePressePapier();
-                break;
-              case Tvoie::clipAdd:
-                journalHooks().pressePapier = second.texte();
-                EXPECT_EQ(ExecuteMacro("CLIP|ADD"), "OK") << cas;
-                break;
-            }
+            fusionne(voie, chemin(std::string("second") + extension2), second, cas);
             EXPECT_EQ(demandes(), avant + second.datesDemandees())
                 << cas << " " << journalHooks().dernier(TJournalHooks::Genre::erreur);
             EXPECT_EQ(NbreGrandeurs, grandeursAvant) << cas;
@@ -414,7 +420,6 @@ TEST_F(TablesHorloge, TableAvecSonPropreTemps) {
 // opened from a .csv or a .txt. Into an empty program the merge reads the
 // table as the opening does.
 TEST_F(TablesHorloge, HorlogeDansLeTempsDuDocument) {
-  enum class Tvoie { fusionner, fileAdd, collerPage, clipAdd };
   struct Tdocument {
     const char* nom;  // "": no document
     const char* unite;
@@ -454,18 +459,7 @@ TEST_F(TablesHorloge, HorlogeDansLeTempsDuDocument) {
             aide::ecrit(nom, j.octets());
             const std::size_t avant = demandes();
             journalHooks().reponseConfirmation = j.americain;
-            switch (voie) {
-              case Tvoie::fusionner: commandes.AjouteFichiers({nom}); break;
-              case Tvoie::fileAdd: EXPECT_EQ(ExecuteMacro("FILE|ADD(" + nom + ")"), "OK") << cas; break;
-              case Tvoie::collerPage:
-                journalHooks().pressePapier = j.texte();
-                FormDDE.AjoutePressePapier();
-                break;
-              case Tvoie::clipAdd:
-                journalHooks().pressePapier = j.texte();
-                EXPECT_EQ(ExecuteMacro("CLIP|ADD"), "OK") << cas;
-                break;
-            }
+            fusionne(voie, nom, j, cas);
             // A table that fills none of a document's first quantity may be
             // asked about (the page's columns do not match the document's).
             if (!*d.nom || d.facteur != 0) {
