@@ -409,16 +409,15 @@ TEST_F(TablesHorloge, TableAvecSonPropreTemps) {
   for (const std::string& l : fenetresDocument.valeurs->Memo()) EXPECT_NE(l.rfind("t=", 0), 0u) << l;
 }
 
-
 // A logger's table merged into a document that has a time of its own, in
-// seconds, minutes or hours (named t, or its first quantity in a unit of
-// time), through every way in: the clock's seconds from the page's first
-// row land in that time converted to its unit, the readings under their
-// quantity, nothing asked; the clock's columns keep their instants under
-// quantities of their own, never under a quantity of numbers (a document
-// whose first quantity is no time gets none of them in it); the document
-// opened from a .csv or a .txt. Into an empty program the merge reads the
-// table as the opening does.
+// seconds, milliseconds, minutes or hours (named t, or its first quantity
+// in a unit of time), through every way in: the clock's seconds from the
+// page's first row land in that time converted to its unit, the readings
+// under their quantity, nothing asked; the clock's columns keep their
+// instants under quantities of their own, never under a quantity of
+// numbers (a document whose first quantity is no time gets none of them
+// in it); the document opened from a .csv or a .txt. Into an empty
+// program the merge reads the table as the opening does.
 TEST_F(TablesHorloge, HorlogeDansLeTempsDuDocument) {
   struct Tdocument {
     const char* nom;  // "": no document
@@ -426,7 +425,8 @@ TEST_F(TablesHorloge, HorlogeDansLeTempsDuDocument) {
     double facteur;   // seconds to the unit; 0: no time
   };
   const Tdocument documents[] = {{"", "", 0},           {"t", "s", 1},          {"t", "min", 1 / 60.0},
-                                 {"t", "h", 1 / 3600.0}, {"temps", "min", 1 / 60.0}, {"V", "mL", 0}};
+                                 {"t", "h", 1 / 3600.0}, {"t", "ms", 1000},           {"temps", "min", 1 / 60.0},
+                                 {"V", "mL", 0}};
   int fautes = 0;
   for (unsigned graine = 1; graine <= 8; ++graine)
     for (const Tforme forme : formes)
