@@ -103,7 +103,7 @@ bool TFormDDE::AjouteFichierTableur(const std::string& NomFichier) {
   return resultat;
 }
 
-void TFormDDE::AssocieColonnes(int& nbCol) {
+void TFormDDE::AssocieColonnes(int& nbCol, int premiere) {
   NbreVariabAlire = NbreVariabExp + NbreVariabTexte;
   nbCol = 0;
   DecodeVariab.fill(GrandeurInconnue);
@@ -111,7 +111,15 @@ void TFormDDE::AssocieColonnes(int& nbCol) {
   std::vector<std::string> noms(noms_.begin(), noms_.begin() + static_cast<std::ptrdiff_t>(n)), titres(n);
   for (std::size_t c = 0; c < n; ++c)
     titres[c] = c < unites_.size() && !unites_[c].empty() ? noms[c] + " (" + unites_[c] + ")" : noms[c];
-  const std::vector<TcolonneFusion> place = PlaceColonnesFusion(noms, titres, placees_);
+  std::vector<TgenreValeur> genres;
+  if (premiere >= 0 && premiere < static_cast<int>(donnees.size())) {
+    const std::string_view l = donnees[static_cast<std::size_t>(premiere)];
+    const char sep = avecTab == sBlanc && separateurDonnees_ != ';'
+                         ? ' '
+                         : SeparateurDeLigne(l, avecTab == sTab ? '\t' : separateurCSV, colonnesTableau_);
+    genres = GenresDesCellules(l, sep, heuresAPart_);
+  }
+  const std::vector<TcolonneFusion> place = PlaceColonnesFusion(noms, titres, placees_, genres);
   std::copy(noms.begin(), noms.end(), noms_.begin());
   placeFusion_ = place;
   for (std::size_t c = 0; c < n; ++c) {
@@ -213,7 +221,8 @@ int homonymeLu(const std::string& nom, const Libre& libre) {
 
 std::vector<TcolonneFusion> PlaceColonnesFusion(std::vector<std::string>& noms,
                                                 const std::vector<std::string>& titres,
-                                                std::vector<TcolonnePlacee>& placees) {
+                                                std::vector<TcolonnePlacee>& placees,
+                                                const std::vector<TgenreValeur>& genres) {
   placees.clear();
   const std::size_t n = noms.size();
   // A repeated name (a spreadsheet that copied a column) as the open names it.
@@ -246,6 +255,27 @@ std::vector<TcolonneFusion> PlaceColonnesFusion(std::vector<std::string>& noms,
       }
     }
   }
+  // The table's clock fills the document's time; its columns go under
+  // quantities of their kind.
+  bool avecHeure = false;
+  for (std::size_t c = 0; c < n && c < genres.size(); ++c) {
+    r[c].genre = genres[c];
+    avecHeure = avecHeure || genres[c] == TgenreValeur::heure || genres[c] == TgenreValeur::dateHeure;
+  }
+  if (const int temps = std::any_of(genres.begin(), genres.end(), GenreHorloge) ? TempsPourLHorloge(avecHeure)
+                                                                                 : GrandeurInconnue;
+      temps != GrandeurInconnue && !prise[static_cast<std::size_t>(temps)])
+    prise[static_cast<std::size_t>(temps)] = true;
+  for (std::size_t c = 0; c < n; ++c) {
+    if (r[c].grandeur != GrandeurInconnue || !GenreHorloge(r[c].genre)) continue;
+    const TnombreFormat format = r[c].genre == TgenreValeur::date    ? fDate
+                                 : r[c].genre == TgenreValeur::heure ? fTime
+                                                                     : fDateTime;
+    for (int q = 0; q < NbreGrandeurs && r[c].grandeur == GrandeurInconnue; ++q)
+      if (libre(q) && grandeurs[static_cast<std::size_t>(q)]->FormatU == format) r[c].grandeur = q;
+    if (r[c].grandeur == GrandeurInconnue) r[c].nouvelle = true;
+    else prise[static_cast<std::size_t>(r[c].grandeur)] = true;
+  }
   // The uncertainties of the quantities named.
   for (std::size_t c = 0; c < n; ++c) {
     const std::string& nom = noms[c];
@@ -262,7 +292,7 @@ std::vector<TcolonneFusion> PlaceColonnesFusion(std::vector<std::string>& noms,
     }
   int suivante = 0;
   for (std::size_t c = 0; c < n; ++c) {
-    if (r[c].grandeur != GrandeurInconnue) continue;
+    if (r[c].grandeur != GrandeurInconnue || r[c].nouvelle) continue;
     while (suivante < NbreVariabExp && !libre(indexVariabExp[static_cast<std::size_t>(suivante)])) ++suivante;
     if (suivante < NbreVariabExp) {
       const int q = indexVariabExp[static_cast<std::size_t>(suivante)];
@@ -276,6 +306,21 @@ std::vector<TcolonneFusion> PlaceColonnesFusion(std::vector<std::string>& noms,
     }
   }
   return r;
+}
+
+int ColonnesEnPlusDeLHorloge(const std::vector<TcolonneFusion>& place) {
+  int nouvelles = 0;
+  bool horloge = false, avecHeure = false;
+  for (const TcolonneFusion& c : place) {
+    horloge = horloge || GenreHorloge(c.genre);
+    avecHeure = avecHeure || c.genre == TgenreValeur::heure || c.genre == TgenreValeur::dateHeure;
+    nouvelles += GenreHorloge(c.genre) && c.nouvelle;
+  }
+  const int temps = horloge ? TempsPourLHorloge(avecHeure) : GrandeurInconnue;
+  const bool rempli = temps != GrandeurInconnue && std::none_of(place.begin(), place.end(), [temps](const TcolonneFusion& c) {
+                        return c.grandeur == temps;
+                      });
+  return nouvelles - (rempli ? 1 : 0);
 }
 
 void ConvertitColonnesFusion(Tpage& p, const std::vector<TcolonneFusion>& place) {
@@ -423,8 +468,10 @@ int TFormDDE::ajoutePagesDonnees() {
     DecodeEntete(l, noms_, unites_, false);
     // Cells of the first row beyond the names: columns without a name,
     // kept all the same.
+    int premiere = -1;
     for (int j = i + 1; j < taille && j < i + 5; ++j)
       if (LigneDeValeurs(donnees[static_cast<std::size_t>(j)])) {
+        premiere = j;
         noteNomsEntete(noms_.size(), j);
         const int colonnes = std::min(ColonnesDesLignes(j), TailleCarteColonnes);
         if (avecTab != sBlanc || blancsSeparent_)
@@ -449,13 +496,15 @@ int TFormDDE::ajoutePagesDonnees() {
     if (colonnesParNom) {
       if (!ColonnesParNom(nbCol)) return 2;
     } else {
-      AssocieColonnes(nbCol);
+      AssocieColonnes(nbCol, premiere);
     }
     r = 1;
     // By name, the question is about the quantities a page would add.
-    // The t of a clock is filled by the clock's columns.
-    const int attendues = NbreVariabAlire - (HorlogeDansColonnes(noms_) ? 1 : 0);
-    bool demande = nbCol != attendues && !questionPosee;
+    // The t of a clock is filled by the clock's columns, which are its
+    // own. Nothing to match in a document without quantities.
+    const int attendues = NbreVariabAlire + (colonnesParNom ? -(HorlogeDansColonnes(noms_) ? 1 : 0)
+                                                            : ColonnesEnPlusDeLHorloge(placeFusion_));
+    bool demande = nbCol != attendues && !questionPosee && NbreVariabAlire > 0;
     if (colonnesParNom && demande) {
       demande = false;
       for (std::size_t c = 0; c < noms_.size() && c < TailleCarteColonnes; ++c)
@@ -515,7 +564,7 @@ int TFormDDE::ajoutePagesDonnees() {
     unites_.assign(noms_.size(), std::string());
     placees_.clear();
     colonneCreee_.fill(false);
-    AssocieColonnes(nbCol);
+    AssocieColonnes(nbCol, i);
     for (std::size_t c = 0; c < noms_.size(); ++c)
       if (colonneCreee_[c] && (DecodeVariab[c] = NouvelleColonneFusion({}, {})) == GrandeurInconnue) {
         erreurLecture = messageFormatFichierIncorrect;
@@ -534,8 +583,13 @@ int TFormDDE::ajoutePagesDonnees() {
   if (!colonnesParNom) ConvertitColonnesFusion(p, placeFusion_);
   // Merged into an empty document, the table is read as opened: its clock
   // gives t.
-  if (NbrePages == 1) TempsDeLHorloge();
-  else TempsDeLHorlogeFusion(p);
+  if (NbrePages == 1) {
+    TempsDeLHorloge();
+  } else {
+    const int temps = TempsPourLHorloge(true);
+    TempsDeLHorlogeFusion(p, temps != GrandeurInconnue && std::find(DecodeVariab.begin(), DecodeVariab.end(), temps) !=
+                                                              DecodeVariab.end());
+  }
   if (p.nmes() == 0) {
     SupprimePage(pageCourante, false);
     erreurLecture = messageSansTableau;

@@ -368,6 +368,35 @@ bool LigneHorlogeEntreBlancs(std::string_view l) {
   }
 }
 
+std::vector<TgenreValeur> GenresDesCellules(std::string_view l, char sep, bool heuresAPart) {
+  std::vector<TgenreValeur> r;
+  double v;
+  if (sep == ' ') {
+    for (std::size_t debut = 0;;) {
+      std::string_view cellule;
+      debut = CelluleEntreBlancs(l, debut, cellule, heuresAPart);
+      if (cellule.empty()) return r;
+      r.push_back(LitCelluleTableau(cellule, v));
+    }
+  }
+  std::string tampon;
+  for (std::size_t debut = 0; debut <= l.size();) {
+    std::string_view champ;
+    const std::size_t fin = ChampSuivant(l, sep, debut, champ, tampon);
+    r.push_back(LitCelluleTableau(champ, v));
+    debut = fin + 1;
+  }
+  return r;
+}
+
+bool LigneAvecHorloge(std::string_view l) {
+  if (!LigneDeValeurs(l)) return false;
+  const char sep = SeparateurHorsGuillemets(l);
+  const std::vector<TgenreValeur> g = GenresDesCellules(l, sep ? sep : ' ');
+  return std::none_of(g.begin(), g.end(), [](TgenreValeur x) { return x == TgenreValeur::texte; }) &&
+         std::any_of(g.begin(), g.end(), GenreHorloge);
+}
+
 bool PointDecimal(std::string_view l) {
   if (l.find('.') == std::string_view::npos) return false;
   for (std::size_t debut = 0;;) {

@@ -53,6 +53,20 @@ std::size_t CelluleEntreBlancs(std::string_view ligne, std::size_t debut, std::s
 // ("2026-12-17 23:59:00 25,0", "12/17/2026 11:59:58 PM 25.0"). The reader
 // of such tables reads it, whichever way it came in (a .csv too).
 bool LigneHorlogeEntreBlancs(std::string_view ligne);
+// The kinds of a row's cells (LitCelluleTableau), cut as every reader
+// cuts them: at sep (';', tab or ','; a field in double quotes as
+// ChampSuivant reads it), or between blanks when sep is ' '
+// (CelluleEntreBlancs, a date with its time one cell unless heuresAPart).
+std::vector<TgenreValeur> GenresDesCellules(std::string_view ligne, char sep, bool heuresAPart = false);
+// A kind of a clock: a date, a time of day or a date with time.
+inline bool GenreHorloge(TgenreValeur g) {
+  return g == TgenreValeur::date || g == TgenreValeur::heure || g == TgenreValeur::dateHeure;
+}
+// A row of values alone (cells without a value aside), a date or a time
+// among them, cut at the separator it holds, else between blanks: a
+// logger's row ("2026-12-17 23:59:00;25,0"; not a label beside a date,
+// "Date,01/01/2024").
+bool LigneAvecHorloge(std::string_view ligne);
 // A decimal point in a line: a '.' outside its dates and times (not the
 // milliseconds of "7:34:48.250 PM", nor the marker "p.m.").
 bool PointDecimal(std::string_view ligne);

@@ -309,15 +309,28 @@ bool ConfirmeColonnesPlacees(const std::vector<TcolonnePlacee>& colonnes);
 // - a namesake whose title gives another unit, commensurable with its
 //   quantity's (L for mL), is converted into the quantity's unit (facteur);
 //   in a unit that is not, it is told in placees and the user asked.
+// - the table's clock (genres: the kinds of its first row's cells; a date,
+//   a time, a date with time) fills the document's time when no column is
+//   named so (TempsPourLHorloge, TempsDeLHorlogeFusion): no column goes
+//   under it. A clock column never goes under a quantity of numbers: under
+//   its namesake, else a quantity of the document of its kind that no
+//   column takes (the clock's text of a document opened from a logger's
+//   table), else one of its own; nothing asked.
 struct TcolonneFusion {
   int grandeur = GrandeurInconnue;
   bool incertitude = false;
   bool nouvelle = false;  // no quantity left: a new one of its name
   double facteur = 1;     // the column's values × facteur: in the quantity's unit
+  TgenreValeur genre = TgenreValeur::vide;  // its first row's cell: a clock's when a date or a time
 };
 std::vector<TcolonneFusion> PlaceColonnesFusion(std::vector<std::string>& noms,
                                                 const std::vector<std::string>& titres,
-                                                std::vector<TcolonnePlacee>& placees);
+                                                std::vector<TcolonnePlacee>& placees,
+                                                const std::vector<TgenreValeur>& genres = {});
+// Of the columns placed, how many more the page holds than the document's
+// quantities it fills, the clock counted: its columns made new, less the
+// document's time it fills (a page's columns that match the document).
+int ColonnesEnPlusDeLHorloge(const std::vector<TcolonneFusion>& place);
 // The columns of page p read under their placement: each converted into its
 // quantity's unit (TcolonneFusion::facteur).
 void ConvertitColonnesFusion(Tpage& p, const std::vector<TcolonneFusion>& place);
@@ -465,7 +478,9 @@ private:
   void LitConstantes(int& i);
   void DateEtHeure();
   void LitDonneesPage(int& i);
-  void AssocieColonnes(int& nbCol);
+  // The columns placed (PlaceColonnesFusion); premiere: the table's first
+  // row, whose cells tell the clock's columns.
+  void AssocieColonnes(int& nbCol, int premiere);
   // The columns by name (colonnesParNom); false (erreurLecture) when a name
   // is a quantity the document computes.
   bool ColonnesParNom(int& nbCol);

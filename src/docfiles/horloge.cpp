@@ -11,6 +11,7 @@
 #include "document/tables.h"
 #include "numeric/formatregional.h"
 #include "numeric/reels.h"
+#include "numeric/uniteker.h"
 
 namespace {
 
@@ -104,7 +105,39 @@ bool tempsDHorloge(int t) {
          grandeurs[static_cast<std::size_t>(t)]->fonct.expression == significationTempsHorloge;
 }
 
+// An experimental variable shown as numbers, in a unit of time (or in
+// none when sansUnite): seconds times the factor are in its unit.
+bool enUniteDeTemps(int q, bool sansUnite, double& facteur) {
+  if (!estVariable(q)) return false;
+  const Tgrandeur& g = *grandeurs[static_cast<std::size_t>(q)];
+  if (g.fonct.genreC != g_experimentale || estHorloge(g.FormatU)) return false;
+  if (g.nomUnite().empty()) {
+    facteur = 1;
+    return sansUnite;
+  }
+  // Seconds with a prefix (ms), or a minute, an hour, a day.
+  const TDimension seconde{0, 0, 1, 0, 0, 0, 0};
+  const TDimension& p = g.DimensionPart;
+  if (!g.Correct || g.Dimension != seconde || g.sansDim != tuVide || g.isCelsius || p[partTour] || p[partDegre] ||
+      p[partUA] || p[partAn] || p[partJour] < 0 || p[partHeure] < 0 || p[partMinute] < 0 ||
+      p[partJour] + p[partHeure] + p[partMinute] > 1)
+    return false;
+  const double secondes = p[partJour] ? 86400.0 : p[partHeure] ? 3600.0 : p[partMinute] ? 60.0 : 1.0;
+  facteur = 1 / (g.coeffSI * secondes);
+  return true;
+}
+
 }  // namespace
+
+int TempsPourLHorloge(bool avecHeure) {
+  const TcodeGrandeur t = IndexNom("t");
+  if (tempsDHorloge(t)) return t;
+  if (!avecHeure) return GrandeurInconnue;
+  double f;
+  if (enUniteDeTemps(t, true, f)) return t;
+  if (t == GrandeurInconnue && NbreVariabExp > 0 && enUniteDeTemps(indexVariabExp[0], false, f)) return indexVariabExp[0];
+  return GrandeurInconnue;
+}
 
 bool HorlogeDansColonnes(const std::vector<std::string>& noms) {
   if (!tempsDHorloge(IndexNom("t"))) return false;
@@ -158,30 +191,28 @@ bool TempsDeLHorloge() {
   return true;
 }
 
-void TempsDeLHorlogeFusion(Tpage& p) {
-  const TcodeGrandeur t = IndexNom("t");
-  if (!tempsDHorloge(t)) return;
+void TempsDeLHorlogeFusion(Tpage& p, bool tempsDuTableau) {
+  const TcodeGrandeur t = TempsPourLHorloge(true);
+  if (t == GrandeurInconnue || tempsDuTableau) return;
   for (int j = 0; j < p.nmes(); ++j)
-    if (std::isfinite(valeurDe(p, t, j))) return;  // the table's own t
-  // The clock's columns: the numbers of the date and time quantities; the
-  // values a merge wrote under the text quantity of the clock.
+    if (std::isfinite(valeurDe(p, t, j))) return;
+  // The clock's columns: the date and time quantities that hold values on
+  // the page (those a merge wrote under the text quantity of the clock
+  // too).
   Tparties h;
   std::vector<int> textes;
   for (int q = 0; q < NbreGrandeurs; ++q) {
     if (!estVariable(q) || q == t) continue;
     const Tgrandeur& g = *grandeurs[static_cast<std::size_t>(q)];
-    if (!estHorloge(g.FormatU)) continue;
-    if (g.fonct.genreC == g_texte) {
-      bool valeurs = false;
-      for (int j = 0; j < p.nmes() && !valeurs; ++j) valeurs = std::isfinite(valeurDe(p, q, j));
-      if (!valeurs) continue;
-      textes.push_back(q);
-    } else if (g.fonct.genreC != g_experimentale) {
-      continue;
-    }
+    if (!estHorloge(g.FormatU) || (g.fonct.genreC != g_texte && g.fonct.genreC != g_experimentale)) continue;
+    bool valeurs = false;
+    for (int j = 0; j < p.nmes() && !valeurs; ++j) valeurs = std::isfinite(valeurDe(p, q, j));
+    if (!valeurs) continue;
+    if (g.fonct.genreC == g_texte) textes.push_back(q);
     h.note(q, g.FormatU);
   }
   if (h.date < 0 && !h.avecHeure()) return;
+  if (TempsPourLHorloge(h.avecHeure()) != t) return;
   const std::vector<Tinstant> inst = instants(p, h);
   for (const int q : textes) {
     const TnombreFormat genre = grandeurs[static_cast<std::size_t>(q)]->FormatU;
@@ -192,4 +223,8 @@ void TempsDeLHorlogeFusion(Tpage& p) {
     }
   }
   ecritTemps(p, t, inst);
+  // In the unit of the document's time (minutes, hours).
+  double facteur = 1;
+  if (enUniteDeTemps(t, true, facteur) && facteur != 1)
+    for (std::size_t j = 0; j < inst.size(); ++j) p.ValeurVar[static_cast<std::size_t>(t)][j] *= facteur;
 }

@@ -19,11 +19,20 @@ inline constexpr const char* significationTempsHorloge = "dur\u00E9e depuis la p
 // already has another t, or no time of day. True when t was made.
 bool TempsDeLHorloge();
 
-// The page just merged into a document whose t was made so: when the page
-// holds no t of its own, its clock columns (those of the document's date,
-// time and date-time quantities, the text one included) give t as at the
-// opening, and the text quantity its texts.
-void TempsDeLHorlogeFusion(Tpage& p);
+// The page just merged into a document that has a time (TempsPourLHorloge):
+// when no column of the table went under it (tempsDuTableau false), its clock columns (those of the
+// document's date, time and date-time quantities that hold values on the
+// page, the text one included) give it as at the opening, in seconds from
+// the page's first row converted to its unit, and the text quantity its
+// texts.
+void TempsDeLHorlogeFusion(Tpage& p, bool tempsDuTableau);
+
+// The document's time that a merged table's clock fills when no column
+// goes under it: a t made by a clock; with a time of day in the clock
+// (avecHeure) also a t in a unit of time or in none, else the first
+// experimental variable in a unit of time ("temps (min)"). GrandeurInconnue
+// when there is none.
+int TempsPourLHorloge(bool avecHeure);
 
 // The document's t was made by a clock, the merged table's column names
 // (noms) hold none named t but the clock's text quantity: its t is filled

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "document/grandeur.h"
 #include "document/page.h"
@@ -725,8 +726,13 @@ bool ajoutPage(TlecteurCSV& L) {
       noms.emplace_back();
       titres.emplace_back();
     }
+  // The first row's cells tell the clock's columns.
+  std::vector<TgenreValeur> genres;
+  if (L.ligneDonnees)
+    genres.assign(L.genres.begin(),
+                  L.genres.begin() + std::min<std::ptrdiff_t>(L.nbreCellules, static_cast<std::ptrdiff_t>(L.genres.size())));
   std::vector<TcolonnePlacee> placees;
-  const std::vector<TcolonneFusion> place = PlaceColonnesFusion(noms, titres, placees);
+  const std::vector<TcolonneFusion> place = PlaceColonnesFusion(noms, titres, placees, genres);
   if (!ConfirmeColonnesPlacees(placees)) return false;
   for (std::size_t k = 0; k < place.size(); ++k) {
     int q = place[k].grandeur;
@@ -750,8 +756,13 @@ bool ajoutPage(TlecteurCSV& L) {
   if (p) ConvertitColonnesFusion(*p, place);
   // Merged into an empty document, the table is read as opened: its clock
   // gives t.
-  if (p && NbrePages == 1) TempsDeLHorloge();
-  else if (p) TempsDeLHorlogeFusion(*p);
+  if (p && NbrePages == 1) {
+    TempsDeLHorloge();
+  } else if (p) {
+    const int temps = TempsPourLHorloge(true);
+    TempsDeLHorlogeFusion(*p, temps != GrandeurInconnue &&
+                                  std::find(L.colonne.begin(), L.colonne.end(), temps) != L.colonne.end());
+  }
   return p && p->nmes() > 0;
 }
 
@@ -1000,12 +1011,19 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   return Tdisposition::generique;
 }
 
-// The first rows of the text are cells between blanks with a date or a
-// time (LigneHorlogeEntreBlancs), no line above them holding ';' or a tab.
-bool tableauHorlogeEntreBlancs(TlecteurCSV& L) {
+// A logger's table: the first rows of the text are cells between blanks
+// with a date or a time (LigneHorlogeEntreBlancs), no line above them
+// holding ';' or a tab; or the text has no heading and its first row holds
+// a date or a time between its separators (LigneAvecHorloge).
+bool tableauHorloge(TlecteurCSV& L) {
   std::string ligne;
-  bool r = false;
+  bool r = false, premiere = true;
   for (int n = 0; n < 16 && L.litLigneBrute(ligne); ++n) {
+    if (LigneVide(ligne)) continue;
+    if (std::exchange(premiere, false) && LigneAvecHorloge(ligne)) {
+      r = true;
+      break;
+    }
     if (ligne.find_first_of(";\t") != std::string::npos) break;
     if (LigneDeValeurs(ligne)) {
       r = LigneHorlogeEntreBlancs(ligne);
@@ -1026,8 +1044,10 @@ bool LitFichierCSV(const std::string& NomFichier, bool nouveau, bool isPasco) {
   if (!L.fichier.charge(NomFichier)) return false;
   // A quoted cell may hold line breaks: read by records.
   L.fichier.litParEnregistrements();
-  // A logger's table between blanks: read by the reader of such tables.
-  if (!isPasco && tableauHorlogeEntreBlancs(L)) {
+  // A logger's table between blanks or without a heading: read by the
+  // reader of such tables, which names its columns and makes t of its
+  // clock alike on every way in.
+  if (!isPasco && tableauHorloge(L)) {
     erreurLecture.clear();
     return nouveau ? FormDDE.ImporteFichierTableur(NomFichier) : FormDDE.AjouteFichierTableur(NomFichier);
   }

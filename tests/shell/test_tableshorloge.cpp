@@ -7,7 +7,8 @@
 // decimal mark, encoding, dates month/day first with a 12-hour clock and
 // milliseconds, dates written year first; cells between blanks as a
 // terminal program or a logger writes them ("2026-12-17 23:59:00 25,0"
-// under "Date Heure Température(°C)", or under no heading). Each way in gives t in seconds from the page's first row,
+// under "Date Heure Température(°C)"); no heading at all
+// ("2026-12-17 23:59:00;25,0"). Each way in gives t in seconds from the page's first row,
 // the clock kept as text, every reading under its quantity, no line of the
 // calculation sheet that cannot compile, and no question but the one of
 // dates that read as well day/month as month/day.
@@ -189,9 +190,10 @@ Tjournal journal(unsigned graine, Tforme forme) {
   std::mt19937 blancs(graine ^ 0x0B1Au);
   j.iso = !j.americain && std::uniform_int_distribution<int>(0, 2)(blancs) == 0;
   if (std::uniform_int_distribution<int>(0, 2)(blancs) == 0) j.separateur = ' ';
-  // Without a heading a date beside its time is one cell: the forme of a
-  // date with time.
-  j.sansEntete = j.separateur == ' ' && forme != Tforme::dateEtHeure && std::uniform_int_distribution<int>(0, 3)(blancs) == 0;
+  // Without a heading a date beside its time is one cell between blanks:
+  // the forme of a date with time. A headless table between separators
+  // too, as a logger or a script writes its rows.
+  j.sansEntete = forme != Tforme::dateEtHeure && std::uniform_int_distribution<int>(0, 3)(blancs) == 0;
   return j;
 }
 
@@ -205,11 +207,19 @@ bool lisibleEnTxt(const Tjournal& j, std::string_view extension) {
 
 const Tforme formes[] = {Tforme::dateEtHeure, Tforme::dateHeure, Tforme::heure};
 
+// The ways a table is merged: Fichier > Fusionner (the table's "Fusionner
+// un fichier" too), FILE|ADD, Coller page, CLIP|ADD.
+enum class Tvoie { fusionner, fileAdd, collerPage, clipAdd };
+
 class TablesHorloge : public ::testing::Test {
 protected:
   void SetUp() override {
-    aide::demarreSansFenetre();
     dossier = aide::dossierTest("horloge");
+    demarre();
+  }
+  // A program just started, nothing open.
+  void demarre() {
+    aide::demarreSansFenetre();
     FichierIniUtilisateur = chemin("Korvanel.ini");
     FichierIniGeneral = chemin("absent/Korvanel.ini");
     FixeNomsFichiersTemporaires();
@@ -269,6 +279,22 @@ protected:
     for (const std::string& l : fenetresDocument.valeurs->Memo()) EXPECT_NE(l.rfind("t=", 0), 0u) << l;
   }
 
+  // The table j (its file nom) merged by voie.
+  void fusionne(Tvoie voie, const std::string& nom, const Tjournal& j, const std::string& cas) {
+    switch (voie) {
+      case Tvoie::fusionner: commandes.AjouteFichiers({nom}); break;
+      case Tvoie::fileAdd: EXPECT_EQ(ExecuteMacro("FILE|ADD(" + nom + ")"), "OK") << cas; break;
+      case Tvoie::collerPage:
+        journalHooks().pressePapier = j.texte();
+        FormDDE.AjoutePressePapier();
+        break;
+      case Tvoie::clipAdd:
+        journalHooks().pressePapier = j.texte();
+        EXPECT_EQ(ExecuteMacro("CLIP|ADD"), "OK") << cas;
+        break;
+    }
+  }
+
   fs::path dossier;
   std::size_t questions = 0;
   TinterfaceFichiersMuette ui;
@@ -315,7 +341,6 @@ TEST_F(TablesHorloge, OuvertureDonneLeTempsDeLHorloge) {
 // first row, its clock text, its readings, under the same quantities,
 // nothing asked.
 TEST_F(TablesHorloge, FusionCommeALOuverture) {
-  enum class Tvoie { fusionner, fileAdd, collerPage, clipAdd };
   for (unsigned graine = 1; graine <= 12; ++graine)
     for (const Tforme forme : formes)
       for (const Tvoie voie : {Tvoie::fusionner, Tvoie::fileAdd, Tvoie::collerPage, Tvoie::clipAdd})
@@ -345,20 +370,7 @@ TEST_F(TablesHorloge, FusionCommeALOuverture) {
             const int grandeursAvant = NbreGrandeurs;
             const std::size_t avant = demandes();
             journalHooks().reponseConfirmation = second.americain;
-            switch (voie) {
-              case Tvoie::fusionner: commandes.AjouteFichiers({chemin(std::string("second") + extension2)}); break;
-              case Tvoie::fileAdd:
-                EXPECT_EQ(ExecuteMacro("FILE|ADD(" + chemin(std::string("second") + extension2) + ")"), "OK") << cas;
-                break;
-              case Tvoie::collerPage:
-                journalHooks().pressePapier = second.texte();
-                FormDDE.AjoutePressePapier();
-                break;
-              case Tvoie::clipAdd:
-                journalHooks().pressePapier = second.texte();
-                EXPECT_EQ(ExecuteMacro("CLIP|ADD"), "OK") << cas;
-                break;
-            }
+            fusionne(voie, chemin(std::string("second") + extension2), second, cas);
             EXPECT_EQ(demandes(), avant + second.datesDemandees())
                 << cas << " " << journalHooks().dernier(TJournalHooks::Genre::erreur);
             EXPECT_EQ(NbreGrandeurs, grandeursAvant) << cas;
@@ -395,4 +407,92 @@ TEST_F(TablesHorloge, TableAvecSonPropreTemps) {
   EXPECT_EQ(aide::Q("Date")->FormatU, fDate);
   EXPECT_EQ(aide::Q("Heure")->FormatU, fTime);
   for (const std::string& l : fenetresDocument.valeurs->Memo()) EXPECT_NE(l.rfind("t=", 0), 0u) << l;
+}
+
+// A logger's table merged into a document that has a time of its own, in
+// seconds, milliseconds, minutes or hours (named t, or its first quantity
+// in a unit of time), through every way in: the clock's seconds from the
+// page's first row land in that time converted to its unit, the readings
+// under their quantity, nothing asked; the clock's columns keep their
+// instants under quantities of their own, never under a quantity of
+// numbers (a document whose first quantity is no time gets none of them
+// in it); the document opened from a .csv or a .txt. Into an empty
+// program the merge reads the table as the opening does.
+TEST_F(TablesHorloge, HorlogeDansLeTempsDuDocument) {
+  struct Tdocument {
+    const char* nom;  // "": no document
+    const char* unite;
+    double facteur;   // seconds to the unit; 0: no time
+  };
+  const Tdocument documents[] = {{"", "", 0},           {"t", "s", 1},          {"t", "min", 1 / 60.0},
+                                 {"t", "h", 1 / 3600.0}, {"t", "ms", 1000},           {"temps", "min", 1 / 60.0},
+                                 {"V", "mL", 0}};
+  int fautes = 0;
+  for (unsigned graine = 1; graine <= 8; ++graine)
+    for (const Tforme forme : formes)
+      for (const Tdocument& d : documents)
+        for (const Tvoie voie : {Tvoie::fusionner, Tvoie::fileAdd, Tvoie::collerPage, Tvoie::clipAdd})
+          for (const char* extension : {".csv", ".txt"}) {
+            const bool colle = voie == Tvoie::collerPage || voie == Tvoie::clipAdd;
+            if (colle && std::string_view(extension) == ".txt") continue;
+            Tjournal j = journal(graine + 2000, forme);
+            if (colle && j.separateur != ' ') j.separateur = '\t';
+            // Without a heading the columns go by their place: none into a
+            // document whose first quantity is no time.
+            if (j.sansEntete && *d.nom && d.facteur == 0) continue;
+            if (!colle && !lisibleEnTxt(j, extension)) continue;
+            const std::string cas = "graine " + std::to_string(graine) + " forme " +
+                                    std::to_string(static_cast<int>(forme)) + " document " + d.nom + " (" + d.unite +
+                                    ") voie " + std::to_string(static_cast<int>(voie)) + extension + " sep '" +
+                                    j.separateur + "'" + (j.sansEntete ? " sans en-t\u00EAte" : "") +
+                                    (j.temperatureDAbord ? " temp\u00E9rature d'abord" : "");
+            RazCoeur();
+            demarre();
+            if (*d.nom) {
+              // Opened from a .csv or from a .txt.
+              const std::string document = chemin(graine % 2 ? "document.csv" : "document.txt");
+              aide::ecrit(document, std::string(d.nom) + " (" + d.unite +
+                                        ")\tTemp\u00E9rature (\u00B0C)\r\n0\t20,5\r\n1\t21,5\r\n");
+              ASSERT_TRUE(commandes.LitFichier(document, false)) << cas;
+            }
+            const std::string nom = chemin(std::string("journal") + extension);
+            aide::ecrit(nom, j.octets());
+            const std::size_t avant = demandes();
+            journalHooks().reponseConfirmation = j.americain;
+            fusionne(voie, nom, j, cas);
+            // A table that fills none of a document's first quantity may be
+            // asked about (the page's columns do not match the document's).
+            if (!*d.nom || d.facteur != 0) {
+              EXPECT_EQ(demandes(), avant + j.datesDemandees())
+                  << cas << " " << journalHooks().dernier(TJournalHooks::Genre::confirmation);
+            }
+            if (!*d.nom) {
+              verifiePage(1, j, cas);
+            } else {
+              SCOPED_TRACE(cas + "\n" + j.texte().substr(0, 200));
+              ASSERT_EQ(NbrePages, 2);
+              const Tpage& p = *pages[2];
+              ASSERT_EQ(p.nmes(), j.lignes);
+              const TcodeGrandeur temps = IndexNom(d.nom), temperature = IndexNom("Temperature");
+              ASSERT_NE(temps, GrandeurInconnue);
+              ASSERT_NE(temperature, GrandeurInconnue);
+              // The document's own quantities as they were.
+              EXPECT_EQ(grandeurs[temps]->nomUnite(), d.unite);
+              EXPECT_EQ(grandeurs[temps]->FormatU, fDefaut);
+              EXPECT_EQ(grandeurs[temperature]->FormatU, fDefaut);
+              EXPECT_EQ(pages[1]->ValeurVar[temps][1], 1.0);
+              for (int r = 0; r < j.lignes; ++r) {
+                const auto k = static_cast<std::size_t>(r);
+                const double lu = k < p.ValeurVar[temps].size() ? p.ValeurVar[temps][k] : std::nan("");
+                if (d.facteur == 0) {
+                  EXPECT_TRUE(std::isnan(lu)) << r << " : " << lu;
+                } else {
+                  EXPECT_NEAR(lu, j.temps(r) * d.facteur, 1e-6) << r;
+                }
+                EXPECT_EQ(p.ValeurVar[temperature][k], j.dixiemes[k] / 10.0) << r;
+                if (HasFailure()) break;
+              }
+            }
+            if (HasFailure() && ++fautes > 10) return;
+          }
 }
