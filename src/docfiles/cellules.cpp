@@ -957,7 +957,7 @@ std::string uniteDuMot(std::string_view u) {
   static const struct {
     std::string_view mot, unite;
   } mots[] = {{"Second", "s"}, {"second", "s"},  {"Volt", "V"},       {"Volts", "V"},     {"Volt\u00B2", "V2"},
-              {"Ampere", "A"}, {"Amperes", "A"}, {"Ampere\u00B2", "A2"}, {"degrees", "\u00B0"}, {"deg", "\u00B0"},
+              {"Ampere", "A"}, {"Amperes", "A"}, {"Ampere\u00B2", "A2"}, {"degrees", "\u00B0"}, {"deg", "\u00B0"}, {"degC", "\u00B0C"},
               {"undefined", ""}, {"au", "ua"},    {"au/d", "ua/j"},    {"n", "N"}};
   std::string unite(u);
   for (const auto& m : mots)

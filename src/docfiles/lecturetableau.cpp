@@ -660,7 +660,6 @@ void TFormDDE::DecodeEntete(std::string_view ligne, std::vector<std::string>& no
     std::string nom, unite;
     LitTitreColonne(champs[c], nom, unite);
     nom = nomDuTitre(nom);
-    SupprimeBlancs(unite);
     if (avecTab == sTab && nom == "Magnum") nom = "x";
     if (nom.empty() && nomsParDefaut) nom = "x" + std::to_string(c);
     noms.push_back(nom);

@@ -1452,4 +1452,61 @@ TEST_F(TableauxGeneresEssai, ColonneDuTempsDUnEnregistreur) {
         if (!*document || fusion(e)) essaiHorloge(texte, document, e);
 }
 
+// Units written in letters or ASCII in a heading ("R (kohm)", "C (uF)",
+// "a (m s^-2)"): each reads as the unit it names, with its factor to SI and
+// its symbol; never another unit. Every case by File > Open of a .csv, and
+// one table of them by every entry.
+TEST_F(TableauxGeneresEssai, UnitesEcritesEnLettresLuesCommeElles) {
+  const struct {
+    const char* ecrite;
+    const char* montree;  // the unit shown, as typed in symbols
+    double coeffSI;
+  } cas[] = {
+      {"ohm", "\u03A9", 1},          {"kohm", "k\u03A9", 1e3},         {"Mohm", "M\u03A9", 1e6},
+      {"mohm", "m\u03A9", 1e-3},     {"uF", "\u00B5F", 1e-6},          {"uA", "\u00B5A", 1e-6},
+      {"umol/L", "\u00B5mol/L", 1e-3}, {"ug", "\u00B5g", 1e-9},        {"degC", "\u00B0C", 1},
+      {"deg", "\u00B0", 1},          {"m/s2", "m/s\u00B2", 1},        {"m.s-2", "m.s\u207B\u00B2", 1},
+      {"m s^-2", "m.s\u207B\u00B2", 1}, {"m s-2", "m.s\u207B\u00B2", 1}, {"kg m^-3", "kg.m\u207B\u00B3", 1},
+  };
+  const auto memeUnite = [](const Tunite& lue, const std::string& montree, double coeffSI) {
+    Tunite attendue;
+    attendue.setNomUnite(montree);
+    std::string r;
+    if (!lue.Correct) r += " non lue";
+    if (lue.nomUnite() != attendue.nomUnite()) r += " montrée « " + lue.nomUnite() + " » au lieu de « " + attendue.nomUnite() + " »";
+    if (!egaux(lue.coeffSI, coeffSI)) r += " facteur " + std::to_string(lue.coeffSI);
+    if (lue.Dimension != attendue.Dimension || lue.sansDim != attendue.sansDim || lue.isCelsius != attendue.isCelsius)
+      r += " dimension autre";
+    return r;
+  };
+  for (const auto& c : cas) {
+    programmeVide();
+    Ttableau t;
+    t.texte = t.octets = std::string("y (") + c.ecrite + ");n\r\n1,5;1\r\n2,5;2\r\n";
+    ASSERT_TRUE(passe(t, Tentree::ouvreCsv)) << c.ecrite << journalHooks().dernier(TJournalHooks::Genre::erreur);
+    const int q = IndexNom("y");
+    ASSERT_NE(q, GrandeurInconnue) << c.ecrite;
+    EXPECT_EQ(memeUnite(*grandeurs[q], c.montree, c.coeffSI), "") << c.ecrite;
+  }
+  // A table of them by every entry, the same reading.
+  const char* texte = "R (kohm);C (uF);a (m s^-2);T (degC)\r\n1,5;2;9,8;20\r\n2,5;4;9,7;21\r\n";
+  const struct {
+    const char* nom;
+    const char* montree;
+    double coeffSI;
+  } colonnes[] = {{"R", "k\u03A9", 1e3}, {"C", "\u00B5F", 1e-6}, {"a", "m.s\u207B\u00B2", 1}, {"T", "\u00B0C", 1}};
+  for (const Tentree e : toutes) {
+    programmeVide();
+    Ttableau t;
+    t.texte = t.octets = texte;
+    ASSERT_TRUE(passe(t, e)) << nomEntree(e) << journalHooks().dernier(TJournalHooks::Genre::erreur);
+    EXPECT_TRUE(questions.empty()) << nomEntree(e);
+    for (const auto& c : colonnes) {
+      const int q = IndexNom(c.nom);
+      ASSERT_NE(q, GrandeurInconnue) << nomEntree(e) << " : " << c.nom;
+      EXPECT_EQ(memeUnite(*grandeurs[q], c.montree, c.coeffSI), "") << nomEntree(e) << " : " << c.nom;
+    }
+  }
+}
+
 }  // namespace
