@@ -427,7 +427,7 @@ int TFormDDE::ajoutePagesDonnees() {
       if (LigneDeValeurs(donnees[static_cast<std::size_t>(j)])) {
         noteNomsEntete(noms_.size(), j);
         const int colonnes = std::min(ColonnesDesLignes(j), TailleCarteColonnes);
-        if (avecTab != sBlanc || blancsSeparent_)
+        if (avecTab != sBlanc || cellulesEntreBlancs())
           while (static_cast<int>(noms_.size()) < colonnes) {
             noms_.emplace_back();
             unites_.emplace_back();

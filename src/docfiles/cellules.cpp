@@ -889,6 +889,14 @@ void NomsEntreBlancs(std::string_view ligne, std::vector<std::string>& noms, std
   }
 }
 
+std::size_t SansMarqueCommentaire(char* texte, std::size_t taille) {
+  if (!LigneCommentaire(std::string_view(texte, taille))) return taille;
+  std::size_t k = 1;
+  while (k < taille && (texte[k] == ' ' || texte[k] == '\t')) ++k;
+  std::memmove(texte, texte + k, taille - k);
+  return taille - k;
+}
+
 std::size_t LigneLatex(char* texte, std::size_t taille) {
   const std::string_view l(texte, taille);
   std::size_t i = 0;
@@ -1047,6 +1055,14 @@ bool LigneDUnitesSousLesNoms(std::string_view noms, std::string_view unites) {
     if (!lue.Correct) return false;
   }
   return true;
+}
+
+bool NomsDesCellulesEntreBlancs(std::string_view noms, std::string_view rangee) {
+  std::vector<std::string> n, u;
+  NomsEntreBlancs(noms, n, u, 64);
+  std::vector<std::string_view> cellules;
+  DecoupeEntreBlancs(rangee, cellules);
+  return n.size() <= 1 || (n.size() <= cellules.size() && n.size() + 1 >= cellules.size());
 }
 
 bool CelluleDeLHorloge(std::string_view cellule) {

@@ -735,9 +735,10 @@ TEST_F(FormesDesDefauts, TableauxLaTeX) {
 // numpy's savetxt ("# t (s) x (m)" or "# t x" or no heading, over
 // "0.000000000000000000e+00 1.250000000000000000e+00"), by every entry
 // into an empty program and a document, the .csv ones too: the names
-// after '#', the numbers between blanks.
+// after '#' (or '%'), the numbers between blanks; a header of several
+// lines (a title, the names, their units: "# t x" / "# s m").
 TEST_F(FormesDesDefauts, TableauxDeNumpy) {
-  for (const int entete : {0, 2})
+  for (const int entete : {0, 1, 2})
     for (const int sansUnites : {0, 1}) {
       generateur::Tforme f;
       f.numpy = 1;
@@ -1450,6 +1451,70 @@ TEST_F(TableauxGeneresEssai, ColonneDuTempsDUnEnregistreur) {
     for (const char* document : documents)
       for (const Tentree e : toutes)
         if (!*document || fusion(e)) essaiHorloge(texte, document, e);
+}
+
+// A heading in comment lines over numbers between blanks, as numpy's
+// savetxt writes a header of several lines ("# Mesures du 17/12" / "# t x"
+// / "# s m"), or with comments="%": the names from the line that names
+// the columns, the units from the line under it, the other lines the
+// page's title; by every entry, into an empty program and into a document
+// holding t and x. Never a column shifted, nor named by a title's word.
+TEST_F(TableauxGeneresEssai, EnteteEnCommentaireSurPlusieursLignes) {
+  const double nan = std::nan("");
+  const std::vector<double> t = {0, 0.5, 1}, x = {1.25, -0.25, nan};
+  const std::string rangees = "0.000000000000000000e+00 1.250000000000000000e+00\n"
+                              "5.000000000000000000e-01 -2.500000000000000000e-01\n"
+                              "1.000000000000000000e+00 nan\n";
+  const struct {
+    std::string texte;
+    std::vector<std::vector<double>> colonnes;
+    std::vector<std::string> noms, unites;  // "" : a column without a name
+    std::string titre;
+  } cas[] = {
+      {"# Mesures du 17/12\n# t x\n# s m\n" + rangees, {t, x}, {"t", "x"}, {"s", "m"}, "Mesures du 17/12"},
+      {"% Mesures du 17/12\n% t x\n% s m\n" + rangees, {t, x}, {"t", "x"}, {"s", "m"}, "Mesures du 17/12"},
+      {"# Mesures du 17/12\n# t (s) x (m)\n" + rangees, {t, x}, {"t", "x"}, {"s", "m"}, "Mesures du 17/12"},
+      {"# Chute libre\n# Mesures du 17/12\n# t x\n" + rangees, {t, x}, {"t", "x"}, {"", ""}, "Mesures du 17/12"},
+      {"# t x\n# s m\n" + rangees, {t, x}, {"t", "x"}, {"s", "m"}, ""},
+      {"% t (s) x (m)\n" + rangees, {t, x}, {"t", "x"}, {"s", "m"}, ""},
+  };
+  // Each entry on its own: a failure stops that one only.
+  const auto essaiEntete = [&](const auto& c, bool dansDocument, Tentree e) {
+    programmeVide();
+    if (dansDocument) {
+      aide::ecrit(chemin("document.txt"), "t (s)\tx (m)\n7\t7\n8\t8\n");
+      ASSERT_TRUE(commandes.LitFichier(chemin("document.txt"), false));
+    }
+    questions.clear();
+    Ttableau tableau;
+    tableau.texte = tableau.octets = c.texte;
+    const std::string quoi = std::string(nomEntree(e)) + (dansDocument ? " dans un document : " : " : ") + c.texte;
+    ASSERT_TRUE(passe(tableau, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+    EXPECT_TRUE(questions.empty()) << quoi << (questions.empty() ? "" : questions[0]);
+    const Tpage& page = *pages[NbrePages];
+    ASSERT_EQ(page.nmes(), 3) << quoi;
+    if (!dansDocument) {
+      EXPECT_EQ(NbreVariabExp, static_cast<int>(c.colonnes.size())) << quoi;
+    }
+    std::vector<int> recues;
+    for (std::size_t k = 0; k < c.colonnes.size(); ++k) {
+      const int q = grandeurDesValeurs(page, c.colonnes[k], recues);
+      ASSERT_NE(q, GrandeurInconnue) << quoi << " : colonne " << k + 1 << " perdue";
+      recues.push_back(q);
+      if (c.noms[k].empty()) continue;
+      EXPECT_EQ(grandeurs[q]->nom, c.noms[k]) << quoi;
+      if (!dansDocument) {
+        EXPECT_EQ(grandeurs[q]->nomUnite(), c.unites[k]) << quoi;
+      }
+    }
+    if (!c.titre.empty() && !fusion(e)) {
+      EXPECT_NE(page.CommentaireP.find(c.titre), std::string::npos) << quoi << " : titre « " << page.CommentaireP << " »";
+    }
+  };
+  for (const auto& c : cas)
+    for (const bool dansDocument : {false, true})
+      for (const Tentree e : toutes)
+        if (!dansDocument || fusion(e)) essaiEntete(c, dansDocument, e);
 }
 
 // Units written in letters or ASCII in a heading ("R (kohm)", "C (uF)",
