@@ -1065,6 +1065,15 @@ bool NomsDesCellulesEntreBlancs(std::string_view noms, std::string_view rangee) 
   return n.size() <= 1 || (n.size() <= cellules.size() && n.size() + 1 >= cellules.size());
 }
 
+bool PremiereColonneSansNom(std::string_view noms, std::string_view rangee) {
+  if (noms.empty() || noms[0] != ' ') return false;
+  std::vector<std::string> n, u;
+  NomsEntreBlancs(noms, n, u, 64);
+  std::vector<std::string_view> cellules;
+  DecoupeEntreBlancs(rangee, cellules);
+  return !n.empty() && n.size() + 1 == cellules.size();
+}
+
 bool CelluleDeLHorloge(std::string_view cellule) {
   return cellule.find("_Time") != std::string_view::npos && cellule.find('1') != std::string_view::npos;
 }

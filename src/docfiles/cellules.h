@@ -267,6 +267,11 @@ bool LigneDUnitesSousLesNoms(std::string_view noms, std::string_view unites);
 // cells, or one fewer (the last left without a name). Else it is a title
 // over the table ("Mesures du 26 mai" over 29 numbers).
 bool NomsDesCellulesEntreBlancs(std::string_view noms, std::string_view rangee);
+// A heading between blanks whose first cell is empty, as a data frame
+// written with its index writes it (" t x", " \"t (s)\" \"x (m)\"" over "0
+// 0.0 1.25"): the line begins with a blank and names one column fewer than
+// the row has cells. The first column is the one without a name.
+bool PremiereColonneSansNom(std::string_view noms, std::string_view rangee);
 // A units row's cell that marks a logger's clock column ("_Time_1"): the
 // column is t, in seconds.
 bool CelluleDeLHorloge(std::string_view cellule);

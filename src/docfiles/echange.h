@@ -427,6 +427,9 @@ private:
   // (TlignesMilliers): every blank separates two cells, the cells beyond
   // the names are columns of their own.
   bool blancsSeparent_ = false;
+  // The heading being read leaves its first column without a name
+  // (PremiereColonneSansNom).
+  bool premiereSansNom_ = false;
   // The rows' cells stand between blanks (no separator, more than one
   // column): the cells beyond the names are columns of their own, the
   // lines above the names titles.

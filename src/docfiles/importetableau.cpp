@@ -976,7 +976,17 @@ bool TFormDDE::LitEntete(int& i) {
       EnregistreAcquisition(l);
     } else {
       ++k;
-      if (k == 1) LitNoms(false, l);
+      if (k == 1) {
+        // A data frame's index first, without a name.
+        premiereSansNom_ = false;
+        for (int j = i + 1; cellulesEntreBlancs() && j < static_cast<int>(donnees.size()) && j < i + 5; ++j)
+          if (LigneDeValeurs(donnees[static_cast<std::size_t>(j)])) {
+            premiereSansNom_ = PremiereColonneSansNom(l, donnees[static_cast<std::size_t>(j)]);
+            break;
+          }
+        LitNoms(false, l);
+        premiereSansNom_ = false;
+      }
       else if (k == 2) LitUnites(false, l);
       else if (k == 3) LitSignifications(false, l);
     }

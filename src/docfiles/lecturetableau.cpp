@@ -678,6 +678,10 @@ void TFormDDE::LitNoms(bool constantes, std::string_view ligne) {
   int& nbrePrec = constantes ? NbrePrecConst : NbrePrecVariab;
   std::vector<std::string> noms, unites;
   DecodeEntete(ligne, noms, unites, true);
+  if (!constantes && premiereSansNom_) {
+    noms.insert(noms.begin(), "var1");
+    unites.insert(unites.begin(), std::string());
+  }
   if (!constantes) colonnesNommees_ = static_cast<int>(std::min<std::size_t>(noms.size(), TailleCarteColonnes));
   for (std::size_t c = 0; c < noms.size() && c < TailleCarteColonnes; ++c) {
     std::string nom = noms[c];

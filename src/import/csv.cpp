@@ -253,6 +253,10 @@ void TlecteurCSV::litLigne() {
     // each cell a title "name (unit)".
     std::vector<std::string> n, u;
     NomsEntreBlancs(ascii ? std::string(brute) : decode(brute), n, u, MaxColonnesCSV);
+    if (premiereSansNom) {
+      n.insert(n.begin(), std::string());
+      u.insert(u.begin(), std::string());
+    }
     cellules.resize(n.size());
     for (std::size_t k = 0; k < n.size(); ++k) cellules[k] = u[k].empty() ? n[k] : n[k] + " (" + u[k] + ")";
     ascii = true;
@@ -978,6 +982,16 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
     L.litLigneBrute(ligne);
   }
   L.avecEnTete = !LigneDeValeurs(ligne);
+  if (L.avecEnTete && L.blancsSeparent && !SeparateurHorsGuillemets(ligne)) {
+    // A data frame's index first, without a name: seen on the first row.
+    const std::size_t octet = L.fichier.decalage(), position = L.fichier.position();
+    for (std::string l; L.litLigneBrute(l);)
+      if (LigneDeValeurs(l)) {
+        L.premiereSansNom = PremiereColonneSansNom(ligne, l);
+        break;
+      }
+    L.fichier.repositionne(octet, position);
+  }
   // The next lines looked at in place (the marker is ASCII: the decoding
   // does not change it).
   for (int k = 0; k < 4 && !L.fichier.fin(); ++k) {

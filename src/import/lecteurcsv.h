@@ -59,6 +59,9 @@ struct TlecteurCSV {
   // them is cut at its blanks (a units row "° mS/cm"), no more read as
   // titles.
   bool nomsLus = false;
+  // The heading between blanks leaves its first column without a name (a
+  // data frame's index: PremiereColonneSansNom).
+  bool premiereSansNom = false;
   bool nouveau = true;
   bool resultat = false;
 

@@ -1455,13 +1455,15 @@ TEST_F(TableauxGeneresEssai, ColonneDuTempsDUnEnregistreur) {
 
 // A heading in comment lines over numbers between blanks, as numpy's
 // savetxt writes a header of several lines ("# Mesures du 17/12" / "# t x"
-// / "# s m"), or with comments="%": the names from the line that names
-// the columns, the units from the line under it, the other lines the
+// / "# s m"), or with comments="%", or a data frame written between blanks
+// with its index first (no name over it): the names from the line that
+// names the columns, the units from the line under it, the other lines the
 // page's title; by every entry, into an empty program and into a document
 // holding t and x. Never a column shifted, nor named by a title's word.
 TEST_F(TableauxGeneresEssai, EnteteEnCommentaireSurPlusieursLignes) {
   const double nan = std::nan("");
-  const std::vector<double> t = {0, 0.5, 1}, x = {1.25, -0.25, nan};
+  const std::vector<double> t = {0, 0.5, 1}, x = {1.25, -0.25, nan}, xp = {1.25, -0.25, 3.5}, index = {0, 1, 2};
+  const std::string pandas = "0 0.0 1.25\n1 0.5 -0.25\n2 1.0 3.5\n";
   const std::string rangees = "0.000000000000000000e+00 1.250000000000000000e+00\n"
                               "5.000000000000000000e-01 -2.500000000000000000e-01\n"
                               "1.000000000000000000e+00 nan\n";
@@ -1477,6 +1479,8 @@ TEST_F(TableauxGeneresEssai, EnteteEnCommentaireSurPlusieursLignes) {
       {"# Chute libre\n# Mesures du 17/12\n# t x\n" + rangees, {t, x}, {"t", "x"}, {"", ""}, "Mesures du 17/12"},
       {"# t x\n# s m\n" + rangees, {t, x}, {"t", "x"}, {"s", "m"}, ""},
       {"% t (s) x (m)\n" + rangees, {t, x}, {"t", "x"}, {"s", "m"}, ""},
+      {" t x\n" + pandas, {index, t, xp}, {"", "t", "x"}, {"", "", ""}, ""},
+      {" \"t (s)\" \"x (m)\"\n" + pandas, {index, t, xp}, {"", "t", "x"}, {"", "s", "m"}, ""},
   };
   // Each entry on its own: a failure stops that one only.
   const auto essaiEntete = [&](const auto& c, bool dansDocument, Tentree e) {
