@@ -472,9 +472,14 @@ int TFormDDE::ajoutePagesDonnees() {
     for (int j = i + 1; j < taille && j < i + 5; ++j)
       if (LigneDeValeurs(donnees[static_cast<std::size_t>(j)])) {
         premiere = j;
+        // A data frame's index first, without a name.
+        if (cellulesEntreBlancs() && PremiereColonneSansNom(l, donnees[static_cast<std::size_t>(j)])) {
+          noms_.insert(noms_.begin(), std::string());
+          unites_.insert(unites_.begin(), std::string());
+        }
         noteNomsEntete(noms_.size(), j);
         const int colonnes = std::min(ColonnesDesLignes(j), TailleCarteColonnes);
-        if (avecTab != sBlanc || blancsSeparent_)
+        if (avecTab != sBlanc || cellulesEntreBlancs())
           while (static_cast<int>(noms_.size()) < colonnes) {
             noms_.emplace_back();
             unites_.emplace_back();

@@ -918,6 +918,14 @@ void NomsEntreBlancs(std::string_view ligne, std::vector<std::string>& noms, std
   }
 }
 
+std::size_t SansMarqueCommentaire(char* texte, std::size_t taille) {
+  if (!LigneCommentaire(std::string_view(texte, taille))) return taille;
+  std::size_t k = 1;
+  while (k < taille && (texte[k] == ' ' || texte[k] == '\t')) ++k;
+  std::memmove(texte, texte + k, taille - k);
+  return taille - k;
+}
+
 std::size_t LigneLatex(char* texte, std::size_t taille) {
   const std::string_view l(texte, taille);
   std::size_t i = 0;
@@ -986,7 +994,7 @@ std::string uniteDuMot(std::string_view u) {
   static const struct {
     std::string_view mot, unite;
   } mots[] = {{"Second", "s"}, {"second", "s"},  {"Volt", "V"},       {"Volts", "V"},     {"Volt\u00B2", "V2"},
-              {"Ampere", "A"}, {"Amperes", "A"}, {"Ampere\u00B2", "A2"}, {"degrees", "\u00B0"}, {"deg", "\u00B0"},
+              {"Ampere", "A"}, {"Amperes", "A"}, {"Ampere\u00B2", "A2"}, {"degrees", "\u00B0"}, {"deg", "\u00B0"}, {"degC", "\u00B0C"},
               {"undefined", ""}, {"au", "ua"},    {"au/d", "ua/j"},    {"n", "N"}};
   std::string unite(u);
   for (const auto& m : mots)
@@ -1076,6 +1084,23 @@ bool LigneDUnitesSousLesNoms(std::string_view noms, std::string_view unites) {
     if (!lue.Correct) return false;
   }
   return true;
+}
+
+bool NomsDesCellulesEntreBlancs(std::string_view noms, std::string_view rangee) {
+  std::vector<std::string> n, u;
+  NomsEntreBlancs(noms, n, u, 64);
+  std::vector<std::string_view> cellules;
+  DecoupeEntreBlancs(rangee, cellules);
+  return n.size() <= 1 || (n.size() <= cellules.size() && n.size() + 1 >= cellules.size());
+}
+
+bool PremiereColonneSansNom(std::string_view noms, std::string_view rangee) {
+  if (noms.empty() || noms[0] != ' ') return false;
+  std::vector<std::string> n, u;
+  NomsEntreBlancs(noms, n, u, 64);
+  std::vector<std::string_view> cellules;
+  DecoupeEntreBlancs(rangee, cellules);
+  return !n.empty() && n.size() + 1 == cellules.size();
 }
 
 bool CelluleDeLHorloge(std::string_view cellule) {

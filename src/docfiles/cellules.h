@@ -242,6 +242,19 @@ inline bool PeutEtreLatex(std::string_view ligne) {
   return ligne.find('\\') != std::string_view::npos || ligne.find('&') != std::string_view::npos;
 }
 
+// A comment's line of a table's text, as numpy's savetxt writes its header
+// ("# Mesures du 17/12", "# t x", "# s m"; "% t x" with comments="%"): the
+// mark, first on the line, then a blank or a tab or nothing. Every text
+// reader of tables reads the line without the mark and the blanks after it
+// (where the lines are cut, as LigneLatex), its words then a title, the
+// names or the units as in any table. The line is rewritten in place; its
+// new size is returned.
+inline bool LigneCommentaire(std::string_view ligne) {
+  return !ligne.empty() && (ligne[0] == '#' || ligne[0] == '%') &&
+         (ligne.size() == 1 || ligne[1] == ' ' || ligne[1] == '\t');
+}
+std::size_t SansMarqueCommentaire(char* texte, std::size_t taille);
+
 // The name and unit of a column's title, read alike by every reader of
 // tables: "name (unit)", "name [unit]", "name en unit", "name in unit"
 // (the unit one word, at the end or before a comment in brackets: "y en mV
@@ -263,6 +276,16 @@ void DecoupeEntreBlancs(std::string_view ligne, std::vector<std::string_view>& m
 // or one name over such rows), a line of as many units ("s m", "(s)"):
 // its units row, neither a title over the names nor a row of values.
 bool LigneDUnitesSousLesNoms(std::string_view noms, std::string_view unites);
+// A line of names between blanks over a row of cells between blanks names
+// its columns: one name (the first column's), or as many as the row has
+// cells, or one fewer (the last left without a name). Else it is a title
+// over the table ("Mesures du 26 mai" over 29 numbers).
+bool NomsDesCellulesEntreBlancs(std::string_view noms, std::string_view rangee);
+// A heading between blanks whose first cell is empty, as a data frame
+// written with its index writes it (" t x", " \"t (s)\" \"x (m)\"" over "0
+// 0.0 1.25"): the line begins with a blank and names one column fewer than
+// the row has cells. The first column is the one without a name.
+bool PremiereColonneSansNom(std::string_view noms, std::string_view rangee);
 // A units row's cell that marks a logger's clock column ("_Time_1"): the
 // column is t, in seconds.
 bool CelluleDeLHorloge(std::string_view cellule);

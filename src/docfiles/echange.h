@@ -440,6 +440,15 @@ private:
   // (TlignesMilliers): every blank separates two cells, the cells beyond
   // the names are columns of their own.
   bool blancsSeparent_ = false;
+  // The heading being read leaves its first column without a name
+  // (PremiereColonneSansNom).
+  bool premiereSansNom_ = false;
+  // The rows' cells stand between blanks (no separator, more than one
+  // column): the cells beyond the names are columns of their own, the
+  // lines above the names titles.
+  bool cellulesEntreBlancs() const {
+    return blancsSeparent_ || (avecTab == sBlanc && separateurDonnees_ == 0 && !uneColonne_);
+  }
   // Cells between blanks: the heading names a date and its time apart
   // ("Date Heure Température" over "17/12/2026 23:59:58 25,0"), each its
   // own cell (CelluleEntreBlancs); else a date and its time are one.

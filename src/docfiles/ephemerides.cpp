@@ -226,7 +226,8 @@ bool TFormDDE::ImporteEphemeride(bool Miriade) {
   } else {
     for (; i < donnees.size(); ++i) {
       const std::string l(donnees[i]);
-      if (contient(l, "# Nb rows")) {
+      // Read without its comment's mark, as every table's line ("Nb rows").
+      if (contient(l, "Nb rows")) {
         ++i;
         if (i >= donnees.size()) break;
         const auto it = items(donnees[i], ',');

@@ -230,7 +230,9 @@ void TlignesTableau::decoupe(std::string texte) {
       }
     }
     std::size_t taille = static_cast<std::size_t>(e - p);
-    // A row of a table typeset in LaTeX, rewritten in place.
+    // A comment's line without its mark; a row of a table typeset in
+    // LaTeX: rewritten in place.
+    if (LigneCommentaire(std::string_view(p, taille))) taille = SansMarqueCommentaire(ecrit + (p - base), taille);
     if (PeutEtreLatex(std::string_view(p, taille))) taille = LigneLatex(ecrit + (p - base), taille);
     lignes_.push_back({static_cast<std::size_t>(p - base), taille});
     p = suivante;
@@ -310,7 +312,10 @@ void ajouteLigne(std::string& texte, std::vector<Place>& lignes, std::string_vie
     texte += Cp1252VersUtf8(l);
   else
     texte.append(l);
-  // A row of a table typeset in LaTeX, rewritten.
+  // A comment's line without its mark; a row of a table typeset in
+  // LaTeX: rewritten.
+  if (LigneCommentaire(std::string_view(texte).substr(debut)))
+    texte.resize(debut + SansMarqueCommentaire(texte.data() + debut, texte.size() - debut));
   if (PeutEtreLatex(std::string_view(texte).substr(debut)))
     texte.resize(debut + LigneLatex(texte.data() + debut, texte.size() - debut));
   lignes.push_back({debut, texte.size() - debut});
@@ -802,7 +807,7 @@ bool TFormDDE::CreeDocumentDonnees() {
   int i = 0;
   if (LitEntete(i)) {
     // Cells of the first row beyond the names: columns of their own.
-    if (i < static_cast<int>(donnees.size()) && (avecTab != sBlanc || blancsSeparent_)) {
+    if (i < static_cast<int>(donnees.size()) && (avecTab != sBlanc || cellulesEntreBlancs())) {
       const int colonnes = std::min(ColonnesDesLignes(i), TailleCarteColonnes);
       for (int c = colonnesNommees_; c < colonnes; ++c) {
         const TcodeGrandeur q = AjouteExperimentale("var" + std::to_string(c + 1), Variable);
@@ -971,7 +976,17 @@ bool TFormDDE::LitEntete(int& i) {
       EnregistreAcquisition(l);
     } else {
       ++k;
-      if (k == 1) LitNoms(false, l);
+      if (k == 1) {
+        // A data frame's index first, without a name.
+        premiereSansNom_ = false;
+        for (int j = i + 1; cellulesEntreBlancs() && j < static_cast<int>(donnees.size()) && j < i + 5; ++j)
+          if (LigneDeValeurs(donnees[static_cast<std::size_t>(j)])) {
+            premiereSansNom_ = PremiereColonneSansNom(l, donnees[static_cast<std::size_t>(j)]);
+            break;
+          }
+        LitNoms(false, l);
+        premiereSansNom_ = false;
+      }
       else if (k == 2) LitUnites(false, l);
       else if (k == 3) LitSignifications(false, l);
     }
@@ -1014,11 +1029,12 @@ bool TFormDDE::ligneTitre(int i, std::string_view l) const {
          (separateurDonnees_ && donnees[static_cast<std::size_t>(k)].find(separateurDonnees_) != std::string_view::npos)))
       return false;
   }
-  // Over rows of numbers between blanks, the lines above the names.
-  if (blancsSeparent_ && !LigneDeValeurs(l) && !LigneVide(l)) {
+  // Over rows of numbers between blanks, the lines above the names (a
+  // title, numpy's header over several lines).
+  if (cellulesEntreBlancs() && !LigneDeValeurs(l) && !LigneVide(l)) {
     std::size_t k = static_cast<std::size_t>(i) + 1;
     while (k < donnees.size() && LigneVide(donnees[k])) ++k;
-    return k < donnees.size() && !LigneDeValeurs(donnees[k]);
+    return k < donnees.size() && (!LigneDeValeurs(donnees[k]) || !NomsDesCellulesEntreBlancs(l, donnees[k]));
   }
   return (avecTab == sTab && l.find('\t') == std::string_view::npos) ||
          (virgulesEnColonnes_ && l.find(',') == std::string_view::npos && !LigneDeValeurs(l)) ||

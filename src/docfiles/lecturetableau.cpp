@@ -660,7 +660,6 @@ void TFormDDE::DecodeEntete(std::string_view ligne, std::vector<std::string>& no
     std::string nom, unite;
     LitTitreColonne(champs[c], nom, unite);
     nom = nomDuTitre(nom);
-    SupprimeBlancs(unite);
     if (avecTab == sTab && nom == "Magnum") nom = "x";
     if (nom.empty() && nomsParDefaut) nom = "x" + std::to_string(c);
     noms.push_back(nom);
@@ -679,6 +678,10 @@ void TFormDDE::LitNoms(bool constantes, std::string_view ligne) {
   int& nbrePrec = constantes ? NbrePrecConst : NbrePrecVariab;
   std::vector<std::string> noms, unites;
   DecodeEntete(ligne, noms, unites, true);
+  if (!constantes && premiereSansNom_) {
+    noms.insert(noms.begin(), "var1");
+    unites.insert(unites.begin(), std::string());
+  }
   if (!constantes) colonnesNommees_ = static_cast<int>(std::min<std::size_t>(noms.size(), TailleCarteColonnes));
   for (std::size_t c = 0; c < noms.size() && c < TailleCarteColonnes; ++c) {
     std::string nom = noms[c];

@@ -137,6 +137,13 @@ void TlignesFichier::repositionne(std::size_t octet, std::size_t ligne) {
 
 bool TlignesFichier::lit(std::string_view& ligne) {
   if (!litLigne(ligne)) return false;
+  if (enregistrements_ && LigneCommentaire(ligne)) {
+    // A comment's line: read without its mark, in a copy.
+    enregistrement_.assign(ligne);
+    enregistrement_.resize(SansMarqueCommentaire(enregistrement_.data(), enregistrement_.size()));
+    ligne = enregistrement_;
+    return true;
+  }
   if (enregistrements_ && PeutEtreLatex(ligne)) {
     // A row of a table typeset in LaTeX, rewritten (shorter) in a copy:
     // the file's bytes stay as read.

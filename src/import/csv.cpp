@@ -244,11 +244,20 @@ void TlecteurCSV::litLigne() {
   brute = fichier.sansMarque(brute);
   ligneDonnees = true;
   bool ascii = enAscii(brute);
-  if (delimiteur == ' ' && !enteteUnNom && motsSeuls(brute)) {
+  if (delimiteur == ' ' && nomsLus && motsSeuls(brute)) {
+    // A units row under names between blanks: a unit a cell.
+    std::vector<std::string_view> mots;
+    DecoupeEntreBlancs(brute, mots);
+    cellules.assign(mots.begin(), mots.end());
+  } else if (delimiteur == ' ' && !enteteUnNom && motsSeuls(brute)) {
     // Names between blanks ("# t (s) x (m)"), as every reader reads them:
     // each cell a title "name (unit)".
     std::vector<std::string> n, u;
     NomsEntreBlancs(ascii ? std::string(brute) : decode(brute), n, u, MaxColonnesCSV);
+    if (premiereSansNom) {
+      n.insert(n.begin(), std::string());
+      u.insert(u.begin(), std::string());
+    }
     cellules.resize(n.size());
     for (std::size_t k = 0; k < n.size(); ++k) cellules[k] = u[k].empty() ? n[k] : n[k] + " (" + u[k] + ")";
     ascii = true;
@@ -603,6 +612,7 @@ bool nouveauDocument(TlecteurCSV& L) {
       if (L.cellules[static_cast<std::size_t>(i)].empty())
         L.cellules[static_cast<std::size_t>(i)] = nommee(nomsVides[i]) ? "var" + std::to_string(i + 1) : nomsVides[i];
     L.uniteTrouvee = false;
+    L.nomsLus = true;
     for (int i = 0; i < L.nbreCellules; ++i) {
       const std::size_t k = static_cast<std::size_t>(i);
       const std::string signification = L.cellules[k];
@@ -705,6 +715,7 @@ bool ajoutPage(TlecteurCSV& L) {
     noms.push_back(L.noms[k]);
     titres.push_back(titre.empty() ? L.noms[k] : titre);
   }
+  L.nomsLus = true;
   // The lines under the names, up to the first row: a units row gives the
   // quantities made their units; the row tells how many columns there are.
   std::vector<std::string> unitesLigne;
@@ -803,8 +814,10 @@ bool nomSurLignes(TlecteurCSV& L, bool virgulesColonnes, std::string_view nom) {
       const bool virgulesSeparent = virgulesColonnes || suivante.find('.') != std::string::npos ||
                                     std::count(suivante.begin(), suivante.end(), ',') >= 2 ||
                                     TableauAVirgules(suivante);
-      // Blanks that separate, as the user answered, cut every row.
-      r = (L.blancsSeparent || (sep && (sep != ',' || virgulesSeparent))) && LigneDeValeurs(suivante);
+      // Blanks that separate, as the user answered, cut every row (their
+      // names for its cells, else a title over them).
+      r = (L.blancsSeparent || (sep && (sep != ',' || virgulesSeparent))) && LigneDeValeurs(suivante) &&
+          (sep || NomsDesCellulesEntreBlancs(nom, suivante));
       if (r) L.choisitDelimiteur(suivante);
       break;
     }
@@ -812,17 +825,19 @@ bool nomSurLignes(TlecteurCSV& L, bool virgulesColonnes, std::string_view nom) {
   return r;
 }
 
-// A row of numbers between blanks ("0 1,2", "1 2.5"): two words at least,
-// each a number with either mark, the row no one number ("2 190 500")
-// and its commas no separators of values ("765 510,35 725").
+// A row of numbers between blanks ("0 1,2", "1 2.5", numpy's "1.25e+00
+// nan"): cells between blanks, each a number or a cell without one, a
+// number among them (ValeursEntreBlancs); the row no one number ("2 190
+// 500") and its commas no separators of values ("765 510,35 725").
 bool rangeeEntreBlancs(std::string_view l) {
-  if (l.find_first_of(";\t\"") != std::string_view::npos) return false;
+  if (l.find('"') != std::string_view::npos || !ValeursEntreBlancs(l)) return false;
   std::vector<std::string_view> mots;
   DecoupeEntreBlancs(l, mots);
   double v;
-  if (mots.size() < 2 || LitCelluleTableau(RogneBlancs(l), v) == TgenreValeur::nombre) return false;
+  if (EstValeur(LitCelluleTableau(RogneBlancs(l), v))) return false;
   for (const std::string_view m : mots)
-    if (LitCelluleTableau(m, v) != TgenreValeur::nombre) return false;
+    if (const TgenreValeur g = LitCelluleTableau(m, v); g != TgenreValeur::nombre && g != TgenreValeur::vide)
+      return false;
   if (l.find(',') == std::string_view::npos) return true;
   for (std::size_t debut = 0; debut <= l.size();) {
     const std::size_t fin = std::min(l.find(',', debut), l.size());
@@ -843,9 +858,6 @@ bool tableauEntreBlancs(TlecteurCSV& L) {
   int rangees = 0;
   for (int k = 0; k < 64 && rangees < 16 && L.litLigneBrute(l); ++k) {
     if (LigneVide(l)) continue;
-    // A heading in a comment ("# t x", numpy's): read by the numbers'
-    // own path below, which takes its names from it.
-    if (RogneBlancs(l).starts_with('#')) return false;
     const char sep = SeparateurHorsGuillemets(l);
     if (sep == ';' || sep == '\t') return false;
     if (!LigneDeValeurs(l)) continue;
@@ -856,14 +868,6 @@ bool tableauEntreBlancs(TlecteurCSV& L) {
     mots = m.size();
   }
   return rangees > 0;
-}
-
-// A row of numbers between blanks (ValeursEntreBlancs), not one value
-// whose blanks group its digits ("12 000") nor a date with its time.
-bool valeursEntreBlancs(std::string_view l) {
-  double v;
-  l = RogneBlancs(l);
-  return !l.empty() && !EstValeur(LitCelluleTableau(l, v)) && ValeursEntreBlancs(l);
 }
 
 enum class Tdisposition { generique, multiSeries, recordLength, cameraIR, memoryLength, description,
@@ -953,29 +957,17 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
     L.litLigneBrute(ligne);
     L.choisitDelimiteur(ligne);
   }
+  // Over rows between blanks, a heading of several titles ("t (s) x (m)")
+  // names as many columns.
+  const auto unTitre = [&] {
+    if (!entreBlancs) return true;
+    std::vector<std::string> n, u;
+    NomsEntreBlancs(ligne, n, u, 2);
+    return n.size() <= 1;
+  };
   L.enteteUnNom = virgules != TvirgulesTableau::decimales && !SeparateurHorsGuillemets(ligne) &&
-                  !LigneDeValeurs(ligne) && NomDUneColonne(ligne) && nomSurLignes(L, virgules == TvirgulesTableau::colonnes, ligne);
-  if (virgules != TvirgulesTableau::decimales && !L.blancsSeparent && !L.enteteUnNom &&
-      !SeparateurHorsGuillemets(ligne) && valeursEntreBlancs(ligne)) {
-    // Numbers between blanks, no other separator (numpy's savetxt:
-    // "0.000000000000000000e+00 1.250000000000000000e+00"): the blanks
-    // separate the cells, as the text readers read them, and the line
-    // right above the first row, holding no value, names the columns
-    // ("# t (s) x (m)").
-    L.blancsSeparent = true;
-    L.delimiteur = ' ';
-    int nomsLigne = -1;
-    L.fichier.rembobine();
-    std::string l;
-    for (int n = 0; n < saut && L.litLigneBrute(l); ++n)
-      if (!LigneVide(l)) nomsLigne = LigneDeValeurs(l) ? -1 : n;
-    if (nomsLigne >= 0) {
-      saut = nomsLigne;
-      L.enteteCommentaire = true;
-    }
-    L.fichier.rembobine();
-    for (int n = 0; n <= saut; ++n) L.litLigneBrute(ligne);
-  }
+                  !LigneDeValeurs(ligne) && NomDUneColonne(ligne) && unTitre() &&
+                  nomSurLignes(L, virgules == TvirgulesTableau::colonnes, ligne);
   if (virgules == TvirgulesTableau::decimales ||
       (!SeparateurHorsGuillemets(ligne) && !L.enteteUnNom && !L.blancsSeparent)) {
     // No line holds a separator, or its commas are decimal ones: a table
@@ -1001,6 +993,16 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
     L.litLigneBrute(ligne);
   }
   L.avecEnTete = !LigneDeValeurs(ligne);
+  if (L.avecEnTete && L.blancsSeparent && !SeparateurHorsGuillemets(ligne)) {
+    // A data frame's index first, without a name: seen on the first row.
+    const std::size_t octet = L.fichier.decalage(), position = L.fichier.position();
+    for (std::string l; L.litLigneBrute(l);)
+      if (LigneDeValeurs(l)) {
+        L.premiereSansNom = PremiereColonneSansNom(ligne, l);
+        break;
+      }
+    L.fichier.repositionne(octet, position);
+  }
   // The next lines looked at in place (the marker is ASCII: the decoding
   // does not change it).
   for (int k = 0; k < 4 && !L.fichier.fin(); ++k) {

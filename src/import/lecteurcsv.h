@@ -55,6 +55,13 @@ struct TlecteurCSV {
   bool blancsSeparent = false;
   // The names stand on a comment's line ("# t x", numpy's).
   bool enteteCommentaire = false;
+  // The heading's names are read: a line of words between blanks under
+  // them is cut at its blanks (a units row "° mS/cm"), no more read as
+  // titles.
+  bool nomsLus = false;
+  // The heading between blanks leaves its first column without a name (a
+  // data frame's index: PremiereColonneSansNom).
+  bool premiereSansNom = false;
   bool nouveau = true;
   bool resultat = false;
 

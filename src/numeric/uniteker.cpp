@@ -220,7 +220,48 @@ void Tunite::setErreurUnite() {
 
 // ---- Parser ------------------------------------------------------------------------
 
+namespace {
+
+// A blank between two factors ("m s^-2", "kg m-3") is a product: the text
+// with a '.' in its place; empty when no blank stands so.
+std::string blancsEnProduits(std::string_view s) {
+  const std::u32string u = utf8::decode(s);
+  std::u32string r;
+  bool produit = false;
+  for (std::size_t i = 0; i < u.size(); ++i) {
+    if (u[i] != U' ') {
+      r.push_back(u[i]);
+      continue;
+    }
+    std::size_t j = i;
+    while (j < u.size() && u[j] == U' ') ++j;
+    if (r.empty() || j >= u.size()) {
+      i = j - 1;
+      continue;
+    }
+    const char32_t avant = r.back(), apres = u[j];
+    const bool finFacteur = avant != U'/' && avant != U'.' && avant != U'*' && avant != U'^' && avant != U'+' &&
+                            avant != U'-' && avant != carPlusExp && avant != carMoinsExp;
+    const bool debutFacteur = estLettreAscii(apres) || EstPremiereLettreUnite(apres) || apres == U'\u00B5' ||
+                              apres == U'\u03BC';
+    if (finFacteur && debutFacteur) {
+      r.push_back(U'.');
+      produit = true;
+    }
+    i = j - 1;
+  }
+  return produit ? utf8::encode(r) : std::string();
+}
+
+}  // namespace
+
 void Tunite::setNomUnite(std::string_view s) {
+  // Blanks between factors read as a product when that reading is a unit
+  // ("m s^-2" is m.s^-2, not ms^-2); else they are dropped ("k m / h").
+  if (const std::string produit = blancsEnProduits(s); !produit.empty()) {
+    setNomUnite(produit);
+    if (Correct) return;
+  }
   std::u32string sym;
   {
     std::string_view texte = (s == "d:m:s") ? std::string_view("\u00B0") : s;
@@ -260,7 +301,7 @@ void Tunite::setNomUnite(std::string_view s) {
       }
     }
 
-    const std::size_t n = sym.size();
+    std::size_t n = sym.size();
     std::size_t pos = 0;
     // Power prefix 1E<n>.
     if (n >= 2 && sym[0] == U'1' && sym[1] == U'E') {
@@ -298,6 +339,13 @@ void Tunite::setNomUnite(std::string_view s) {
     // Positions of the "^" typed before exponents: the exponent is written
     // as one (m^2 reads m²).
     std::vector<std::size_t> marques;
+    // A principal unit by its full name, in lower case.
+    auto parNomComplet = [&](std::size_t debut, std::size_t fin) -> const Tunite* {
+      const std::string mot = enMinuscules(utf8::encode(sym.substr(debut, fin - debut)));
+      for (const Tunite* u : unitesPrincipales)
+        if (!u->FnomComplet.empty() && u->FnomComplet == mot) return u;
+      return nullptr;
+    };
     while (pos < n) {
       Tunite facteur;
       if (sym[pos] == U'/') {
@@ -305,11 +353,26 @@ void Tunite::setNomUnite(std::string_view s) {
         ++pos;
         if (pos >= n) setErreurUnite();
       }
-      // Prefix letter, unless the word itself is a table symbol (cd, Pl).
+      // Units written in ASCII letters: 'u' for the micro sign ("uF",
+      // "umol/L"), a full name after a prefix or inside a product ("kohm",
+      // "ohm.m"), each written as its symbol.
+      if (const std::size_t fin = finMot(pos); chercheMot(pos, fin - pos) == nullptr) {
+        int pp = 0;
+        const bool prefixe = fin - pos >= 2 && (PuissancePrefixeLettre(sym[pos], pp) || sym[pos] == U'u');
+        if (sym[pos] == U'u' && fin - pos >= 2 && EstPremiereLettreUnite(sym[pos + 1])) sym[pos] = U'\u00B5';
+        const std::size_t debut = prefixe && parNomComplet(pos + 1, fin) ? pos + 1 : pos;
+        if (const Tunite* u = parNomComplet(debut, fin)) {
+          if (sym[pos] == U'u') sym[pos] = U'\u00B5';
+          sym.replace(debut, fin - debut, utf8::decode(u->FnomUnite));
+          n = sym.size();
+        }
+      }
+      // Prefix letter, unless the word itself is a table symbol (cd, Pl);
+      // the letter alone before a symbol not in ASCII is one ("mΩ").
       int pp = 0;
       if (n - pos >= 2 && PuissancePrefixeLettre(sym[pos], pp) &&
           EstPremiereLettreUnite(sym[pos + 1]) &&
-          chercheMot(pos, finMot(pos) - pos) == nullptr) {
+          (finMot(pos) == pos + 1 || chercheMot(pos, finMot(pos) - pos) == nullptr)) {
         facteur.fixePuissance(pp);
         ++pos;
       }

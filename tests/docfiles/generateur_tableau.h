@@ -114,8 +114,12 @@ struct Ttableau {
   // Written by numpy's savetxt: the names after "# " between blanks ("# t
   // (s) x (m)", or no heading), every cell a number as "%.18e" writes it
   // ("-1.250000000000000000e+00", "nan" for no value) between single
-  // blanks, decimal points.
+  // blanks, decimal points. Its header may take several lines, each after
+  // the comment's mark ('#', or '%' as comments="%" writes it): the title
+  // first, then the names, then the units ("# t x" / "# s m", the heading
+  // of a units row).
   bool numpy = false;
+  char commentaire = '#';
   // A column of dates reads both ways (day/month and month/day), both
   // increasing, differs between them and spans as many days either way: the
   // program asks (yes: month/day); the truth says which, americain or not.
@@ -148,7 +152,7 @@ struct Ttableau {
                     (erreurs ? ", erreurs de tableur" : "") + (reglages ? ", réglages au-dessus" : "") +
                     (titreCellule ? ", titre dans une cellule" : "") + (americain ? ", dates à l'américaine" : "") +
                     (datesDemandees ? ", dates lues de deux façons" : "") +
-                    (latex ? ", LaTeX" : "") + (numpy ? ", numpy" : "");
+                    (latex ? ", LaTeX" : "") + (numpy ? std::string(", numpy '") + commentaire + "'" : "");
     return s;
   }
 };
@@ -392,9 +396,11 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
   if (t.numpy) {
     t.separateur = ' ';
     t.decimale = '.';
-    if (t.entete == Tentete::ligneUnites) t.entete = Tentete::unitesParentheses;
     if (t.encodage == Tencodage::utf16 || t.encodage == Tencodage::utf8Marque) t.encodage = Tencodage::utf8;
-    t.titre.clear();
+    // The comment's mark, drawn apart so that the other tables stay as
+    // they were.
+    Ttirage tireNumpy(graine ^ 0x6E70u);
+    t.commentaire = tireNumpy(0, 2) == 0 ? '%' : '#';
     t.guillemets = t.mixte = t.blanche = t.milliers = t.nomsManquants = false;
   }
   const bool fin = choix(forme.fin, 6) && t.entete != Tentete::aucune && !t.numpy;
@@ -688,8 +694,19 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
         col.textes[i].assign(b, r.ptr);
         std::from_chars(b, r.ptr, col.valeurs[i]);
       }
-    if (t.entete != Tentete::aucune) {
-      s += "#";
+    // A units row only when every column has its unit (no cell of it can
+    // be left empty between blanks).
+    if (t.entete == Tentete::ligneUnites &&
+        std::any_of(t.colonnes.begin(), t.colonnes.end(), [](const Tcolonne& col) { return col.unite.empty(); }))
+      t.entete = Tentete::unitesParentheses;
+    const std::string marque(1, t.commentaire);
+    if (!t.titre.empty()) s += marque + " " + t.titre + "\n";
+    if (t.entete == Tentete::ligneUnites) {
+      std::string noms = marque, unites = marque;
+      for (const Tcolonne& col : t.colonnes) noms += " " + col.nom, unites += " " + col.unite;
+      s += noms + "\n" + unites + "\n";
+    } else if (t.entete != Tentete::aucune) {
+      s += marque;
       for (const Tcolonne& col : t.colonnes) s += " " + col.nom + (col.unite.empty() ? "" : " (" + col.unite + ")");
       s += "\n";
     }
@@ -774,7 +791,7 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
   if (t.titreCellule) {
     const std::string separateurs(t.colonnes.size() - 1, t.separateur);
     s += t.titre + separateurs + "\r\n" + separateurs + "\r\n";
-  } else if (!t.titre.empty() && !t.latex) {
+  } else if (!t.titre.empty() && !t.latex && !t.numpy) {
     s += t.titre + "\r\n";
   }
   if (t.entete != Tentete::aucune && !t.latex && !t.numpy) {

@@ -57,8 +57,18 @@ TEST_F(UniteTest, ParseurTexteParTexte) {
       {"m3/s", true, 0, dims(3, 0, -1, 0, 0, 0, 0), "m\u00B3/s", false},
       {"m/s/s", true, 0, dims(1, 0, -2, 0, 0, 0, 0), "m/s/s", false},
       {"m.s-1", true, 0, dims(1, 0, -1, 0, 0, 0, 0), "m.s\u207B\u00B9", false},
-      // Blanks go first: "m s-1" reads as per millisecond.
-      {"m s\u207B\u00B9", true, 3, dims(0, 0, -1, 0, 0, 0, 0), "ms\u207B\u00B9", true},
+      // A blank between factors is a product: "m s-1" is no per millisecond.
+      {"m s\u207B\u00B9", true, 0, dims(1, 0, -1, 0, 0, 0, 0), "m.s\u207B\u00B9", false},
+      {"m s^-2", true, 0, dims(1, 0, -2, 0, 0, 0, 0), "m.s\u207B\u00B2", false},
+      // ASCII for the micro sign, full names after a prefix: their symbols.
+      {"uF", true, -6, dims(-2, -1, 4, 2, 0, 0, 0), "\u00B5F", true},
+      {"umol/L", true, -3, dims(-3, 0, 0, 0, 0, 1, 0), "\u00B5mol/L", true},
+      {"kohm", true, 3, dims(2, 1, -3, -2, 0, 0, 0), "k\u03A9", true},
+      {"Mohm", true, 6, dims(2, 1, -3, -2, 0, 0, 0), "M\u03A9", true},
+      // The milli of a symbol not in ASCII: no metre.
+      {"m\u03A9", true, -3, dims(2, 1, -3, -2, 0, 0, 0), "m\u03A9", true},
+      {"mohm", true, -3, dims(2, 1, -3, -2, 0, 0, 0), "m\u03A9", true},
+      {"ohm.m", true, 0, dims(3, 1, -3, -2, 0, 0, 0), "\u03A9.m", true},
       {"1E3g", true, 0, dims(0, 1, 0, 0, 0, 0, 0), "1E3g", true},
       {"1E3 g", true, 0, dims(0, 1, 0, 0, 0, 0, 0), "1E3g", true},
       {"1E-3m", true, -3, dims(1, 0, 0, 0, 0, 0, 0), "1E-3m", true},

@@ -735,9 +735,10 @@ TEST_F(FormesDesDefauts, TableauxLaTeX) {
 // numpy's savetxt ("# t (s) x (m)" or "# t x" or no heading, over
 // "0.000000000000000000e+00 1.250000000000000000e+00"), by every entry
 // into an empty program and a document, the .csv ones too: the names
-// after '#', the numbers between blanks.
+// after '#' (or '%'), the numbers between blanks; a header of several
+// lines (a title, the names, their units: "# t x" / "# s m").
 TEST_F(FormesDesDefauts, TableauxDeNumpy) {
-  for (const int entete : {0, 2})
+  for (const int entete : {0, 1, 2})
     for (const int sansUnites : {0, 1}) {
       generateur::Tforme f;
       f.numpy = 1;
@@ -1456,6 +1457,131 @@ TEST_F(TableauxGeneresEssai, ColonneDuTempsDUnEnregistreur) {
     for (const char* document : documents)
       for (const Tentree e : toutes)
         if (!*document || fusion(e)) essaiHorloge(texte, document, e);
+}
+
+// A heading in comment lines over numbers between blanks, as numpy's
+// savetxt writes a header of several lines ("# Mesures du 17/12" / "# t x"
+// / "# s m"), or with comments="%", or a data frame written between blanks
+// with its index first (no name over it): the names from the line that
+// names the columns, the units from the line under it, the other lines the
+// page's title; by every entry, into an empty program and into a document
+// holding t and x. Never a column shifted, nor named by a title's word.
+TEST_F(TableauxGeneresEssai, EnteteEnCommentaireSurPlusieursLignes) {
+  const double nan = std::nan("");
+  const std::vector<double> t = {0, 0.5, 1}, x = {1.25, -0.25, nan}, xp = {1.25, -0.25, 3.5}, index = {0, 1, 2};
+  const std::string pandas = "0 0.0 1.25\n1 0.5 -0.25\n2 1.0 3.5\n";
+  const std::string rangees = "0.000000000000000000e+00 1.250000000000000000e+00\n"
+                              "5.000000000000000000e-01 -2.500000000000000000e-01\n"
+                              "1.000000000000000000e+00 nan\n";
+  const struct {
+    std::string texte;
+    std::vector<std::vector<double>> colonnes;
+    std::vector<std::string> noms, unites;  // "" : a column without a name
+    std::string titre;
+  } cas[] = {
+      {"# Mesures du 17/12\n# t x\n# s m\n" + rangees, {t, x}, {"t", "x"}, {"s", "m"}, "Mesures du 17/12"},
+      {"% Mesures du 17/12\n% t x\n% s m\n" + rangees, {t, x}, {"t", "x"}, {"s", "m"}, "Mesures du 17/12"},
+      {"# Mesures du 17/12\n# t (s) x (m)\n" + rangees, {t, x}, {"t", "x"}, {"s", "m"}, "Mesures du 17/12"},
+      {"# Chute libre\n# Mesures du 17/12\n# t x\n" + rangees, {t, x}, {"t", "x"}, {"", ""}, "Mesures du 17/12"},
+      {"# t x\n# s m\n" + rangees, {t, x}, {"t", "x"}, {"s", "m"}, ""},
+      {"% t (s) x (m)\n" + rangees, {t, x}, {"t", "x"}, {"s", "m"}, ""},
+      {" t x\n" + pandas, {index, t, xp}, {"", "t", "x"}, {"", "", ""}, ""},
+      {" \"t (s)\" \"x (m)\"\n" + pandas, {index, t, xp}, {"", "t", "x"}, {"", "s", "m"}, ""},
+  };
+  // Each entry on its own: a failure stops that one only.
+  const auto essaiEntete = [&](const auto& c, bool dansDocument, Tentree e) {
+    programmeVide();
+    if (dansDocument) {
+      aide::ecrit(chemin("document.txt"), "t (s)\tx (m)\n7\t7\n8\t8\n");
+      ASSERT_TRUE(commandes.LitFichier(chemin("document.txt"), false));
+    }
+    questions.clear();
+    Ttableau tableau;
+    tableau.texte = tableau.octets = c.texte;
+    const std::string quoi = std::string(nomEntree(e)) + (dansDocument ? " dans un document : " : " : ") + c.texte;
+    ASSERT_TRUE(passe(tableau, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+    EXPECT_TRUE(questions.empty()) << quoi << (questions.empty() ? "" : questions[0]);
+    const Tpage& page = *pages[NbrePages];
+    ASSERT_EQ(page.nmes(), 3) << quoi;
+    if (!dansDocument) {
+      EXPECT_EQ(NbreVariabExp, static_cast<int>(c.colonnes.size())) << quoi;
+    }
+    std::vector<int> recues;
+    for (std::size_t k = 0; k < c.colonnes.size(); ++k) {
+      const int q = grandeurDesValeurs(page, c.colonnes[k], recues);
+      ASSERT_NE(q, GrandeurInconnue) << quoi << " : colonne " << k + 1 << " perdue";
+      recues.push_back(q);
+      if (c.noms[k].empty()) continue;
+      EXPECT_EQ(grandeurs[q]->nom, c.noms[k]) << quoi;
+      if (!dansDocument) {
+        EXPECT_EQ(grandeurs[q]->nomUnite(), c.unites[k]) << quoi;
+      }
+    }
+    if (!c.titre.empty() && !fusion(e)) {
+      EXPECT_NE(page.CommentaireP.find(c.titre), std::string::npos) << quoi << " : titre « " << page.CommentaireP << " »";
+    }
+  };
+  for (const auto& c : cas)
+    for (const bool dansDocument : {false, true})
+      for (const Tentree e : toutes)
+        if (!dansDocument || fusion(e)) essaiEntete(c, dansDocument, e);
+}
+
+// Units written in letters or ASCII in a heading ("R (kohm)", "C (uF)",
+// "a (m s^-2)"): each reads as the unit it names, with its factor to SI and
+// its symbol; never another unit. Every case by File > Open of a .csv, and
+// one table of them by every entry.
+TEST_F(TableauxGeneresEssai, UnitesEcritesEnLettresLuesCommeElles) {
+  const struct {
+    const char* ecrite;
+    const char* montree;  // the unit shown, as typed in symbols
+    double coeffSI;
+  } cas[] = {
+      {"ohm", "\u03A9", 1},          {"kohm", "k\u03A9", 1e3},         {"Mohm", "M\u03A9", 1e6},
+      {"mohm", "m\u03A9", 1e-3},     {"uF", "\u00B5F", 1e-6},          {"uA", "\u00B5A", 1e-6},
+      {"umol/L", "\u00B5mol/L", 1e-3}, {"ug", "\u00B5g", 1e-9},        {"degC", "\u00B0C", 1},
+      {"deg", "\u00B0", 1},          {"m/s2", "m/s\u00B2", 1},        {"m.s-2", "m.s\u207B\u00B2", 1},
+      {"m s^-2", "m.s\u207B\u00B2", 1}, {"m s-2", "m.s\u207B\u00B2", 1}, {"kg m^-3", "kg.m\u207B\u00B3", 1},
+  };
+  const auto memeUnite = [](const Tunite& lue, const std::string& montree, double coeffSI) {
+    Tunite attendue;
+    attendue.setNomUnite(montree);
+    std::string r;
+    if (!lue.Correct) r += " non lue";
+    if (lue.nomUnite() != attendue.nomUnite()) r += " montrée « " + lue.nomUnite() + " » au lieu de « " + attendue.nomUnite() + " »";
+    if (!egaux(lue.coeffSI, coeffSI)) r += " facteur " + std::to_string(lue.coeffSI);
+    if (lue.Dimension != attendue.Dimension || lue.sansDim != attendue.sansDim || lue.isCelsius != attendue.isCelsius)
+      r += " dimension autre";
+    return r;
+  };
+  for (const auto& c : cas) {
+    programmeVide();
+    Ttableau t;
+    t.texte = t.octets = std::string("y (") + c.ecrite + ");n\r\n1,5;1\r\n2,5;2\r\n";
+    ASSERT_TRUE(passe(t, Tentree::ouvreCsv)) << c.ecrite << journalHooks().dernier(TJournalHooks::Genre::erreur);
+    const int q = IndexNom("y");
+    ASSERT_NE(q, GrandeurInconnue) << c.ecrite;
+    EXPECT_EQ(memeUnite(*grandeurs[q], c.montree, c.coeffSI), "") << c.ecrite;
+  }
+  // A table of them by every entry, the same reading.
+  const char* texte = "R (kohm);C (uF);a (m s^-2);T (degC)\r\n1,5;2;9,8;20\r\n2,5;4;9,7;21\r\n";
+  const struct {
+    const char* nom;
+    const char* montree;
+    double coeffSI;
+  } colonnes[] = {{"R", "k\u03A9", 1e3}, {"C", "\u00B5F", 1e-6}, {"a", "m.s\u207B\u00B2", 1}, {"T", "\u00B0C", 1}};
+  for (const Tentree e : toutes) {
+    programmeVide();
+    Ttableau t;
+    t.texte = t.octets = texte;
+    ASSERT_TRUE(passe(t, e)) << nomEntree(e) << journalHooks().dernier(TJournalHooks::Genre::erreur);
+    EXPECT_TRUE(questions.empty()) << nomEntree(e);
+    for (const auto& c : colonnes) {
+      const int q = IndexNom(c.nom);
+      ASSERT_NE(q, GrandeurInconnue) << nomEntree(e) << " : " << c.nom;
+      EXPECT_EQ(memeUnite(*grandeurs[q], c.montree, c.coeffSI), "") << nomEntree(e) << " : " << c.nom;
+    }
+  }
 }
 
 }  // namespace
