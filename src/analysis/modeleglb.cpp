@@ -112,6 +112,21 @@ void TmodelisationGlb::libereDerivees() {
 // ---- Model text ---------------------------------------------------------------------------------
 
 std::string ParametresDesPagesLus(const Tmodele& M) {
+  {
+    std::string noms;
+    int n = 0;
+    for (int i = 0; i < NbreGrandeurs && i < MaxGrandeurs; ++i) {
+      const Tgrandeur* q = grandeurs[static_cast<std::size_t>(i)];
+      const auto slot = static_cast<TcodeGrandeur>(i);
+      if (!q || q->genreG != Variable || !M.depend.test(slot) || slot == M.indexX || slot == M.indexY) continue;
+      if (!noms.empty()) noms += ", ";
+      noms += q->nom;
+      ++n;
+    }
+    if (n > 0)
+      return noms + (n == 1 ? " est une grandeur des tableaux" : " sont des grandeurs des tableaux") +
+             messageColonnesDesPages;
+  }
   bool globaux = false;
   for (int k = 1; k <= nbreParamGlb(); ++k) globaux = globaux || M.depend.test(IndexParam(ParamGlb, k));
   std::string noms;

@@ -27,6 +27,10 @@ inline constexpr const char* messageValeurNonDefiniePage = "Valeur non définie 
 // modelling (other than its axes): they are values of the points there,
 // never fitted; with no global parameter nothing is fitted at all.
 inline constexpr const char* messageRienAAjuster = "Rien à ajuster : ";
+// A model of the parameters graph that reads a column of the pages'
+// tables: a point there is a page, and a column has a value per row.
+inline constexpr const char* messageColonnesDesPages =
+    " (une valeur par ligne, aucune par page). Donnez d'autres noms aux paramètres à ajuster.";
 inline constexpr const char* messageParametresDesPages =
     " de la modélisation des pages, lu ici comme une valeur par page. Donnez d'autres noms aux "
     "paramètres à ajuster.";
@@ -36,7 +40,8 @@ extern std::array<double, MaxModeles + 1> PrecisionModeleGlb;
 extern std::array<std::array<double, MaxParametres + 1>, MaxParametres + 1> CovarianceParamGlb;
 extern bool ParamAjustesGlb;
 
-// Why model M is refused when it reads parameters of the pages' modelling
+// Why model M is refused when it reads columns of the pages' tables (their
+// names, messageColonnesDesPages) or parameters of the pages' modelling
 // besides its axes (messageRienAAjuster first when it has no global
 // parameter, their names, messageParametresDesPages); else empty: such a
 // name would be read as one value per page and left out of the fit.

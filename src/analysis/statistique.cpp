@@ -129,12 +129,16 @@ TmotifStat DetecteMotif(const TVecteur& a, const TVecteur& b, int n) {
   TmotifStat r;
   n = std::min<int>(n, static_cast<int>(std::min(a.size(), b.size())));
   if (n < 1) return r;
+  // Counts count something: whole, none negative, not all zero (a
+  // logger's axis at rest reads 0 on every row).
   auto comptes = [n](const TVecteur& v) {
+    bool compte = false;
     for (int i = 0; i < n; ++i) {
       int k = 0;
       if (!EstEntier(v[static_cast<std::size_t>(i)], k) || k < 0) return false;
+      compte = compte || k > 0;
     }
-    return true;
+    return compte;
   };
   auto distinctes = [n](const TVecteur& v) {
     TVecteur t(v.begin(), v.begin() + n);

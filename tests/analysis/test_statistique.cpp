@@ -244,6 +244,37 @@ TEST_F(StatistiqueTest, OuvertureEnEffectifsDonnes) {
   EXPECT_EQ(f->tableResume[0][1], "17");
 }
 
+// A column is taken for counts only when it counts something: whole, none
+// negative, not all zero. Opened on a logger's table whose second column
+// reads 0 on every row (an axis at rest), the window studies a column and
+// shows its mean, never an empty summary; values beside real counts still
+// open in counts.
+TEST_F(StatistiqueTest, EffectifsQuiComptent) {
+  const struct {
+    std::vector<std::vector<double>> colonnes;
+    bool effectifs;
+  } cas[] = {
+      {{{0, 0.01, 0.02, 0.03}, {0, 0, 0, 0}, {9.81, 9.8, 9.82, 9.81}}, false},
+      {{{0, 0.01, 0.02, 0.03}, {0, 0, 0, 0}}, false},
+      {{{0, 0, 0, 0}, {1.5, 2.5, 3.5, 4.5}}, false},
+      {{{1.5, 2.5, 3.5, 4.5}, {0, 2, 0, 1}}, true},
+      {{{0, 2, 0, 1}, {1.5, 2.5, 3.5, 4.5}}, true},
+  };
+  for (const auto& c : cas) {
+    TearDown();
+    SetUp();
+    std::vector<std::string> noms = {"t", "ax", "az"};
+    noms.resize(c.colonnes.size());
+    pageDe(noms, c.colonnes);
+    f->Reconstruit();
+    const std::string quoi = f->reglages.NomStat + " (effectifs " + f->reglages.NomEffectif + ")";
+    EXPECT_EQ(f->reglages.classe == csEffectifDonne, c.effectifs) << quoi;
+    EXPECT_TRUE(f->dessinable) << quoi;
+    EXPECT_TRUE(f->statCourante().StatOK) << quoi;
+    EXPECT_TRUE(std::isfinite(f->statCourante().Moyenne)) << quoi;
+  }
+}
+
 // The eraser removes the values under a band drawn from right to left as
 // from left to right; a band off the data line removes nothing.
 TEST_F(StatistiqueTest, GommeDeDroiteAGauche) {

@@ -137,11 +137,13 @@ void TChoixModeleGlbDlg::showEvent(QShowEvent* e) {
   majBoutons();
   DecibelCB->setChecked(choix.decibel);
   yEdit->setText(FormuleQt(choix.yEdit));
-  if (choix.onglet == ongletGlbManuel) {
-    yEdit->setFocus();
-    yEdit->setCursorPosition(static_cast<int>(yEdit->text().size()));
-  }
+  if (choix.onglet == ongletGlbManuel) SaisieEnFin(yEdit);
   QDialog::showEvent(e);
+}
+
+void TChoixModeleGlbDlg::setVisible(bool visible) {
+  QDialog::setVisible(visible);
+  if (visible && PageControl->currentIndex() != 0) SaisieEnFin(yEdit);
 }
 
 bool TChoixModeleGlbDlg::eventFilter(QObject* objet, QEvent* e) {

@@ -25,6 +25,7 @@ public:
   QLineEdit* yEdit = nullptr;
   QCheckBox* DecibelCB = nullptr;
   QToolButton* bouton(TgenreModeleGr g) const;
+  void setVisible(bool visible) override;
 
 protected:
   void showEvent(QShowEvent* e) override;

@@ -240,15 +240,17 @@ void TChoixModeleDlg::FormActivate() {
   if (!coordBoutons.empty()) coordBoutons[0]->setChecked(true);
   CoordRG->setVisible(choix.coordVisible);
   depuisCore();
-  if (choix.onglet == ongletManuel) {
-    yEdit->setFocus();
-    yEdit->setCursorPosition(static_cast<int>(yEdit->text().size()));
-  }
+  if (choix.onglet == ongletManuel) SaisieEnFin(yEdit);
 }
 
 void TChoixModeleDlg::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   FormActivate();
+}
+
+void TChoixModeleDlg::setVisible(bool visible) {
+  QDialog::setVisible(visible);
+  if (visible && PageControl->currentIndex() == ongletManuel) SaisieEnFin(yEdit);
 }
 
 void TChoixModeleDlg::valide(bool efface) {

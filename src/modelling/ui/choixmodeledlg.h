@@ -45,6 +45,8 @@ public:
   // FormActivate: the controls from the core (called when shown).
   void FormActivate();
 
+  void setVisible(bool visible) override;
+
 protected:
   void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* objet, QEvent* e) override;

@@ -1,6 +1,7 @@
 #include "numeric/ui/boutonsdialogue.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "numeric/hooks.h"
@@ -41,4 +42,9 @@ void EntreeSurAction(std::initializer_list<QPushButton*> actions, std::initializ
     b->setDefault(!choisi && !b->isHidden());
     choisi = choisi || !b->isHidden();
   }
+}
+
+void SaisieEnFin(QLineEdit* champ) {
+  champ->setFocus();
+  champ->end(false);
 }

@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 class QDialog;
+class QLineEdit;
 class QPushButton;
 
 struct TBoutonsDialogue {
@@ -43,3 +44,9 @@ QDialogButtonBox* BoutonsDialogue(QDialog* dialogue, const TBoutonsDialogue& b =
 // when it follows the focused field. Called again when the actions shown
 // change.
 void EntreeSurAction(std::initializer_list<QPushButton*> actions, std::initializer_list<QPushButton*> autres);
+
+// A field where the user goes on typing after what it shows (an equation's
+// header "y(t)="): the keyboard, the caret at its end, nothing selected.
+// A dialog being shown hands its focus field a tab focus, which selects a
+// line's whole text: a dialog calls this again once it is visible.
+void SaisieEnFin(QLineEdit* champ);

@@ -1,4 +1,5 @@
 // The model choice and display options dialogs offscreen.
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -91,6 +92,24 @@ private slots:
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::aide), std::size_t{0});
     QCOMPARE(journalHooks().compte(TJournalHooks::Genre::erreur), std::size_t{1});
     QVERIFY(d.yEdit->hasSelectedText());
+    NbreModeleGlb = 0;
+  }
+
+  // Shown on its "Manuelle" tab, the dialog's line keeps what it shows:
+  // the keys the user types, as they come, go after it.
+  void saisieApresLeTexteMontre_data() { entreeValideLaLigne_data(); }
+  void saisieApresLeTexteMontre() {
+    QFETCH(int, modeles);
+    NbreModeleGlb = modeles;
+    TChoixModeleGlbDlg d;
+    d.PageControl->setCurrentIndex(1);
+    d.yEdit->setText(QStringLiteral("y(x)="));
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    const QString montre = d.yEdit->text();
+    for (const QChar c : QStringLiteral("k*x")) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    QCOMPARE(d.yEdit->text(), montre + "k*x");
+    d.hide();
     NbreModeleGlb = 0;
   }
 

@@ -116,8 +116,15 @@ private slots:
   // The pages' model has its parameters a and b (one value per page):
   // typed in the parameters graph, a model that reads them fits nothing
   // and says why, naming them ("Rien à ajuster" when they are its only
-  // parameters); with parameters of its own only (k) it is fitted.
+  // parameters); with parameters of its own only (k) it is fitted. A
+  // column of the pages' tables (A, one value per row) read by a law is
+  // named alike, whatever else the law holds.
   void modeleAvecLesParametresDesPages() {
+    const int iA = AjouteExperimentale("A", Variable);
+    for (int j = 1; j <= NbrePages; ++j) {
+      pages[j]->setNmes(3);
+      for (int r = 0; r < 3; ++r) pages[j]->ValeurVar[iA][r] = 0.9 - 0.2 * r;
+    }
     for (int k = 1; k <= 2; ++k) {
       parametres[rangParam(ParamNormal)][static_cast<std::size_t>(k)]->nom = k == 1 ? "a" : "b";
       for (int j = 1; j <= NbrePages; ++j) pages[j]->ValeurParam[ParamNormal][static_cast<std::size_t>(k)] = 0.1 * k + 0.01 * j;
@@ -129,7 +136,8 @@ private slots:
       bool rien;         // no global parameter: "Rien à ajuster"
     } cas[] = {{"T=a*l+b", "a, b", true},          {"T=a*sqrt(l)", "a", true},
                {"T(l)=b+a", "a, b", true},         {"T=k*sqrt(l)+0*a", "a", false},
-               {"T=k*sqrt(l)", nullptr, false}};
+               {"T=k*sqrt(l)", nullptr, false},    {"T=A*exp(E/l)", "A", false},
+               {"T=A*sqrt(l)", "A", false},        {"T=k*sqrt(l)+0*A", "A", false}};
     for (const Cas& c : cas) {
       std::vector<std::string> messages;
       hooks().afficheErreur = [&messages](const std::string& m, int) { messages.push_back(m); };

@@ -4,6 +4,7 @@
 // "Linéaire", the graph adapted to a model of another quantity, and the
 // progress and stop of a long fit; what a failed fit leaves shown.
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -389,6 +390,48 @@ private slots:
     QCOMPARE(NbreModele, modeles + 1);
     QVERIFY2(f->panneau().memoModele()->toPlainText().endsWith(QStringLiteral("=c*V+d")),
              qPrintable(f->panneau().memoModele()->toPlainText()));
+  }
+
+  // The model dialog opened on its "Manuelle" tab shows the equation's
+  // header ("σ(V)="): the keys the user types, as they come, go after it
+  // (the field has the keyboard, its caret at the end, nothing selected),
+  // before any model or after one, and the model is added as typed.
+  void saisieApresLEnTete_data() {
+    QTest::addColumn<int>("modeles");  // models fitted before
+    QTest::newRow("premier modèle") << 0;
+    QTest::newRow("après une droite") << 1;
+    QTest::newRow("après deux droites") << 2;
+  }
+  void saisieApresLEnTete() {
+    QFETCH(int, modeles);
+    ouvre("dosage.kw3", conductimetrie());
+    if (modeles > 0) ajuste(QString::fromUtf8("σ=a*V+b"));
+    if (modeles > 1) {
+      graphe()->panneau().memoModele()->appendPlainText(QString::fromUtf8("σ=c*V+d"));
+      graphe()->AjusteBtnClick();
+      QTRY_COMPARE(NbreModele, 2);
+    }
+    QString vu;
+    bool tape = false;
+    TreponseDialogue<TChoixModeleDlg> dialogue([&](TChoixModeleDlg* d) {
+      if (tape) {
+        d->reject();  // Return left it open
+        return;
+      }
+      // The user types once the dialog is in front.
+      QWidget* clavier = QApplication::focusWidget();
+      if (!d->isActiveWindow() || !clavier || !d->isAncestorOf(clavier)) return;
+      tape = true;
+      for (const QChar c : QStringLiteral("e*V+g")) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+      vu = d->yEdit->text();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    bornes(modeles + 1, 10.5, 1.0, 20.5, 6.5);
+    QTRY_VERIFY(tape);
+    QCOMPARE(vu, QString::fromUtf8("σ(V)=e*V+g"));
+    QCOMPARE(NbreModele, modeles + 1);
+    QVERIFY2(graphe()->panneau().memoModele()->toPlainText().endsWith(QString::fromUtf8("σ(V)=e*V+g")),
+             qPrintable(graphe()->panneau().memoModele()->toPlainText()));
   }
 
   // x = 2t + 1 and y = t² on t = 0, 0.5 ... (10 or 40 rows), x=a*t+b
