@@ -144,14 +144,7 @@ class TestCopieTableau : public QObject {
     QTableView* grille = valeurs->grilleVariab();
     fenetre_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(fenetre_.get()));
-    grille->setFocus();
-    QTRY_VERIFY(grille->hasFocus());
-    grille->setCurrentIndex(grille->model()->index(0, 0));
-    QTest::keyClick(grille, Qt::Key_A, Qt::ControlModifier);
-    QApplication::clipboard()->clear();
-    fenetre_->MenuEditionClick();
-    fenetre_->action("CopyItem")->trigger();
-    const QString copie = QApplication::clipboard()->text();
+    const QString copie = CopieGrilleParMenu(*fenetre_, grille);
 
     // As a spreadsheet reads it: names, units, one line per point.
     QStringList lignes = copie.split('\n');
