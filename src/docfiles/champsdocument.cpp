@@ -17,6 +17,7 @@
 #include "numeric/caracteres.h"
 #include "numeric/fichiertexte.h"
 #include "numeric/litnombre.h"
+#include "numeric/options.h"
 #include "numeric/reels.h"
 #include "numeric/xmlnoeud.h"
 
@@ -262,6 +263,76 @@ std::string texteUnites(const TetatsAnalyse& e) {
 bool poseUnites(const TetatsAnalyse& e) {
   return std::any_of(e.unitesGlb.begin(), e.unitesGlb.end(), [](const std::string& u) { return !u.empty(); });
 }
+
+// ---- The parameters' display ---------------------------------------------------------------
+
+constexpr const char* motAffichageParametres = "AFFICHAGE PARAM";
+
+bool affichageValide(const TaffichageParametre& a) {
+  return a.index >= 1 && a.index <= MaxParametres && a.format >= fDefaut && a.format <= fHexa && a.precision >= 0 &&
+         a.precision <= 20;
+}
+
+// Four lines a parameter: 1 for the parameters graph's (0 for the page
+// model's), its index, its format, its digits (older readers pass over the
+// section).
+void ecritAffichageKw3(TecrivainKw3& f, const TetatsAnalyse& e) {
+  if (e.affichageParametres.empty()) return;
+  f.section(4 * static_cast<int>(e.affichageParametres.size()), motAffichageParametres);
+  for (const TaffichageParametre& a : e.affichageParametres) {
+    f.ecritEntier(a.glb ? 1 : 0);
+    f.ecritEntier(a.index);
+    f.ecritEntier(a.format);
+    f.ecritEntier(a.precision);
+  }
+}
+
+void litAffichageKw3(TlecteurKw3& f, std::string_view, TetatsAnalyse& e) {
+  const int n = f.NbreSection(8 * MaxParametres);
+  e.affichageParametres.clear();
+  for (int k = 0; k + 3 < n; k += 4) {
+    TaffichageParametre a;
+    a.glb = f.LitEntier() != 0;
+    a.index = f.LitEntier();
+    a.format = f.LitEntier();
+    a.precision = f.LitEntier();
+    if (affichageValide(a)) e.affichageParametres.push_back(a);
+  }
+  f.PasseLignes(n % 4);
+}
+
+// An XML document keeps them as any quantity's: Format and Precision
+// under the parameter's element (PARAMETRE, PARAMGLB) of that index.
+void ecritAffichageXml(pugi::xml_node parent, const TetatsAnalyse& e, int k) {
+  const bool glb = std::string_view(parent.name()) == "PARAMGLB";
+  for (const TaffichageParametre& a : e.affichageParametres)
+    if (a.glb == glb && a.index == k) {
+      EcritNoeudInt(parent, "Format", a.format);
+      EcritNoeudInt(parent, "Precision", a.precision);
+    }
+}
+
+void litAffichageXml(pugi::xml_node n, int k, TetatsAnalyse& e) {
+  const bool glb = std::string_view(n.parent().name()) == "PARAMGLB";
+  auto& v = e.affichageParametres;
+  auto i = std::find_if(v.begin(), v.end(), [&](const TaffichageParametre& a) { return a.glb == glb && a.index == k; });
+  if (i == v.end()) {
+    v.push_back({glb, k, fDefaut, precision});
+    i = v.end() - 1;
+  }
+  (std::string_view(n.name()) == "Format" ? i->format : i->precision) = LitNoeudInt(n);
+  if (!affichageValide(*i)) v.erase(i);
+}
+
+std::string texteAffichage(const TetatsAnalyse& e) {
+  std::string r;
+  for (const TaffichageParametre& a : e.affichageParametres)
+    r += std::string(a.glb ? "G" : "P") + std::to_string(a.index) + " format " + std::to_string(a.format) +
+         " chiffres " + std::to_string(a.precision) + " ";
+  return r;
+}
+
+bool poseAffichage(const TetatsAnalyse& e) { return !e.affichageParametres.empty(); }
 
 // ---- The Euler window's model ------------------------------------------------------------
 
@@ -568,6 +639,9 @@ const std::vector<TchampDocument>& ChampsDocument() {
       {Tchamp::incertitudes95, "incertitudes à 95 % des paramètres", TsectionChamp::parametres, {motIncert95},
        {elementIncert95}, "Page ; valeur, sous PARAMETRE", ecritIncert95Kw3, litIncert95Kw3, ecritIncert95Xml,
        litIncert95Xml, texteIncert95, poseIncert95},
+      {Tchamp::affichageParametres, "affichage des paramètres", TsectionChamp::enTete, {motAffichageParametres},
+       {"Format", "Precision"}, "enfants de PARAMETRE, PARAMGLB", ecritAffichageKw3, litAffichageKw3,
+       ecritAffichageXml, litAffichageXml, texteAffichage, poseAffichage},
   };
   return table;
 }
@@ -597,6 +671,16 @@ TetatsAnalyse EtatsAnalyseDocument() {
   for (int k = 1; k <= ng; ++k)
     if (const Tgrandeur* g = parametres[static_cast<std::size_t>(rangParam(ParamGlb))][static_cast<std::size_t>(k)])
       e.unitesGlb.push_back(g->nomUnite());
+  // The parameters written in the documents whose display is not the
+  // default one.
+  for (const bool glb : {false, true}) {
+    const int n = glb ? ng : std::min(NbreParamModeleEcrits(), MaxParametres);
+    const int rang = rangParam(glb ? ParamGlb : ParamNormal);
+    for (int k = 1; k <= n; ++k)
+      if (const Tgrandeur* g = parametres[static_cast<std::size_t>(rang)][static_cast<std::size_t>(k)];
+          g && (g->FormatU != fDefaut || g->PrecisionU != precision))
+        e.affichageParametres.push_back({glb, k, g->FormatU, g->PrecisionU});
+  }
   for (int p = 1; p <= NbrePages && p <= MaxPages; ++p)
     e.reglagesPages.push_back(pages[static_cast<std::size_t>(p)] ? ReglagesPage(*pages[static_cast<std::size_t>(p)])
                                                                   : TreglagesPageFichier{});
@@ -604,6 +688,17 @@ TetatsAnalyse EtatsAnalyseDocument() {
   for (TconfigFenetre* f : {static_cast<TconfigFenetre*>(w.grapheVariab), static_cast<TconfigFenetre*>(w.grapheParam), w.euler})
     if (f) f->PrendEtats(e);
   return e;
+}
+
+void DonneAffichageParametres(const TetatsAnalyse& e) {
+  for (const TaffichageParametre& a : e.affichageParametres) {
+    if (!affichageValide(a)) continue;
+    Tgrandeur* g = parametres[static_cast<std::size_t>(rangParam(a.glb ? ParamGlb : ParamNormal))]
+                             [static_cast<std::size_t>(a.index)];
+    if (!g) continue;
+    g->FormatU = static_cast<TnombreFormat>(a.format);
+    g->PrecisionU = a.precision;
+  }
 }
 
 std::string TexteEtatsAnalyse(const TetatsAnalyse& e) {

@@ -79,10 +79,21 @@ struct TreglagesPageFichier {
   std::vector<std::optional<double>> incert95;
 };
 
+// The display a parameter was given in its dialog (format and digits):
+// parameter index (1..) of the page model's, or of the parameters graph's
+// when glb.
+struct TaffichageParametre {
+  bool glb = false;
+  int index = 0, format = 0, precision = 0;
+  bool operator==(const TaffichageParametre&) const = default;
+};
+
 struct TetatsAnalyse {
   TajustementsPages pages;
   TajustementParamGlb glb;
   std::vector<std::string> unitesGlb;  // the global parameters' units
+  // The parameters whose display is not the default one.
+  std::vector<TaffichageParametre> affichageParametres;
   TmodeleEuler euler;
   // The variables graph's model panel folded with "Modèl." while the
   // document has a model (written only then; a document without the mark
@@ -111,7 +122,8 @@ enum class Tchamp {
   reperesPages,
   pagesLaissees,
   panneauModele,
-  incertitudes95
+  incertitudes95,
+  affichageParametres
 };
 
 struct TchampDocument {
@@ -167,5 +179,8 @@ void EcritChampsPagesXml(pugi::xml_node racine, const TetatsAnalyse& e);
 // parameter whose element holds it, for TsectionChamp::parametres).
 void LitChampPageKw3(const TchampDocument& c, TlecteurKw3& f, std::string_view mot, Tpage& p);
 void LitChampPageXml(const TchampDocument& c, pugi::xml_node n, Tpage& p, int index = 1);
+// The parameters' display as read (affichageParametres) given to the
+// document's parameters.
+void DonneAffichageParametres(const TetatsAnalyse& e);
 // The whole as one text, field by field.
 std::string TexteEtatsAnalyse(const TetatsAnalyse& e);

@@ -503,6 +503,7 @@ void ecritEnTete(TecrivainKw3& f, bool memoApplique) {
     f.section(ng, "VALEUR PARAM GLB");
     for (int k = 1; k <= ng; ++k) f.ecritReel(parametreGlb(k)->valeurCourante);
   }
+  Champ(Tchamp::affichageParametres).ecritKw3(f, EtatsAnalyseDocument());
   f.section(1, "TRIGO");
   f.ecritBooleen(AngleEnDegre);
   // Written either way, as CHI2 below: a document reopens with its own

@@ -283,6 +283,9 @@ struct Tlecture {
     int format = 0, precision = 0;
   };
   std::vector<Taffichage> affichages;
+  // The parameters' display (a field of the document's table), given
+  // once the document is read.
+  TetatsAnalyse affichageParametres;
   // INCERT GLB: the uncertainties of the document-wide constants, in order;
   // INCERT FEUILLE: the expressions of some, by name.
   std::vector<double> incertGlb;
@@ -617,6 +620,9 @@ void litEntete(Tlecture& L, const std::string& ligne) {
   } else if (a(l, "FFTPERIODE")) {
     Periodique = f.LitBooleen();
     f.PasseLignes(n - 1);
+  } else if (const TchampDocument* c = ChampKw3(TsectionChamp::enTete, MotSection(l));
+             c && c->champ == Tchamp::affichageParametres) {
+    c->litKw3(f, MotSection(l), L.affichageParametres);
   } else if (a(l, "AFFICHAGE CALCULS")) {
     // Three lines a computed constant: its name, format and precision.
     verifieNombre(n, 3 * MaxGrandeurs);
@@ -687,7 +693,7 @@ bool litDocument(const std::string& nom) {
     erreurLecture = messageErreurLectureFichier;
     return false;
   }
-  Tlecture L{f, {}, {}, {}, {}, false, false, {}, {}, {}};
+  Tlecture L{f, {}, {}, {}, {}, false, false, {}, {}, {}, {}};
   try {
     for (TparamAnimation* p : paramAnimes)
       if (p) p->init();
@@ -750,6 +756,7 @@ bool litDocument(const std::string& nom) {
         g->FormatU = static_cast<TnombreFormat>(x.format);
         g->PrecisionU = x.precision;
       }
+    DonneAffichageParametres(L.affichageParametres);
     if (fenetresDocument.valeurs) fenetresDocument.valeurs->setMemo(r.lignesModifiees ? lignes : L.memo);
     if (pageCourante > 0 && pages[static_cast<std::size_t>(pageCourante)]) {
       pages[static_cast<std::size_t>(pageCourante)]->AffecteConstParam(false);

@@ -120,6 +120,15 @@ void EnvoieRTF() {
   if (ecritPressePapierRiche) ecritPressePapierRiche(TexteEditeur(), RtfEditeur());
 }
 
+void EnvoieGrille(const TgrilleTexte& grille) {
+  RazRTF();
+  AjouteGrid(grille);
+  auto& l = Editor.lignes;
+  if (!l.empty() && l.back().texte.empty()) l.pop_back();
+  if (!l.empty() && l.front().texte.empty()) l.erase(l.begin());
+  EnvoieRTF();
+}
+
 namespace {
 [[maybe_unused]] const bool razEnregistreRtf = EnregistreRaz(RazEtatRTF);
 }  // namespace

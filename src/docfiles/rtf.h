@@ -38,6 +38,10 @@ void AjouteStringList(const std::vector<std::string>& liste);
 void AjouteGrid(const TgrilleTexte& grille);
 // The whole content to the clipboard, as RTF and as plain text.
 void EnvoieRTF();
+// A grid alone to the clipboard as a spreadsheet takes it: AjouteGrid's
+// lines without the empty lines around them (the first line holds the
+// names), as RTF and as plain text.
+void EnvoieGrille(const TgrilleTexte& grille);
 
 // The plain text (lines ended by LF) and the RTF of the content.
 std::string TexteEditeur();

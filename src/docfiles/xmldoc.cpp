@@ -166,6 +166,7 @@ void ecritParametres(pugi::xml_node racine) {
       ajouteAttribut(EcritNoeudFloat(e, "ValIncert", pages[j]->incertParam[k]), "Page", j);
     // The 95 % uncertainties as the fit gave them.
     Champ(Tchamp::incertitudes95).ecritXml(e, etats, k);
+    Champ(Tchamp::affichageParametres).ecritXml(e, etats, k);
   }
   const int nGlb = std::min(NbreParametres[ParamGlb], MaxParametres);
   for (int k = 1; k <= nGlb; ++k) {
@@ -177,6 +178,7 @@ void ecritParametres(pugi::xml_node racine) {
     Champ(Tchamp::unitesGlb).ecritXml(e, etats, k);
     ajouteAttribut(EcritNoeudFloat(e, "Valeur", g->valeurCourante), "Page", 1);
     ajouteAttribut(EcritNoeudFloat(e, "ValIncert", g->IncertCourante), "Page", 1);
+    Champ(Tchamp::affichageParametres).ecritXml(e, etats, k);
   }
 }
 

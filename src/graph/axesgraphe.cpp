@@ -51,20 +51,22 @@ struct Contexte {
   bool placeLibelleY(int p) const { return p + g.Marge - g.HautCarac >= g.LimiteFenetre.Top; }
 };
 
-void ticksLineaires(const Contexte& k, std::vector<TtickAxe>& ticks) {
-  const Tmonde& w = k.w;
+// The linear ticks of w whose pixel dans(p) keeps, labelled where a
+// labelled step's pixel libelle(p) allows.
+template <class Dans, class Libelle>
+void parcourtLineaire(const Tmonde& w, Dans dans, Libelle libelle, std::vector<TtickAxe>& ticks) {
   if (!(w.deltaAxe > 0) || !std::isfinite(w.deltaAxe) || !std::isfinite(w.pointDebut)) return;
   const double fin = w.Orthonorme ? w.maxiOrtho : w.maxi;
   int compteur = w.TickDebut;
   double v = w.pointDebut;
   for (int n = 0; v < fin && n < maxTicks; ++n) {
     const int p = w.affecteEntier(v);
-    if (k.dans(p)) {
+    if (dans(p)) {
       TtickAxe t;
       t.valeur = v;
       t.pixel = p;
       t.majeur = w.Nticks <= 0 || compteur % w.Nticks == 0;
-      if (t.majeur && (k.abscisse ? k.dansBande(p) : k.placeLibelleY(p))) {
+      if (t.majeur && libelle(p)) {
         t.avecLibelle = true;
         t.libelle = libelleLineaire(w, v);
       }
@@ -75,6 +77,12 @@ void ticksLineaires(const Contexte& k, std::vector<TtickAxe>& ticks) {
     v = suivant;
     ++compteur;
   }
+}
+
+void ticksLineaires(const Contexte& k, std::vector<TtickAxe>& ticks) {
+  parcourtLineaire(
+      k.w, [&k](int p) { return k.dans(p); },
+      [&k](int p) { return k.abscisse ? k.dansBande(p) : k.placeLibelleY(p); }, ticks);
 }
 
 // Labelled multiples of a decade from its width in label spaces.
@@ -468,6 +476,14 @@ TCouleur CouleurAxeMonde(const TgrapheKor& g, TindiceMonde m) {
   const int i = premiereCourbe(g, m);
   if (i < 0) return clBlack;
   return ImpressionMonochrome ? clBlack : g.courbes[static_cast<std::size_t>(i)]->Couleur;
+}
+
+std::vector<TtickAxe> TicksLineaires(const Tmonde& w, int debut, int fin) {
+  std::vector<TtickAxe> ticks;
+  const int a = std::min(debut, fin), b = std::max(debut, fin);
+  parcourtLineaire(
+      w, [a, b](int p) { return pixelAxeValide(p) && p >= a && p <= b; }, [](int) { return true; }, ticks);
+  return ticks;
 }
 
 std::vector<TtickAxe> TicksMonde(const TgrapheKor& g, TindiceMonde m, int xAxe, int yAxe) {

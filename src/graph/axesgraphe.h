@@ -31,6 +31,11 @@ TgenreAxe GenreAxe(const Tmonde& w);
 // row of the abscissa being drawn.
 std::vector<TtickAxe> TicksMonde(const TgrapheKor& g, TindiceMonde m, int xAxe, int yAxe);
 
+// The ticks of a linear world w (graduated by setDelta) whose pixels lie
+// between debut and fin, every labelled step with its label: the axes of
+// the small plots drawn outside a graph.
+std::vector<TtickAxe> TicksLineaires(const Tmonde& w, int debut, int fin);
+
 // Column of the ordinate axis of world m and row of the abscissa axis.
 int ColonneAxe(const TgrapheKor& g, TindiceMonde m);
 int LigneAxeAbscisse(const TgrapheKor& g);

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "graph/axesgraphe.h"
+#include "numeric/utf8.h"
+
 TgrapheOptique::TgrapheOptique()
     : Intensite(nbreMaxi + 1, 0.0f), vert(nbreMaxi + 1, 0.0f), rouge(nbreMaxi + 1, 0.0f),
       bleu(nbreMaxi + 1, 0.0f) {}
@@ -21,12 +24,29 @@ int TgrapheOptique::getIndice(int xi) const {
   return static_cast<int>(v);
 }
 
+int TgrapheOptique::largeur(const std::string& s) const {
+  if (largeurTexte) return largeurTexte(s);
+  return 7 * static_cast<int>(utf8::longueur(s));
+}
+
 void TgrapheOptique::DrawG() {
   trace.clear();
+  libelles.clear();
   trace.push_back(Grapheu::FondTrace(LimiteCourbe));
   if (nbreG <= 0) return;
   if (nbreG > nbreMaxi) nbreG = nbreMaxi;
-  const TrectEntier& r = LimiteCourbe;
+  // With axes, the curves leave a line of labels under them and one above
+  // them for the ordinate's title.
+  const bool axes = longueurX > 0 && std::isfinite(longueurX);
+  TrectEntier r = LimiteCourbe;
+  if (axes) {
+    r.haut += hauteurTexte + 2;
+    r.bas -= hauteurTexte + 4;
+    if (r.bas <= r.haut + 8) r = LimiteCourbe;
+  }
+  Grapheu::Tmonde mondeY0;
+  TcouleurTrace couleurY = TcouleurTrace::noir;
+  bool premier = true;
   mondeX.mini = 0;
   mondeX.maxi = static_cast<float>(nbreG);
   mondeX.a = static_cast<float>(r.droite - r.gauche) / (mondeX.maxi - mondeX.mini);
@@ -58,6 +78,11 @@ void TgrapheOptique::DrawG() {
     mondeY.maxi = maxi;
     mondeY.a = static_cast<float>(r.haut - r.bas) / (maxi - mini);
     mondeY.b = static_cast<float>(r.bas) - mini * mondeY.a;
+    if (premier) {
+      mondeY0 = mondeY;
+      couleurY = p.couleur;
+      premier = false;
+    }
     TtraceSimple t;
     t.genre = TtraceSimple::Genre::polyligne;
     t.couleur = p.couleur;
@@ -81,6 +106,84 @@ void TgrapheOptique::DrawG() {
       trace.push_back(std::move(m));
     }
   }
+  // No profile drawn: the abscissa alone.
+  if (premier) mondeY0.mini = mondeY0.maxi = 0;
+  if (axes) traceAxes(r, mondeY0, couleurY);
+}
+
+void TgrapheOptique::traceAxes(const TrectEntier& courbe, const Grapheu::Tmonde& mondeY0, TcouleurTrace couleurY) {
+  auto segment = [this](TpointEntier a, TpointEntier b, TcouleurTrace c) {
+    TtraceSimple t;
+    t.genre = TtraceSimple::Genre::segments;
+    t.couleur = c;
+    t.points = {a, b};
+    trace.push_back(std::move(t));
+  };
+  auto texte = [this](TpointEntier p, const std::string& s, TcouleurTrace c, TtraceSimple::Ancrage a) {
+    TtraceSimple t;
+    t.genre = TtraceSimple::Genre::texte;
+    t.couleur = c;
+    t.points = {p};
+    t.texte = s;
+    t.ancrage = a;
+    trace.push_back(std::move(t));
+  };
+  // A world of the graphs over pixels p0..p1 for values v0..v1, graduated
+  // as they graduate a quantity's axis.
+  auto monde = [](double v0, double v1, int p0, int p1) {
+    Tmonde w;
+    w.mini = v0;
+    w.maxi = v1;
+    w.a = (p1 - p0) / (v1 - v0);
+    w.b = p0 - v0 * w.a;
+    w.miniInt = std::numeric_limits<int>::min() / 2;
+    w.maxiInt = std::numeric_limits<int>::max() / 2;
+    w.setDelta(true);
+    return w;
+  };
+  const int tick = std::max(2, hauteurTexte / 3);
+
+  // Abscissa: the position along the segment, 0 at its start.
+  segment({courbe.gauche, courbe.bas}, {courbe.droite, courbe.bas}, TcouleurTrace::noir);
+  const std::string titreX = "x/" + (uniteX.empty() ? std::string("px") : uniteX);
+  const int debutTitre = courbe.droite - largeur(titreX) - 2;
+  texte({courbe.droite - 2, courbe.bas + 2}, titreX, TcouleurTrace::noir, TtraceSimple::Ancrage::hautDroite);
+  const Tmonde wx = monde(0, longueurX, courbe.gauche, courbe.droite);
+  int finLibelle = std::numeric_limits<int>::min();
+  for (const TtickAxe& t : TicksLineaires(wx, courbe.gauche, courbe.droite)) {
+    segment({t.pixel, courbe.bas}, {t.pixel, courbe.bas - (t.majeur ? tick : tick / 2)}, TcouleurTrace::noir);
+    if (!t.avecLibelle) continue;
+    const int l = largeur(t.libelle), g = std::max(t.pixel - l / 2, courbe.gauche);
+    if (g <= finLibelle + 4 || g + l >= debutTitre) continue;
+    texte({g, courbe.bas + 2}, t.libelle, TcouleurTrace::noir, TtraceSimple::Ancrage::hautGauche);
+    libelles.push_back({true, t.valeur, t.libelle});
+    finLibelle = g + l;
+  }
+
+  // Ordinate: the first profile's intensity, beside the plot when there
+  // is room on its left, else inside it.
+  if (!(mondeY0.maxi > mondeY0.mini)) return;
+  const Tmonde wy = monde(mondeY0.mini, mondeY0.maxi, courbe.bas, courbe.haut);
+  const std::vector<TtickAxe> ticks = TicksLineaires(wy, courbe.haut, courbe.bas);
+  int large = 0;
+  for (const TtickAxe& t : ticks)
+    if (t.avecLibelle) large = std::max(large, largeur(t.libelle));
+  const bool dehors = courbe.gauche >= large + tick + 4;
+  segment({courbe.gauche, courbe.bas}, {courbe.gauche, courbe.haut}, couleurY);
+  int hautLibelle = std::numeric_limits<int>::max();
+  for (const TtickAxe& t : ticks) {
+    segment({courbe.gauche, t.pixel}, {courbe.gauche + (t.majeur ? tick : tick / 2), t.pixel}, couleurY);
+    if (!t.avecLibelle || t.pixel + hauteurTexte / 2 >= hautLibelle) continue;
+    const int y = t.pixel - hauteurTexte / 2;
+    if (dehors)
+      texte({courbe.gauche - tick, y}, t.libelle, couleurY, TtraceSimple::Ancrage::hautDroite);
+    else
+      texte({courbe.gauche + tick + 2, y}, t.libelle, couleurY, TtraceSimple::Ancrage::hautGauche);
+    libelles.push_back({false, t.valeur, t.libelle});
+    hautLibelle = y;
+  }
+  texte({courbe.gauche + (dehors ? tick + 2 : tick + large + 8), LimiteCourbe.haut}, "Intensité relative", couleurY,
+        TtraceSimple::Ancrage::hautGauche);
 }
 
 void TgrapheOptique::TraceEcart(int x1, int x2) {

@@ -483,6 +483,10 @@ struct TanalyseGeneree {
   // A page left out with Pages > Sélectionner once the pages are fitted,
   // before the parameters graph's fit (1..), 0: none.
   int pageLaissee = 0;
+  // The model's first parameter given its own display in its dialog
+  // (double-click on its header in the Paramètres tab): the format
+  // (TnombreFormat: 0..2) and digits; formatParametre -1: none.
+  int formatParametre = -1, chiffresParametre = 0;
   // Each field of the document's table (ChampsDocument's order): built set
   // by this analysis.
   std::vector<bool> champs;
@@ -522,6 +526,12 @@ inline TanalyseGeneree DecritAnalyse(const TdocumentGenere& d, bool toutes = fal
   // Over four pages or more, the line of the parameters graph keeps three
   // points.
   if (d.pages() >= 4 && h2.une_fois_sur(3)) a.pageLaissee = h2.entre(1, d.pages());
+  // A stream of its own again.
+  Thasard h3(d.graine * 15485863u + 7u);
+  if (h3.une_fois_sur(3) || toutes) {
+    a.formatParametre = h3.entre(0, 2);
+    a.chiffresParametre = h3.entre(5, 9);
+  }
   // Which field of the document's table the lesson builds. The switch names
   // every field: a field added to the table has its case here, drawn above,
   // or the build says it is not.
@@ -544,6 +554,7 @@ inline TanalyseGeneree DecritAnalyse(const TdocumentGenere& d, bool toutes = fal
       case Tchamp::pagesLaissees: construit = a.pageLaissee > 0; break;
       case Tchamp::panneauModele: construit = a.panneauReplie; break;
       case Tchamp::incertitudes95: construit = true; break;  // the fitted page's parameters have them
+      case Tchamp::affichageParametres: construit = a.formatParametre >= 0; break;
     }
     a.champs.push_back(construit);
   }

@@ -1066,10 +1066,8 @@ void TFValeurs::RazBtnClick() {
 
 void TFValeurs::CopyGridBtnClick() {
   // The values as the page holds them, in the table's form, without the
-  // entry row.
-  RazRTF();
-  AjouteGrid(TableauValeurs({.delta = coeur_.tableau.delta, .saisie = false, .tousChiffres = true}));
-  EnvoieRTF();
+  // entry row, the names on the first line: what a spreadsheet reads.
+  EnvoieGrille(TableauValeurs({.delta = coeur_.tableau.delta, .saisie = false, .tousChiffres = true}));
 }
 
 void TFValeurs::CopyParamBtnClick() { coeur_.grilles.CopieGrilles(); }

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -266,6 +267,14 @@ class TvueProfilOptique : public QWidget {
     graphe.miniRouge = o.miniRouge;
     graphe.miniVert = o.miniVert;
     graphe.miniBleu = o.miniBleu;
+    // The abscissa in the unit of the scale the user chose.
+    static constexpr const char* unites[] = {"m", "mm", "µm", "nm"};
+    const int u = std::clamp(pr.unite, 0, 3);
+    graphe.uniteX = unites[u];
+    graphe.longueurX = pr.Position[static_cast<std::size_t>(graphe.nbreG)] * std::pow(10.0, 3 * u);
+    const QFontMetrics fm = p.fontMetrics();
+    graphe.hauteurTexte = fm.height();
+    graphe.largeurTexte = [fm](const std::string& s) { return fm.horizontalAdvance(QString::fromStdString(s)); };
     graphe.DrawG();
     if (f_->reticuleActif) {
       graphe.TraceReticule(f_->xCourant);
@@ -339,6 +348,8 @@ class TvueProfilOptique : public QWidget {
 };
 
 // ---- The window -----------------------------------------------------------------
+
+const TgrapheOptique& TOptiqueForm::grapheProfil() const { return profil_->graphe; }
 
 void TOptiqueForm::repeint() {
   image_->update();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "video/graphesimple.h"
 #include "video/optique.h"
 
 class QCheckBox;
@@ -40,6 +41,8 @@ class TOptiqueForm : public QMainWindow {
   void CalculeProfil();
 
   TOptique& logique() { return optique_; }
+  // The profile's plot as last painted (its scales, axes and shapes).
+  const TgrapheOptique& grapheProfil() const;
   // After a transfer: true when it made a new document.
   std::function<void(bool)> apresTransfert;
   // "Acquisition ": the webcam snapshot window (the shell provides it).

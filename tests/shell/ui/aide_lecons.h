@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QMessageBox>
+#include <QComboBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QString>
 #include <QStringList>
 #include <QTableView>
@@ -24,6 +26,7 @@
 #include "analysis/modeleglb.h"
 #include "analysis/ui/fenetregrapheparam.h"
 #include "datawindow/ui/fvaleurs.h"
+#include "datawindow/ui/modifdlg.h"
 #include "datawindow/ui/nombrepointsbox.h"
 #include "datawindow/ui/pageechantillondlg.h"
 #include "docfiles/configfenetres.h"
@@ -158,6 +161,35 @@ inline void AjusteGrapheParametres(TFKorvanelMain& fenetre, const std::string& m
   g->MemoModele->setPlainText(QString::fromStdString(modele));
   QTest::mouseClick(g->AjusteBtn, Qt::LeftButton);
   QTRY_VERIFY(ParamAjustesGlb);
+  LaisseCalculer();
+}
+
+// The display the user gives a parameter in its dialog (double-click on
+// its header in the Paramètres tab): format (the dialog's list) and digits.
+// glb: the parameters graph's parameter p, else the page model's.
+inline void AfficheParametre(TFKorvanelMain& fenetre, bool glb, int p, int format, int chiffres) {
+  fenetre.action("GrandeursItem")->trigger();
+  LaisseCalculer();
+  auto* v = fenetre.findChild<TFValeurs*>();
+  QVERIFY(v);
+  v->ActiveOnglet(Tonglet::parametres);
+  bool vu = false;
+  plusTard<TModifDlg>([&vu, format, chiffres](TModifDlg* d) {
+    vu = true;
+    d->PrecisionCB->setCurrentIndex(format);
+    d->PrecisionSE->setValue(chiffres);
+    d->accept();
+  });
+  const int k = v->coeur().grilles.k();
+  if (glb)
+    v->EnteteParamGlbDoubleClic((NbreConstGlb + p - 1) * k);
+  else
+    v->EnteteParamDoubleClic((NbreConst + p - 1) * k);
+  QVERIFY(vu);
+  const Tgrandeur* g = parametres[rangParam(glb ? ParamGlb : ParamNormal)][p];
+  QVERIFY(g);
+  QCOMPARE(int(g->FormatU), format);
+  QCOMPARE(g->PrecisionU, chiffres);
   LaisseCalculer();
 }
 

@@ -5,12 +5,14 @@
 #pragma once
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -108,6 +110,19 @@ inline bool EnregistreSous(TFKorvanelMain& fenetre, const QString& dossier, cons
   });
   a->trigger();
   return true;
+}
+
+// Edition > Copier of the whole grid (the value table), selected by Ctrl+A
+// as the user selects it: the clipboard's text afterwards.
+inline QString CopieGrilleParMenu(TFKorvanelMain& fenetre, QTableView* grille) {
+  grille->setFocus();
+  if (!QTest::qWaitFor([grille] { return grille->hasFocus(); })) return {};
+  grille->setCurrentIndex(grille->model()->index(0, 0));
+  QTest::keyClick(grille, Qt::Key_A, Qt::ControlModifier);
+  QApplication::clipboard()->clear();
+  fenetre.MenuEditionClick();
+  fenetre.action("CopyItem")->trigger();
+  return QApplication::clipboard()->text();
 }
 
 // File > Fusionner of the file chemin through its dialog. False when the

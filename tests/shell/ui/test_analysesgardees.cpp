@@ -203,6 +203,10 @@ class TestAnalysesGardees : public QObject {
         const auto [valeur, texte] = generateur::RepereAttendu(p);
         pages[p]->AjouteRepere(valeur, texte);
       }
+    if (a.formatParametre >= 0) {
+      AfficheParametre(*fenetre_, false, 1, a.formatParametre, a.chiffresParametre);
+      if (QTest::currentTestFailed()) return;
+    }
     if (a.panneauReplie) {
       QAction* modele = graphe()->findChild<QAction*>("ModeleBtn");
       QVERIFY(modele);

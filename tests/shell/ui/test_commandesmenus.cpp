@@ -61,6 +61,7 @@
 #include "graph/ui/selectpagedlg.h"
 #include "shell/commandespages.h"
 #include "shell/ui/dialogueoptions.h"
+#include "shell/ui/aide_principale.h"
 #include "shell/ui/fenetreprincipale.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 
@@ -79,15 +80,7 @@ private:
   // lines, the page's title line (empty) and the last line end left out;
   // no value in the "·10⁻⁶" form.
   QStringList copieTableauEntier() {
-    QTableView* grille = FValeurs->grilleVariab();
-    grille->setFocus();
-    [&] { QTRY_VERIFY(grille->hasFocus()); }();
-    grille->setCurrentIndex(grille->model()->index(0, 0));
-    QTest::keyClick(grille, Qt::Key_A, Qt::ControlModifier);
-    QApplication::clipboard()->clear();
-    fenetre_->MenuEditionClick();
-    fenetre_->action("CopyItem")->trigger();
-    const QString copie = QApplication::clipboard()->text();
+    const QString copie = CopieGrilleParMenu(*fenetre_, FValeurs->grilleVariab());
     [&] { QVERIFY2(!copie.contains(QStringLiteral("·10")), qPrintable(copie)); }();
     QStringList lignes = copie.split('\n');
     for (QString& l : lignes) l.remove('\r');
