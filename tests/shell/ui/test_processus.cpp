@@ -62,9 +62,14 @@ private:
   // erreurs: the program's standard error is kept for the test (else shown).
   // octal: the one argument is given by its printf form ("r\\351sultat.kw3":
   // the byte 0xE9 as such, which a QString cannot carry).
-  std::unique_ptr<QProcess> lance(const QStringList& arguments, bool erreurs = false, bool octal = false) {
+  // run: the runtime folder of a copy that runs beside the first (its own
+  // sockets), "" for the test's.
+  std::unique_ptr<QProcess> lance(const QStringList& arguments, bool erreurs = false, bool octal = false,
+                                  const QString& run = {}) {
     auto p = std::make_unique<QProcess>();
-    p->setProcessEnvironment(env_);
+    QProcessEnvironment env = env_;
+    if (!run.isEmpty()) env.insert("XDG_RUNTIME_DIR", run);
+    p->setProcessEnvironment(env);
     p->setProcessChannelMode(erreurs ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
     p->setReadChannel(QProcess::StandardError);
     p->setChildProcessModifier([] {
@@ -282,6 +287,58 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(demande(socketMacros(), "PRINT"), QString("Fonction inconnue : PRINT"), 20000);
     QCOMPARE(suivant->state(), QProcess::Running);
     termine(*suivant);
+  }
+
+  // What a run keeps across runs is written when it changes: the recent
+  // files of a copy killed (kill -9) are in the settings file, and two
+  // copies running at once (each with its own sockets) keep each other's
+  // entries, whether they end killed or closed; the next start adds to that
+  // list.
+  void recentsGardesApresUnArretEtEntreCopies() {
+    for (const char* nom : {"autre.kw3", "troisieme.kw3"})
+      QVERIFY(QFile::exists(chemin(nom)) || QFile::copy(chemin("mesures.kw3"), chemin(nom)));
+    const QString runB = chemin("run-b");
+    QVERIFY(QDir().mkpath(runB));
+    QFile::setPermissions(runB, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto charge = [](const QString& socket, const QString& fichier) {
+      return demande(socket, "FILE|LOAD(" + fichier.toUtf8() + ")");
+    };
+    for (const bool tuees : {true, false})
+      for (const bool deuxCopies : {false, true}) {
+        const QString cas = QString(tuees ? "tuée" : "fermée") + (deuxCopies ? ", deux copies" : ", une copie");
+        QFile::remove(ini());
+        // Each copy answers on its socket (a killed copy's is taken over).
+        const auto repond = [](const QString& socket) { return demande(socket, "PRINT") == "Fonction inconnue : PRINT"; };
+        auto a = lance({});
+        QTRY_VERIFY_WITH_TIMEOUT(repond(socketMacros()), 20000);
+        std::unique_ptr<QProcess> b;
+        QString socketB = socketMacros();
+        if (deuxCopies) {
+          b = lance({}, false, false, runB);
+          socketB = runB + "/Korvanel64";
+          QTRY_VERIFY_WITH_TIMEOUT(repond(socketB), 20000);
+        }
+        QCOMPARE(charge(socketMacros(), chemin("mesures.kw3")), QString("OK"));
+        QCOMPARE(charge(socketB, chemin("autre.kw3")), QString("OK"));
+        for (QProcess* p : {a.get(), b.get()}) {
+          if (!p) continue;
+          if (tuees) {
+            p->kill();
+            QVERIFY(p->waitForFinished(20000));
+          } else {
+            termine(*p);
+          }
+        }
+        const QStringList r = recents();
+        QVERIFY2(r.mid(0, 2) == (QStringList{chemin("autre.kw3"), chemin("mesures.kw3")}),
+                 qPrintable(cas + " : " + r.join(' ')));
+      }
+    auto c = lance({});
+    QTRY_COMPARE_WITH_TIMEOUT(demande(socketMacros(), "PRINT"), QString("Fonction inconnue : PRINT"), 20000);
+    QCOMPARE(charge(socketMacros(), chemin("troisieme.kw3")), QString("OK"));
+    termine(*c);
+    QCOMPARE(recents().mid(0, 3),
+             (QStringList{chemin("troisieme.kw3"), chemin("autre.kw3"), chemin("mesures.kw3")}));
   }
 
   // Nobody serves the socket, though something holds it listening (as a
