@@ -62,13 +62,14 @@ private:
   // erreurs: the program's standard error is kept for the test (else shown).
   // octal: the one argument is given by its printf form ("r\\351sultat.kw3":
   // the byte 0xE9 as such, which a QString cannot carry).
-  // run: the runtime folder of a copy that runs beside the first (its own
-  // sockets), "" for the test's.
+  // dossiers: the test's folders the copy takes elsewhere (its runtime
+  // folder for sockets of its own, its documents folder for a settings file
+  // of its own).
   std::unique_ptr<QProcess> lance(const QStringList& arguments, bool erreurs = false, bool octal = false,
-                                  const QString& run = {}) {
+                                  const QList<std::pair<QString, QString>>& dossiers = {}) {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = env_;
-    if (!run.isEmpty()) env.insert("XDG_RUNTIME_DIR", run);
+    for (const auto& [variable, dossier] : dossiers) env.insert(variable, dossier);
     p->setProcessEnvironment(env);
     p->setProcessChannelMode(erreurs ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
     p->setReadChannel(QProcess::StandardError);
@@ -155,15 +156,15 @@ private:
     }
     return fd;
   }
-  // The recent files the ini file names.
-  QStringList recents() {
+  // The recent files the ini file names (the test's, or fichier).
+  QStringList recents(const QString& fichier = {}) {
     QStringList r;
-    for (int i = 0; i < 6; ++i) r << QString::fromStdString(lisCle("Fichier", "MRU" + std::to_string(i)));
+    for (int i = 0; i < 6; ++i) r << QString::fromStdString(lisCle("Fichier", "MRU" + std::to_string(i), fichier));
     return r;
   }
-  std::string lisCle(const char* section, const std::string& cle) {
+  std::string lisCle(const char* section, const std::string& cle, const QString& fichier = {}) {
     TiniMemoire i;
-    i.Charge(ini().toStdString());
+    i.Charge((fichier.isEmpty() ? ini() : fichier).toStdString());
     return i.ReadString(section, cle, "<absent>");
   }
 
@@ -314,7 +315,7 @@ private slots:
         std::unique_ptr<QProcess> b;
         QString socketB = socketMacros();
         if (deuxCopies) {
-          b = lance({}, false, false, runB);
+          b = lance({}, false, false, {{"XDG_RUNTIME_DIR", runB}});
           socketB = runB + "/Korvanel64";
           QTRY_VERIFY_WITH_TIMEOUT(repond(socketB), 20000);
         }
@@ -410,7 +411,11 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(estSocket(socketMacros()), 20000);
     const pid_t pidA = static_cast<pid_t>(a->processId());
     QCOMPARE(::kill(pidA, SIGSTOP), 0);
-    auto b = lance({chemin("mesures.kw3")}, true);
+    // The start that gives up keeps its settings apart: the recent files
+    // each copy writes are then its own.
+    QDir().mkpath(chemin("Documents-b"));
+    QFile::remove(chemin("Documents-b/Korvanel/Korvanel.ini"));
+    auto b = lance({chemin("mesures.kw3")}, true, false, {{"XDG_DOCUMENTS_DIR", chemin("Documents-b")}});
     const QString dit = ligneErreur(*b);
     QCOMPARE(::kill(pidA, SIGCONT), 0);
     QVERIFY2(dit.startsWith("Korvanel : Une autre copie de Korvanel est occupée"), qPrintable(dit));
@@ -429,7 +434,7 @@ private slots:
     QVERIFY2(!recentsA.contains(chemin("mesures.kw3")), qPrintable(recentsA.join(' ')));
     // The start that gave up had it.
     termine(*b);
-    QCOMPARE(recents().at(0), chemin("mesures.kw3"));
+    QCOMPARE(recents(chemin("Documents-b/Korvanel/Korvanel.ini")).at(0), chemin("mesures.kw3"));
   }
 
   // "Modification du graphe selon modèle ?" open in the running copy (this
