@@ -180,7 +180,7 @@ std::string TgrillesParam::TexteCelluleParam(int c, int r) const {
   const int i = pos - NbreConst + 1;
   if (i > nbreParam(ParamNormal)) return {};
   // A page that shows no fit has no fitted value to show.
-  if (!(calculsPage.AjustementMontreP ? calculsPage.AjustementMontreP(pg) : pg.ModeleCalcule)) return {};
+  if (!PageMontreAjustement(pg)) return {};
   if (incertitude) {
     const double u = pg.incertParam[static_cast<std::size_t>(i)];
     return NombreValide(u) ? g->formatIncert(u * g->CoeffAff) : std::string();

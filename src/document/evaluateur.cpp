@@ -6,6 +6,7 @@
 
 #include "document/grandeur.h"
 #include "document/page.h"
+#include "document/repertoire.h"
 #include "numeric/entier.h"
 #include "numeric/fmath.h"
 #include "numeric/uniteker.h"
@@ -82,7 +83,9 @@ double evalueIndicee(const Telement* e, bool incertitude) {
       const std::int64_t n = ligne;
       if (n < 1 || n > NbrePages || !pages[n]) break;
       const int k = numeroParam(g);
-      if (k == 0) break;
+      // A page whose fit is not computed (rows edited, a failed fit, a
+      // page not fitted yet) has no value to give: its old fit is not used.
+      if (k == 0 || !PageMontreAjustement(*pages[n])) break;
       v = incertitude ? pages[n]->incertParam[k] : pages[n]->ValeurParam[g->genreG][k];
       break;
     }

@@ -10,6 +10,10 @@
 
 TcalculsPage calculsPage;
 
+bool PageMontreAjustement(const Tpage& p) {
+  return calculsPage.AjustementMontreP ? calculsPage.AjustementMontreP(p) : p.ModeleCalcule;
+}
+
 namespace {
 
 bool dansTable(int index) { return index >= 0 && index < NbreGrandeurs; }

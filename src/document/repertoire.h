@@ -54,3 +54,7 @@ struct TcalculsPage {
   bool (*AjustementMontreP)(const Tpage& p) = nullptr;
 };
 extern TcalculsPage calculsPage;
+// Whether the page shows its fit (AjustementMontreP, else ModeleCalcule):
+// only then do its fitted parameters have a value to show or to compute
+// with.
+bool PageMontreAjustement(const Tpage& p);

@@ -566,6 +566,9 @@ TcopieResultat CopiePage(const TcopiePage& c) {
     Q.Debut = S->Debut;
     Q.Fin = S->Fin;
     for (int k = 0; k < Q.nmes(); ++k) Q.setPointActif(k, S->getPointActif(k));
+    // The copy's fit starts from the copied page's parameters, not from
+    // those of the page it comes after (another measurement).
+    Q.ValeurParam = S->ValeurParam;
     if (c.nouveauNmes > 0) ChangeNombrePoints(Q, c.nouveauNmes, c.unSurN);
     recalculePageCalculee(Q);
     Q.CommentaireP = "Recopie de la page" + std::to_string(c.source) + " : " + labelX + c.expressionX + " " +

@@ -283,6 +283,18 @@ void TgrapheVariab::ValideModele() {
   }
 }
 
+namespace {
+
+// The results shown are the shown page's: none when it is not computed.
+void resultatsPageMontree(TgrapheVariab& g, const Tpage& pc) {
+  const TsetEtatModele& e = g.modelisation.etatModele;
+  if (pc.ModeleCalcule && !(e.test(ModeleConstruit) && e.test(ModeleDefini))) return;
+  g.modelisation.MajResultat();
+  if (g.rappels.majResultat) g.rappels.majResultat();
+}
+
+}  // namespace
+
 void TgrapheVariab::MajPanelModele(bool visible) {
   panneauModele = visible;
   if (!visible) return;
@@ -297,6 +309,10 @@ void TgrapheVariab::MajPanelModele(bool visible) {
   // The graph the user chose is kept for the model the panel shows; with no
   // model there, the first one typed is compared with the graph.
   if (!modelisation.etatModele.test(ModeleDefini)) modelisation.verifGraphe = true;
+  // A fitted page's results, not written while the panel was folded (fits
+  // restored on opening); any other text shown (a message) stays.
+  if (const Tpage* pc = PageCouranteOuRien(); pc && pc->ModeleCalcule && !modelisation.AjustementEnCours())
+    resultatsPageMontree(*this, *pc);
 }
 
 void TgrapheVariab::TrigoBtnClick() {
@@ -605,11 +621,7 @@ void TgrapheVariab::changePage(int) {
   if (panneauModele) {
     if (rappels.afficheParametres) rappels.afficheParametres();
     g1.modif.set(gmValeurModele);
-    // The results shown are the new page's: none when it is not computed.
-    if (!pc->ModeleCalcule || (e.test(ModeleConstruit) && e.test(ModeleDefini))) {
-      modelisation.MajResultat();
-      if (rappels.majResultat) rappels.majResultat();
-    }
+    resultatsPageMontree(*this, *pc);
   }
   if (panneauModele && modelePagesIndependantes && !pc->TexteModeleP.empty()) {
     MajModelePermis = false;

@@ -8,6 +8,10 @@
 #include <iterator>
 #include <sstream>
 #include <utility>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "numeric/caracteres.h"
 #include "numeric/dossiers.h"
@@ -521,14 +525,48 @@ TiniFichier::TiniFichier(std::string nomFichier) : nom_(std::move(nomFichier)) {
   image_.Charge(nom_);
 }
 
-template <class F>
-bool TiniFichier::modifie(F&& changement) {
+namespace {
+
+// Held while a settings file is read, changed and written back: the lock of
+// the file's folder (the file itself is replaced by each write), which the
+// other copies of the program take for the same turn.
+class TtourIni {
+public:
+  explicit TtourIni(const std::string& fichier) {
+    const std::size_t barre = fichier.find_last_of('/');
+    const std::string dossier = barre == std::string::npos ? "." : barre == 0 ? "/" : fichier.substr(0, barre);
+    fd_ = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~TtourIni() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TtourIni(const TtourIni&) = delete;
+  TtourIni& operator=(const TtourIni&) = delete;
+
+private:
+  int fd_ = -1;
+};
+
+}  // namespace
+
+bool TiniFichier::Modifie(const std::function<bool(TiniMemoire&)>& changement) {
+  const TtourIni tour(nom_);
   TiniMemoire courant;
   courant.Charge(nom_);
-  changement(courant);
-  if (!courant.Ecrit(nom_)) return false;
+  if (changement(courant) && !courant.Ecrit(nom_)) return false;
   image_ = std::move(courant);
   return true;
+}
+
+template <class F>
+bool TiniFichier::modifie(F&& changement) {
+  return Modifie([&](TiniMemoire& i) {
+    changement(i);
+    return true;
+  });
 }
 
 bool TiniFichier::WriteString(const std::string& section, const std::string& cle,

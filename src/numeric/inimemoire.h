@@ -17,6 +17,7 @@
 // as it is set.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -173,9 +174,11 @@ private:
 };
 
 // Key-by-key writing into a file: every Write reads the file as it is now,
-// sets the key and writes the file back (atomically). A write that fails
-// returns false and leaves the file as it was. Reads see the file as it was
-// at construction or at the last write.
+// sets the key and writes the file back (atomically), while no other copy
+// of the program reads and writes it (each such turn holds a lock on the
+// file's folder): two copies changing one file at once keep each other's
+// changes. A write that fails returns false and leaves the file as it was.
+// Reads see the file as it was at construction or at the last write.
 class TiniFichier {
 public:
   explicit TiniFichier(std::string nomFichier);
@@ -197,6 +200,9 @@ public:
   bool WriteBool(const std::string& section, const std::string& cle, bool valeur);
   bool WriteCouleur(const std::string& section, const std::string& cle, std::uint32_t valeur);
   bool DeleteKey(const std::string& section, const std::string& cle);
+  // Any change in the same turn: the file as it is now, given to changement,
+  // written back when changement returns true (false: nothing to write).
+  bool Modifie(const std::function<bool(TiniMemoire&)>& changement);
 
 private:
   template <class F>

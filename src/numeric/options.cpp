@@ -52,10 +52,10 @@ void FixeNomFonte(const std::string& nom) { NomFonte = nom; }
 void FixeGrilleImpression(bool oui) { GrilleImpression = oui; }
 bool EcritReglagesAcquisition(const std::function<void(TiniMemoire&)>& ecrit) {
   if (FichierIniUtilisateur.empty()) return false;
-  TiniMemoire ini;
-  ini.Charge(FichierIniUtilisateur);
-  ecrit(ini);
-  return ini.Ecrit(FichierIniUtilisateur);
+  return TiniFichier(FichierIniUtilisateur).Modifie([&](TiniMemoire& ini) {
+    ecrit(ini);
+    return true;
+  });
 }
 
 void FixeProgrammeAcquisition(const std::string& chemin) { ProgrammeAcquisition = chemin; }

@@ -778,22 +778,23 @@ void RemetReglages(const std::string& image) {
 
 bool sauveOptions() {
   recupereMoteurs();
-  TiniMemoire ini;
-  ini.Charge(FichierIniUtilisateur);
-  ini.WriteInteger("Korvanel", "Menus", reglages.MenuPermis);
-  for (const Tcle& c : tableCles())
-    if (c.drapeaux & ecritureS) c.ecrit(ini);
-  ini.DeleteKey("Impression", "Bold");
-  ini.EraseSection("Acquisition");
-  for (std::size_t i = 0; i < ListeAcquisition.size(); ++i)
-    ini.WriteString("Acquisition", std::to_string(i), ListeAcquisition[i]);
-  return ini.Ecrit(FichierIniUtilisateur);
+  return TiniFichier(FichierIniUtilisateur).Modifie([](TiniMemoire& ini) {
+    ini.WriteInteger("Korvanel", "Menus", reglages.MenuPermis);
+    for (const Tcle& c : tableCles())
+      if (c.drapeaux & ecritureS) c.ecrit(ini);
+    ini.DeleteKey("Impression", "Bold");
+    ini.EraseSection("Acquisition");
+    for (std::size_t i = 0; i < ListeAcquisition.size(); ++i)
+      ini.WriteString("Acquisition", std::to_string(i), ListeAcquisition[i]);
+    return true;
+  });
 }
 
-bool LitIniDemarrage(std::vector<std::string>& mru) {
-  TiniMemoire ini;
-  ini.Charge(FichierIniUtilisateur);
-  mru.clear();
+namespace {
+
+// The recent files a settings file names: six entries, empty ones kept.
+std::vector<std::string> litMru(const TiniMemoire& ini) {
+  std::vector<std::string> mru;
   for (int i = 0; i < NbreMru; ++i) {
     // A recent file whose name is not UTF-8 (the program keeps the name's
     // bytes) names its file as those bytes, not as their Windows-1252 reading.
@@ -805,6 +806,20 @@ bool LitIniDemarrage(std::vector<std::string>& mru) {
       nom = brut;
     mru.push_back(nom);
   }
+  return mru;
+}
+
+void ecritMru(TiniMemoire& ini, const std::vector<std::string>& mru) {
+  for (std::size_t i = 0; i < mru.size() && i < NbreMru; ++i)
+    ini.WriteString("Fichier", "MRU" + std::to_string(i), mru[i]);
+}
+
+}  // namespace
+
+bool LitIniDemarrage(std::vector<std::string>& mru) {
+  TiniMemoire ini;
+  ini.Charge(FichierIniUtilisateur);
+  mru = litMru(ini);
   litCles(ini, lectureA, false);
   appliqueMoteurs();
   const bool arecuperer = ini.ReadBool("Sauvegarde", "Arecuperer", false);
@@ -813,19 +828,43 @@ bool LitIniDemarrage(std::vector<std::string>& mru) {
   return arecuperer;
 }
 
+std::vector<std::string> LitMruUtilisateur() {
+  TiniMemoire ini;
+  ini.Charge(FichierIniUtilisateur);
+  return litMru(ini);
+}
+
+bool ChangeMruUtilisateur(const std::function<void(std::vector<std::string>&)>& changement,
+                          std::vector<std::string>& liste) {
+  if (FichierIniUtilisateur.empty()) return false;
+  TiniFichier fichier(FichierIniUtilisateur);
+  std::vector<std::string> lue;
+  const bool ecrit = fichier.Modifie([&](TiniMemoire& ini) {
+    lue = litMru(ini);
+    std::vector<std::string> changee = lue;
+    changement(changee);
+    const bool change = changee != lue;
+    if (change) ecritMru(ini, changee);
+    lue = std::move(changee);
+    return change;
+  });
+  if (ecrit) liste = std::move(lue);
+  return ecrit;
+}
+
 bool EcritIniFermeture(const std::vector<std::string>& mru, int filtre) {
   // Key by key, as the options image would give the same content.
   recupereMoteurs();
   TiniFichier fichier(FichierIniUtilisateur);
-  TiniMemoire image = fichier.image();
-  for (std::size_t i = 0; i < mru.size() && i < NbreMru; ++i)
-    image.WriteString("Fichier", "MRU" + std::to_string(i), mru[i]);
-  image.WriteInteger("Fichier", "Filtre", filtre);
-  for (const Tcle& c : tableCles())
-    if (c.drapeaux & ecritureC) c.ecrit(image);
-  if (!image.Ecrit(FichierIniUtilisateur)) return false;
-  TiniFichier dernier(FichierIniUtilisateur);
-  return dernier.WriteBool("Sauvegarde", "Arecuperer", false);
+  const bool ecrit = fichier.Modifie([&](TiniMemoire& image) {
+    ecritMru(image, mru);
+    image.WriteInteger("Fichier", "Filtre", filtre);
+    for (const Tcle& c : tableCles())
+      if (c.drapeaux & ecritureC) c.ecrit(image);
+    return true;
+  });
+  if (!ecrit) return false;
+  return fichier.WriteBool("Sauvegarde", "Arecuperer", false);
 }
 
 bool EcritReglagesFermeture(const std::vector<std::string>& mru, int filtre) {

@@ -11,6 +11,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -117,8 +118,20 @@ bool sauveOptions();
 // entries, the display settings; returns [Sauvegarde] Arecuperer, which is
 // then written true at once.
 bool LitIniDemarrage(std::vector<std::string>& mru);
-// The close writing, key by key: [Fichier] MRU0..MRU5 and Filtre, the C keys,
-// then [Sauvegarde] Arecuperer false. A failed write stops the writing.
+// The recent files the user file names now (another running copy's
+// changes included).
+std::vector<std::string> LitMruUtilisateur();
+// The recent files changed in the user file as it is now, in one turn that
+// no other copy interleaves with: the list the file holds (what the other
+// running copies wrote kept) is changed and written at once, so that a run
+// killed afterwards loses nothing. liste := the file's list as changed;
+// false when the file could not be written.
+bool ChangeMruUtilisateur(const std::function<void(std::vector<std::string>&)>& changement,
+                          std::vector<std::string>& liste);
+// The close writing, key by key: [Fichier] MRU0..MRU5 (none when mru is
+// empty: a list kept in the file as it changes, ChangeMruUtilisateur) and
+// Filtre, the C keys, then [Sauvegarde] Arecuperer false. A failed write
+// stops the writing.
 bool EcritIniFermeture(const std::vector<std::string>& mru, int filtre);
 // The close writing as the main window runs it: a file that cannot be
 // written (or any failure inside) is told to the user with

@@ -125,10 +125,12 @@ TEST_F(Evaluateur, GrandeursIndicees) {
   EXPECT_EQ(val(ElementIndice(c, nullptr, nullptr, 1.4)), 11);
   EXPECT_TRUE(std::isnan(val(ElementIndice(c, nullptr, nullptr, 0))));
   EXPECT_TRUE(std::isnan(val(ElementIndice(c, nullptr, nullptr, 4))));
-  // Parameter of the model on page 2.
+  // Parameter of the model on page 2: only once the page shows its fit.
   NbreParametres[ParamNormal] = 1;
   Tgrandeur* a = parametres[rangParam(ParamNormal)][1];
   p2->ValeurParam[ParamNormal][1] = 5;
+  EXPECT_TRUE(std::isnan(val(ElementIndice(a, nullptr, nullptr, 2))));
+  p2->ModeleCalcule = true;
   EXPECT_EQ(val(ElementIndice(a, nullptr, nullptr, 2)), 5);
   EXPECT_TRUE(std::isnan(val(ElementIndice(a, nullptr, nullptr, 7))));
 }

@@ -78,11 +78,11 @@ TLatexDlg::TLatexDlg(QWidget* parent) : QDialog(parent) {
 
 TLatexDlg::~TLatexDlg() {
   if (FichierIniUtilisateur.empty()) return;
-  TiniMemoire ini;
-  ini.Charge(FichierIniUtilisateur);
-  ini.WriteString("Latex", "Editor", LatexEditor.toStdString());
-  ini.WriteBool("Latex", "LanceEditor", lanceEditeur_->isChecked());
-  ini.Ecrit(FichierIniUtilisateur);
+  TiniFichier(FichierIniUtilisateur).Modifie([this](TiniMemoire& ini) {
+    ini.WriteString("Latex", "Editor", LatexEditor.toStdString());
+    ini.WriteBool("Latex", "LanceEditor", lanceEditeur_->isChecked());
+    return true;
+  });
 }
 
 bool TLatexDlg::choisitEditeur(const QString& chemin) {

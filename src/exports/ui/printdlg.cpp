@@ -166,10 +166,12 @@ void TPrintDlg::EcritReglages() {
         if (cle >= 0) cles_[static_cast<std::size_t>(cle)] = valeur;
     }
   if (FichierIniUtilisateur.empty()) return;
-  TiniMemoire ini;
-  ini.Charge(FichierIniUtilisateur);
-  for (int k = 0; k < NbreClesImpression; ++k) ini.WriteBool("Impression", clesImpression[k], cles_[static_cast<std::size_t>(k)]);
-  ini.Ecrit(FichierIniUtilisateur);  // a failure is left unsaid
+  // A failure is left unsaid.
+  TiniFichier(FichierIniUtilisateur).Modifie([this](TiniMemoire& ini) {
+    for (int k = 0; k < NbreClesImpression; ++k)
+      ini.WriteBool("Impression", clesImpression[k], cles_[static_cast<std::size_t>(k)]);
+    return true;
+  });
 }
 
 void TPrintDlg::showEvent(QShowEvent* e) {

@@ -607,6 +607,9 @@ void TFKorvanelMain::Demarre(const std::vector<std::string>& parametres) {
   } catch (...) {
     // The remaining settings keep their defaults.
   }
+  // Written as it changes: a killed run keeps its recent files, and the
+  // copies running at once keep each other's.
+  commandes_.mru.GardeDansReglages();
   LitMenusEtAcquisition();
   LitConfigUtilisateur();
   LitConfigGenerale();
@@ -619,8 +622,8 @@ void TFKorvanelMain::Demarre(const std::vector<std::string>& parametres) {
     // The stopped copies' auto-saves, the most recent at the head; else
     // this copy's own.
     const std::vector<std::string> orphelines = AutoSauvegardesOrphelines();
-    if (orphelines.empty()) commandes_.mru.AjouteMru(nomFichierAutoSauvegarde);
-    for (auto o = orphelines.rbegin(); o != orphelines.rend(); ++o) commandes_.mru.AjouteMru(*o);
+    if (orphelines.empty()) commandes_.mru.AjouteProvisoire(nomFichierAutoSauvegarde);
+    for (auto o = orphelines.rbegin(); o != orphelines.rend(); ++o) commandes_.mru.AjouteProvisoire(*o);
   }
   actions_.options->setVisible(LitSwitch('O', true));
   MajMenuMru();
@@ -638,6 +641,8 @@ void TFKorvanelMain::Demarre(const std::vector<std::string>& parametres) {
 
 bool TFKorvanelMain::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) {
+    // What the other running copies added meanwhile.
+    commandes_.mru.Actualise();
     MajMenuMru();
     // After the activation itself: the question is a modal box.
     QTimer::singleShot(0, this, [this] { VerifRepertoireTemporaire(verifRepTempAFaire_); });
@@ -679,7 +684,8 @@ void TFKorvanelMain::fermeture() {
   for (const std::string& o : AutoSauvegardesOrphelines()) commandes_.mru.SupprimeMru(o);
   commandes_.SuitSauvegardeAuto(true);
   FermeAutoSauvegarde();
-  EcritReglagesFermeture(commandes_.mru.entrees, filtreOuverture_);
+  // The recent files are in the file already, with the other copies'.
+  EcritReglagesFermeture({}, filtreOuverture_);
   EffaceVideosTemporaires();
 }
 

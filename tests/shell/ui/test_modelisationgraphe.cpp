@@ -12,15 +12,18 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "cheminsessai.h"
 #include "datawindow/ui/nombrepointsbox.h"
 #include "datawindow/ui/pagecopydlg.h"
 #include "document/grandeur.h"
@@ -488,6 +491,37 @@ private slots:
     QVERIFY2(std::fabs(parametre(p2, "a") - 2) < 1e-9, qPrintable(QString::number(parametre(p2, "a"))));
     QVERIFY2(std::fabs(parametre(p2, "b") - 1) < 1e-9, qPrintable(QString::number(parametre(p2, "b"))));
     QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('|')));
+  }
+
+  // The program's own "Pendule" lesson: two lengths, each page fitted to
+  // angle=A*cos(2*pi*t/T+phi) (T = 1.42 s and 2.01 s); "Recopier page" of
+  // page 1 (not the last one): the copy, the same measurements, is fitted
+  // at once to page 1's values, without a warning, whichever page the copy
+  // comes after.
+  void copieDUnePageAjusteeCommeElle() {
+    QFile lecon(QString(KORVANEL_SOURCES) + "/doc/Exemples/Pendule.kw3");
+    QVERIFY(lecon.open(QIODevice::ReadOnly));
+    ouvre("pendule.kw3", lecon.readAll());
+    QCOMPARE(NbrePages, 2);
+    QTRY_VERIFY(pages[1]->ModeleCalcule && pages[2]->ModeleCalcule);
+    QVERIFY2(std::fabs(parametre(*pages[1], "T") - parametre(*pages[2], "T")) > 0.2,
+             qPrintable(QString("T : %1 et %2").arg(parametre(*pages[1], "T")).arg(parametre(*pages[2], "T"))));
+    QCOMPARE(pageCourante, 1);
+    erreurs_.clear();
+    TreponseDialogue<TPageCopyDlg> copie([](TPageCopyDlg* d) {
+      d->PageSE->setValue(1);
+      d->accept();
+    });
+    fenetre_->action("PageCopyItem")->trigger();
+    QCOMPARE(copie.vus, 1);
+    QCOMPARE(NbrePages, 3);
+    QTRY_VERIFY(pages[3]->ModeleCalcule || !erreurs_.isEmpty());
+    QVERIFY2(erreurs_.isEmpty(), qPrintable(erreurs_.join('|')));
+    for (const char* p : {"A", "T", "phi"})
+      QVERIFY2(std::fabs(parametre(*pages[3], p) - parametre(*pages[1], p)) <=
+                   1e-6 * std::max(1.0, std::fabs(parametre(*pages[1], p))),
+               qPrintable(QString("%1 : copie %2, page 1 %3").arg(p).arg(parametre(*pages[3], p), 0, 'g', 12)
+                              .arg(parametre(*pages[1], p), 0, 'g', 12)));
   }
 
   // Two lines fitted on their ranges print their crossing; a parameter

@@ -62,9 +62,15 @@ private:
   // erreurs: the program's standard error is kept for the test (else shown).
   // octal: the one argument is given by its printf form ("r\\351sultat.kw3":
   // the byte 0xE9 as such, which a QString cannot carry).
-  std::unique_ptr<QProcess> lance(const QStringList& arguments, bool erreurs = false, bool octal = false) {
+  // dossiers: the test's folders the copy takes elsewhere (its runtime
+  // folder for sockets of its own, its documents folder for a settings file
+  // of its own).
+  std::unique_ptr<QProcess> lance(const QStringList& arguments, bool erreurs = false, bool octal = false,
+                                  const QList<std::pair<QString, QString>>& dossiers = {}) {
     auto p = std::make_unique<QProcess>();
-    p->setProcessEnvironment(env_);
+    QProcessEnvironment env = env_;
+    for (const auto& [variable, dossier] : dossiers) env.insert(variable, dossier);
+    p->setProcessEnvironment(env);
     p->setProcessChannelMode(erreurs ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
     p->setReadChannel(QProcess::StandardError);
     p->setChildProcessModifier([] {
@@ -150,15 +156,15 @@ private:
     }
     return fd;
   }
-  // The recent files the ini file names.
-  QStringList recents() {
+  // The recent files the ini file names (the test's, or fichier).
+  QStringList recents(const QString& fichier = {}) {
     QStringList r;
-    for (int i = 0; i < 6; ++i) r << QString::fromStdString(lisCle("Fichier", "MRU" + std::to_string(i)));
+    for (int i = 0; i < 6; ++i) r << QString::fromStdString(lisCle("Fichier", "MRU" + std::to_string(i), fichier));
     return r;
   }
-  std::string lisCle(const char* section, const std::string& cle) {
+  std::string lisCle(const char* section, const std::string& cle, const QString& fichier = {}) {
     TiniMemoire i;
-    i.Charge(ini().toStdString());
+    i.Charge((fichier.isEmpty() ? ini() : fichier).toStdString());
     return i.ReadString(section, cle, "<absent>");
   }
 
@@ -284,6 +290,58 @@ private slots:
     termine(*suivant);
   }
 
+  // What a run keeps across runs is written when it changes: the recent
+  // files of a copy killed (kill -9) are in the settings file, and two
+  // copies running at once (each with its own sockets) keep each other's
+  // entries, whether they end killed or closed; the next start adds to that
+  // list.
+  void recentsGardesApresUnArretEtEntreCopies() {
+    for (const char* nom : {"autre.kw3", "troisieme.kw3"})
+      QVERIFY(QFile::exists(chemin(nom)) || QFile::copy(chemin("mesures.kw3"), chemin(nom)));
+    const QString runB = chemin("run-b");
+    QVERIFY(QDir().mkpath(runB));
+    QFile::setPermissions(runB, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto charge = [](const QString& socket, const QString& fichier) {
+      return demande(socket, "FILE|LOAD(" + fichier.toUtf8() + ")");
+    };
+    for (const bool tuees : {true, false})
+      for (const bool deuxCopies : {false, true}) {
+        const QString cas = QString(tuees ? "tuée" : "fermée") + (deuxCopies ? ", deux copies" : ", une copie");
+        QFile::remove(ini());
+        // Each copy answers on its socket (a killed copy's is taken over).
+        const auto repond = [](const QString& socket) { return demande(socket, "PRINT") == "Fonction inconnue : PRINT"; };
+        auto a = lance({});
+        QTRY_VERIFY_WITH_TIMEOUT(repond(socketMacros()), 20000);
+        std::unique_ptr<QProcess> b;
+        QString socketB = socketMacros();
+        if (deuxCopies) {
+          b = lance({}, false, false, {{"XDG_RUNTIME_DIR", runB}});
+          socketB = runB + "/Korvanel64";
+          QTRY_VERIFY_WITH_TIMEOUT(repond(socketB), 20000);
+        }
+        QCOMPARE(charge(socketMacros(), chemin("mesures.kw3")), QString("OK"));
+        QCOMPARE(charge(socketB, chemin("autre.kw3")), QString("OK"));
+        for (QProcess* p : {a.get(), b.get()}) {
+          if (!p) continue;
+          if (tuees) {
+            p->kill();
+            QVERIFY(p->waitForFinished(20000));
+          } else {
+            termine(*p);
+          }
+        }
+        const QStringList r = recents();
+        QVERIFY2(r.mid(0, 2) == (QStringList{chemin("autre.kw3"), chemin("mesures.kw3")}),
+                 qPrintable(cas + " : " + r.join(' ')));
+      }
+    auto c = lance({});
+    QTRY_COMPARE_WITH_TIMEOUT(demande(socketMacros(), "PRINT"), QString("Fonction inconnue : PRINT"), 20000);
+    QCOMPARE(charge(socketMacros(), chemin("troisieme.kw3")), QString("OK"));
+    termine(*c);
+    QCOMPARE(recents().mid(0, 3),
+             (QStringList{chemin("troisieme.kw3"), chemin("autre.kw3"), chemin("mesures.kw3")}));
+  }
+
   // Nobody serves the socket, though something holds it listening (as a
   // process left by a script of a copy that ended did): a start with a file
   // gets no answer, and opens the file in its own window.
@@ -353,7 +411,11 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(estSocket(socketMacros()), 20000);
     const pid_t pidA = static_cast<pid_t>(a->processId());
     QCOMPARE(::kill(pidA, SIGSTOP), 0);
-    auto b = lance({chemin("mesures.kw3")}, true);
+    // The start that gives up keeps its settings apart: the recent files
+    // each copy writes are then its own.
+    QDir().mkpath(chemin("Documents-b"));
+    QFile::remove(chemin("Documents-b/Korvanel/Korvanel.ini"));
+    auto b = lance({chemin("mesures.kw3")}, true, false, {{"XDG_DOCUMENTS_DIR", chemin("Documents-b")}});
     const QString dit = ligneErreur(*b);
     QCOMPARE(::kill(pidA, SIGCONT), 0);
     QVERIFY2(dit.startsWith("Korvanel : Une autre copie de Korvanel est occupée"), qPrintable(dit));
@@ -372,7 +434,7 @@ private slots:
     QVERIFY2(!recentsA.contains(chemin("mesures.kw3")), qPrintable(recentsA.join(' ')));
     // The start that gave up had it.
     termine(*b);
-    QCOMPARE(recents().at(0), chemin("mesures.kw3"));
+    QCOMPARE(recents(chemin("Documents-b/Korvanel/Korvanel.ini")).at(0), chemin("mesures.kw3"));
   }
 
   // "Modification du graphe selon modèle ?" open in the running copy (this

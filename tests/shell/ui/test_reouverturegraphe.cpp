@@ -1302,10 +1302,19 @@ private slots:
 
   // Two pages of different measurements, each fitted: going from page to
   // page with the page bar shows each page's model curves and its own
-  // results, before and after reopening.
-  void resultatsDeChaquePage_data() { formats(); }
+  // results, before and after reopening. Saved with the model panel folded
+  // ("Modèl."), the reopened document shows the page's results as soon as
+  // the panel is shown again.
+  void resultatsDeChaquePage_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<bool>("plie");
+    for (const char* n : {"lecon.kw3", "lecon.kxml"})
+      for (bool plie : {false, true})
+        QTest::newRow(qPrintable(QString("%1%2").arg(n, plie ? ", panneau plié" : ""))) << QString(n) << plie;
+  }
   void resultatsDeChaquePage() {
     QFETCH(QString, nom);
+    QFETCH(bool, plie);
     ouvreTable();
     {
       QFile f(chemin("autres.csv"));
@@ -1344,8 +1353,22 @@ private slots:
       }
     };
     verifie("avant");
+    if (plie) {
+      // Folded on the last page, as a lesson ends.
+      vaPage(2);
+      graphe()->findChild<QAction*>(QStringLiteral("ModeleBtn"))->trigger();
+      QVERIFY(!graphe()->panneauVisible());
+    }
     sauveEtRouvre(nom);
     QTRY_VERIFY(pages[1]->ModeleCalcule);
+    if (plie) {
+      QVERIFY(!graphe()->panneauVisible());
+      QCOMPARE(pageCourante, 1);
+      graphe()->vue(1).repaint();
+      graphe()->findChild<QAction*>(QStringLiteral("ModeleBtn"))->trigger();
+      QVERIFY(graphe()->panneauVisible());
+      QCOMPARE(graphe()->panneau().memoResultat()->toPlainText(), resultats[1]);
+    }
     verifie("après");
   }
 

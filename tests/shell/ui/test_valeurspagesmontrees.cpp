@@ -33,6 +33,7 @@
 #include "analysis/vue3d.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "document/generateur_document.h"
+#include "document/grandeur.h"
 #include "document/page.h"
 #include "document/repertoire.h"
 #include "document/tables.h"
@@ -259,6 +260,68 @@ private slots:
     if (!avant) ouvre(f);
     QVERIFY(!QTest::currentTestFailed());
     verifie(f, valeursMontrees());
+  }
+
+  // The sheet's formulas over pages read a page's parameter ("a[2]") only
+  // where that page shows its fit: after page 2's rows are edited, a
+  // constant typed over a[2] has no value on any page (never page 2's old
+  // fit), one over a[3] takes page 3's shown value.
+  void formuleSurLesPagesSansValeurNonCalculee_data() {
+    QTest::addColumn<int>("retouche");
+    QTest::newRow("valeur tapée") << static_cast<int>(TretoucheLignes::frappe);
+    QTest::newRow("ligne supprimée") << static_cast<int>(TretoucheLignes::suppression);
+    QTest::newRow("rééchantillonnage") << static_cast<int>(TretoucheLignes::reechantillonnage);
+  }
+  void formuleSurLesPagesSansValeurNonCalculee() {
+    QFETCH(int, retouche);
+    const auto g = graines(1);
+    QVERIFY(g.size() == 1);
+    const QString chemin = dossier_.filePath("lecon.kw3");
+    const auto d = EcritDocumentGenere(dossier_.path(), g.front(), forme(), chemin);
+    const auto a = generateur::DecritAnalyse(d, true);
+    DemarreLecon(dossier_.path(), fenetre_, boites_);
+    OuvreEtAttend(*fenetre_, chemin);
+    AjusteChaquePage(*fenetre_, a.modele);
+    QVERIFY(!QTest::currentTestFailed());
+    const int ia = IndexNom(parametreEtudie);
+    QVERIFY(ia != GrandeurInconnue);
+    VaPage(*fenetre_, 2);
+    RetoucheLignes(*fenetre_, static_cast<TretoucheLignes>(retouche), a.ordonnee);
+    QVERIFY(!QTest::currentTestFailed());
+    QTRY_VERIFY(!pages[2]->ModeleCalcule);
+    QVERIFY(pages[3]->ModeleCalcule);
+    fenetre_->action("GrandeursItem")->trigger();
+    auto* valeurs = fenetre_->findChild<TFValeurs*>();
+    QVERIFY(valeurs);
+    valeurs->ActiveOnglet(Tonglet::expressions);
+    valeurs->memo()->setFocus();
+    valeurs->memo()->moveCursor(QTextCursor::End);
+    for (const char* ligne : {"kdeux=a[2]", "ktrois=a[3]"}) {
+      QTest::keyClick(valeurs->memo(), Qt::Key_Return);
+      QTest::keyClicks(valeurs->memo(), ligne);
+    }
+    QTest::keyClick(valeurs->memo(), Qt::Key_F2);
+    QTRY_VERIFY(IndexNom("kdeux") != GrandeurInconnue && IndexNom("ktrois") != GrandeurInconnue);
+    LaisseCalculer();
+    const double troisMontree = pages[3]->ValeurParametre(ia);
+    QVERIFY(std::isfinite(troisMontree));
+    // A quantity of the sheet, on page p (the document's value for a
+    // document-wide constant, the first row for a variable).
+    const auto valeur = [](int p, const char* nom) {
+      const Tgrandeur& g = *grandeurs[IndexNom(nom)];
+      if (g.genreG == ConstanteGlb) return static_cast<double>(g.valeurCourante);
+      if (g.genreG != Variable) return pages[p]->ValeurParametre(IndexNom(nom));
+      return pages[p]->nmes() > 0 ? pages[p]->ValeurVar[IndexNom(nom)][0] : std::numeric_limits<double>::quiet_NaN();
+    };
+    for (int p = 1; p <= NbrePages; ++p) {
+      const double deux = valeur(p, "kdeux");
+      const double trois = valeur(p, "ktrois");
+      QVERIFY2(std::isnan(deux), qPrintable(QString("page %1 : a[2] lu %2 où la page 2 n'est pas ajustée (ancien %3)")
+                                                .arg(p).arg(deux, 0, 'g', 12)
+                                                .arg(pages[2]->ValeurParametre(ia), 0, 'g', 12)));
+      QVERIFY2(trois == troisMontree, qPrintable(QString("page %1 : a[3] lu %2, montré %3")
+                                                     .arg(p).arg(trois, 0, 'g', 12).arg(troisMontree, 0, 'g', 12)));
+    }
   }
 };
 
