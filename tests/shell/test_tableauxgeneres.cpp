@@ -308,6 +308,18 @@ public:
       if (std::find(recues.begin(), recues.end(), recue) != recues.end()) return "deux colonnes sous " + recue;
       recues.push_back(recue);
     }
+    // The document's quantities that took none of the table's columns have
+    // no value on its page, however many rows it holds.
+    if (dansDocument && fusion(e))
+      for (int k = 0; k < NbreVariabExp; ++k) {
+        const int q = indexVariabExp[k];
+        if (std::find(recues.begin(), recues.end(), grandeurs[q]->nom) != recues.end()) continue;
+        const TVecteur& v = pages[p]->ValeurVar[q];
+        for (int i = 0; i < pages[p]->nmes() && static_cast<std::size_t>(i) < v.size(); ++i)
+          if (!std::isnan(v[static_cast<std::size_t>(i)]))
+            return grandeurs[q]->nom + " ligne " + std::to_string(i) + " : " + std::to_string(v[i]) +
+                   " sans colonne du tableau";
+      }
     return {};
   }
 };
@@ -715,6 +727,19 @@ TEST_F(FormesDesDefauts, LignesAuDessusDuTableau) {
     f.colonnes = 3;
     verifieFormePartout(f, 30);
   }
+}
+
+// A table of more rows than a new page first holds (2048), as a phone or
+// a logger records them, merged by every entry into a document: its
+// columns read, the document's other quantities without value on its page.
+TEST_F(FormesDesDefauts, TableauPlusLongQuUnePageNeuve) {
+  generateur::Tforme f;
+  f.lignes = 2100;
+  f.colonnes = 1;
+  f.fin = 0;
+  f.nomsManquants = 0;
+  f.entete = 0;
+  verifieForme(f, true, 4);
 }
 
 // A table typeset in LaTeX, as copied from a document's source ("$t$ (s)
