@@ -420,6 +420,11 @@ void lectureDonnees(TlecteurCSV& L) {
       if (!IndexGrandeurValide(q)) continue;
       TgenreColonne& genre = L.genresColonnes[static_cast<std::size_t>(i)];
       genre.note(genres[i]);
+      if (!genre.texte() && ColonneDeNotes(q)) {
+        // Values merged under a notes quantity: kept as written.
+        p.setTexteVar(q, p.nmes(), i < L.nbreCellules ? L.cellules[static_cast<std::size_t>(i)] : std::string());
+        continue;
+      }
       if (genre.texte()) {
         // A merged notes column under a quantity of numbers: a text
         // quantity of its own name instead.

@@ -962,6 +962,44 @@ TEST_F(TableauxGeneresEssai, UneColonneFusionneeSousSonNom) {
     }
 }
 
+// A column merged under a notes quantity of its name keeps its cells as
+// written, whatever they hold ("12,5 %", "3", a date), by every merge into
+// documents opened from a .csv and from a .txt: nothing read is dropped.
+TEST_F(TableauxGeneresEssai, UneColonneFusionneeSousDesNotesGardeSesCellules) {
+  const struct {
+    const char* texte;
+    std::vector<std::string> notes;
+  } cas[] = {
+      {"x (m);Remarque\r\n3;12,5 %\r\n4;25 %\r\n", {"12,5 %", "25 %"}},
+      {"x (m)\tRemarque\r\n3\t2\r\n4\t5\r\n", {"2", "5"}},
+      {"x (m);Remarque\r\n3;3 fois\r\n4;\r\n", {"3 fois", ""}},
+  };
+  for (const char* extension : {".csv", ".txt"})
+    for (const auto& c : cas)
+      for (const Tentree e : toutes) {
+        if (!fusion(e)) continue;
+        programmeVide();
+        aide::ecrit(chemin(std::string("document") + extension), "x (m);Remarque\r\n1;bien\r\n2;refait\r\n");
+        ASSERT_TRUE(commandes.LitFichier(chemin(std::string("document") + extension), false));
+        const int q = IndexNom("Remarque");
+        ASSERT_NE(q, GrandeurInconnue);
+        ASSERT_EQ(grandeurs[q]->fonct.genreC, g_texte);
+        Ttableau t;
+        t.texte = t.octets = c.texte;
+        const std::string quoi = std::string(nomEntree(e)) + " dans un document " + extension + " : " + c.texte;
+        ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+        ASSERT_EQ(NbrePages, 2) << quoi;
+        ASSERT_EQ(pages[2]->nmes(), 2) << quoi;
+        std::vector<std::string> lues;
+        for (int k = 0; k < NbreGrandeurs; ++k)
+          if (grandeurs[k]->genreG == Variable && grandeurs[k]->fonct.genreC == g_texte &&
+              grandeurs[k]->nom.rfind("Remarque", 0) == 0 && !pages[2]->getTexteVar(k, 0).empty())
+            for (int i = 0; i < 2; ++i) lues.push_back(pages[2]->getTexteVar(k, i));
+        EXPECT_EQ(lues, c.notes) << quoi;
+        EXPECT_EQ(pages[2]->ValeurVar[IndexNom("x")][1], 4) << quoi;
+      }
+}
+
 // Texts that read two ways, by every entry into an empty program: the
 // comma question is asked, and the table reads as answered. A pasted
 // column of bare values ("1,2" / "1,3": two columns of whole numbers or
