@@ -111,10 +111,11 @@ struct Ttableau {
   // ("$\sigma$ (mS/cm)", "$0{,}52$", "$^\circ$C"), thousands grouped by
   // "\," or "~". No quotes, no line break in a cell.
   bool latex = false;
-  // Written by numpy's savetxt: the names after "# " between blanks ("# t
-  // (s) x (m)", or no heading), every cell a number as "%.18e" writes it
-  // ("-1.250000000000000000e+00", "nan" for no value) between single
-  // blanks, decimal points.
+  // Written by numpy's savetxt: the names after "# " ("# t (s) x (m)", or
+  // no heading), every cell a number as "%.18e" writes it
+  // ("-1.250000000000000000e+00", "nan" for no value), names and cells
+  // between single blanks or the delimiter given to savetxt (a tab, ','
+  // or ';': "# t (s)\tx (m)"), decimal points.
   bool numpy = false;
   // A column of dates reads both ways (day/month and month/day), both
   // increasing, differs between them and spans as many days either way: the
@@ -390,7 +391,10 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
     t.guillemets = t.mixte = t.blanche = false;
   }
   if (t.numpy) {
-    t.separateur = ' ';
+    // savetxt's delimiter: a blank unless given.
+    Ttirage tireDelimiteur(graine ^ 0x2D71u);
+    const char delimiteurs[] = {' ', ' ', '\t', ',', ';'};
+    t.separateur = forme.separateur ? forme.separateur : delimiteurs[tireDelimiteur(0, 4)];
     t.decimale = '.';
     if (t.entete == Tentete::ligneUnites) t.entete = Tentete::unitesParentheses;
     if (t.encodage == Tencodage::utf16 || t.encodage == Tencodage::utf8Marque) t.encodage = Tencodage::utf8;
@@ -689,13 +693,15 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
         std::from_chars(b, r.ptr, col.valeurs[i]);
       }
     if (t.entete != Tentete::aucune) {
-      s += "#";
-      for (const Tcolonne& col : t.colonnes) s += " " + col.nom + (col.unite.empty() ? "" : " (" + col.unite + ")");
+      s += "# ";
+      for (std::size_t c = 0; c < t.colonnes.size(); ++c)
+        s += (c ? std::string(1, t.separateur) : "") + t.colonnes[c].nom +
+             (t.colonnes[c].unite.empty() ? "" : " (" + t.colonnes[c].unite + ")");
       s += "\n";
     }
     for (int i = 0; i < t.lignes; ++i) {
       for (std::size_t c = 0; c < t.colonnes.size(); ++c)
-        s += (c ? " " : "") + t.colonnes[c].textes[static_cast<std::size_t>(i)];
+        s += (c ? std::string(1, t.separateur) : "") + t.colonnes[c].textes[static_cast<std::size_t>(i)];
       s += "\n";
     }
   } else if (t.latex) {

@@ -758,9 +758,10 @@ TEST_F(FormesDesDefauts, TableauxLaTeX) {
 }
 
 // numpy's savetxt ("# t (s) x (m)" or "# t x" or no heading, over
-// "0.000000000000000000e+00 1.250000000000000000e+00"), by every entry
-// into an empty program and a document, the .csv ones too: the names
-// after '#', the numbers between blanks.
+// "0.000000000000000000e+00 1.250000000000000000e+00"; or with a
+// delimiter, "# t (s)\tx (m)"), by every entry into an empty program and
+// a document, the .csv ones too: the names after '#', the numbers between
+// blanks or the delimiter.
 TEST_F(FormesDesDefauts, TableauxDeNumpy) {
   for (const int entete : {0, 2})
     for (const int sansUnites : {0, 1}) {
