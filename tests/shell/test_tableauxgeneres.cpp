@@ -819,6 +819,7 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       {"pH\r\n4,52\r\n5,10\r\n6,75\r\n7,02\r\n", {{4.52, 5.10, 6.75, 7.02}}},
       {"P\u00E9riode\r\n1,2\r\n1,3\r\n", {{1.2, 1.3}}},
       {"t/s\r\n1,2\r\n1,3\r\n", {{1.2, 1.3}}},
+      {"ln(k);T (K)\r\n-4,6;300\r\n-3,9;310\r\n", {{-4.6, -3.9}, {300, 310}}, "lnk", ""},
       {"Temps en s\r\n1,2\r\n1,3\r\n", {{1.2, 1.3}}},
       {"P (W);t (s)\r\n12 000;1\r\n1 500;2\r\n2 250,5;3\r\n", {{12000, 1500, 2250.5}, {1, 2, 3}}},
       {"P (W);t (s)\r\n12\u00A0000;1\r\n1\u202F500,25;2\r\n", {{12000, 1500.25}, {1, 2}}},
@@ -917,6 +918,10 @@ TEST_F(TableauxGeneresEssai, NomsAccentuesLusPareil) {
        {"Elongation", "Maitre", "Facade"}},
       {"\"Dur\u00E9e (s)\",\"\u00C2ge\"\r\n1,2\r\n3,4\r\n", {"Duree", "Age"}},
       {"P\u00E9riode\r\n1,2\r\n1,3\r\n", {"Periode"}},
+      // Titles that are words of formulas (a function's name, j, pi): a
+      // name of their own, the function's argument no unit.
+      {"\u03BB (nm);Abs;Re;ln(k);pi\r\n400;0,12;1200;-4,6;3\r\n450;0,35;2400;-3,9;4\r\n",
+       {"\u03BB", "Abs1", "Re1", "lnk", "pi1"}},
       // Columns between blanks, the .csv as the others.
       {"Temp\u00E9rature P\u00E9riode\r\n20.5 1.2\r\n21 1.3\r\n", {"Temperature", "Periode"}},
   };
