@@ -420,7 +420,7 @@ void lectureDonnees(TlecteurCSV& L) {
       if (!IndexGrandeurValide(q)) continue;
       TgenreColonne& genre = L.genresColonnes[static_cast<std::size_t>(i)];
       genre.note(genres[i]);
-      if (!genre.texte() && ColonneDeNotes(q)) {
+      if (!L.nouveau && !genre.texte() && ColonneDeNotes(q)) {
         // Values merged under a notes quantity: kept as written.
         p.setTexteVar(q, p.nmes(), i < L.nbreCellules ? L.cellules[static_cast<std::size_t>(i)] : std::string());
         continue;
