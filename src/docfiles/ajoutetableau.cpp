@@ -332,6 +332,13 @@ void ConvertitColonnesFusion(Tpage& p, const std::vector<TcolonneFusion>& place)
   }
 }
 
+bool ColonneDeNotes(int q) {
+  if (!IndexGrandeurValide(q) || !grandeurs[static_cast<std::size_t>(q)]) return false;
+  const Tgrandeur& g = *grandeurs[static_cast<std::size_t>(q)];
+  return g.genreG == Variable && g.fonct.genreC == g_texte && g.FormatU != fDate && g.FormatU != fTime &&
+         g.FormatU != fDateTime;
+}
+
 int NouvelleColonneFusion(const std::string& demande, const std::string& unite) {
   std::string nom = demande.empty() ? "var1" : demande;
   for (int k = 2; IndexNom(nom) != GrandeurInconnue && k < 1000; ++k)

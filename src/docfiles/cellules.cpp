@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "document/lexeur.h"
 #include "numeric/caracteres.h"
 #include "numeric/formatregional.h"
 #include "numeric/hooks.h"
@@ -514,6 +515,15 @@ char LettreSansAccent(char32_t c) {
   return 0;
 }
 
+namespace {
+// A word of the formulas (a function's name in any case, j, pi): no name
+// of a quantity, though the word with a digit after it is.
+bool motDesFormules(const std::string& mot) {
+  if (mot.empty() || NomCorrectDocumentNeuf(mot)) return false;
+  return NomCorrectDocumentNeuf(mot + "1");
+}
+}  // namespace
+
 std::string NomAlphaNum(std::string_view s) {
   std::string r;
   std::size_t i = 0;
@@ -524,6 +534,8 @@ std::string NomAlphaNum(std::string_view s) {
     else if (const char sans = LettreSansAccent(c)) r += sans;
     else if (isLettre(c)) r += utf8::encode(c);  // σ, θ: names as the text tables keep them
   }
+  // "Abs" (an absorbance), "Re": a digit after them.
+  if (motDesFormules(r)) r += '1';
   return r;
 }
 
@@ -1028,7 +1040,10 @@ bool LitTitreColonne(std::string_view titre, std::string& nom, std::string& unit
     u = reste;
     break;
   }
-  if (u.empty() && ouvre != std::string_view::npos && ouvre >= 1) {
+  // A function's argument right after its name ("ln(k)") is no unit.
+  const bool argument = ouvre != std::string_view::npos && ouvre >= 1 && t[ouvre] == '(' &&
+                        t[ouvre - 1] != ' ' && motDesFormules(std::string(t.substr(0, ouvre)));
+  if (u.empty() && ouvre != std::string_view::npos && ouvre >= 1 && !argument) {
     const std::size_t ferme = t.find(t[ouvre] == '(' ? ')' : ']', ouvre + 1);
     if (ferme != std::string_view::npos && ferme > ouvre + 1) {
       n = t.substr(0, ouvre);

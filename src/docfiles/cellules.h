@@ -138,7 +138,9 @@ void SignaleLignesNonLues(long long lignes, std::string_view premiere);
 // ASCII and Greek letters and digits kept; the accented Latin letters
 // without their accents (é è ê ë -> e, À -> A, î -> i, ç -> c...), which
 // are no letters of a name; every other character dropped. "Température"
-// names the quantity Temperature whichever way the table came in.
+// names the quantity Temperature whichever way the table came in. A word
+// of the formulas (a function's name in any case, j, pi) takes a 1 after
+// it: "Abs" names Abs1.
 std::string NomAlphaNum(std::string_view s);
 // The letter of an accented Latin letter without its accent (é: e, Ç: C);
 // 0 for any other character.
@@ -256,7 +258,8 @@ inline bool LigneCommentaire(std::string_view ligne) {
 std::size_t SansMarqueCommentaire(char* texte, std::size_t taille);
 
 // The name and unit of a column's title, read alike by every reader of
-// tables: "name (unit)", "name [unit]", "name en unit", "name in unit"
+// tables: "name (unit)" (not a function's argument, "ln(k)"), "name
+// [unit]", "name en unit", "name in unit"
 // (the unit one word, at the end or before a comment in brackets: "y en mV
 // (voie 2)"); the unit words of instruments' exports
 // read as units (Second: s, Volt: V, degrees: °; undefined: none); a

@@ -338,6 +338,10 @@ void ConvertitColonnesFusion(Tpage& p, const std::vector<TcolonneFusion>& place)
 // pages already there have no value of it (NaN). GrandeurInconnue when the
 // table of quantities is full.
 int NouvelleColonneFusion(const std::string& nom, const std::string& unite);
+// Quantity q holds notes: a text variable other than a clock's (whose
+// merged column is read as instants, TempsDeLHorlogeFusion). A column
+// placed under it keeps its cells as written, numbers too.
+bool ColonneDeNotes(int q);
 
 class TFormDDE {
 public:

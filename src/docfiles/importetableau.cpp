@@ -876,8 +876,10 @@ void TFormDDE::stockeTextes(const std::string_view* textes, int k) {
   Tpage* p = PageCouranteOuRien();
   if (!p || p->nmes() == 0) return;
   for (int j = 0; j < k && j < TailleCarteColonnes; ++j) {
-    if (!genresColonnes_[static_cast<std::size_t>(j)].texte() || isPrecVariab[static_cast<std::size_t>(j)]) continue;
+    if (isPrecVariab[static_cast<std::size_t>(j)]) continue;
     int q = DecodeVariab[static_cast<std::size_t>(j)];
+    // A column of values is stored as text under a notes quantity only.
+    if (!genresColonnes_[static_cast<std::size_t>(j)].texte() && !ColonneDeNotes(q)) continue;
     if (!IndexGrandeurValide(q) || !grandeurs[static_cast<std::size_t>(q)] ||
         grandeurs[static_cast<std::size_t>(q)]->genreG != Variable)
       continue;

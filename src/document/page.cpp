@@ -16,12 +16,10 @@
 namespace {
 
 
-// Vector of n+1 entries whose first n are NaN (the last one 0).
-TVecteur vecteurNaN(int n) {
-  TVecteur v(static_cast<std::size_t>(n) + 1, NaN);
-  v[static_cast<std::size_t>(n)] = 0;
-  return v;
-}
+// Vector of n+1 entries, all NaN: a row holds no value of a variable
+// until one is written (a reader writes a row before it counts it, so the
+// last entry becomes a row when the page grows).
+TVecteur vecteurNaN(int n) { return TVecteur(static_cast<std::size_t>(n) + 1, NaN); }
 
 void libere(TVecteur& v) { TVecteur().swap(v); }
 
@@ -98,8 +96,11 @@ void Tpage::setNmes(int valeur) {
     for (int i = 0; i < NbreSlots; ++i) {
       if (ValeurVar[i].empty()) continue;
       LibereLisseP(i);
-      ValeurVar[i].resize(taille, 0.0);
-      if (!IncertVar[i].empty()) IncertVar[i].resize(taille, 0.0);
+      // The rows gained hold no value until one is written: a table merged
+      // with more rows than the page held leaves the quantities it does
+      // not fill empty, never 0.
+      ValeurVar[i].resize(taille, NaN);
+      if (!IncertVar[i].empty()) IncertVar[i].resize(taille, NaN);
       if (!FFTreel[i].empty()) FFTreel[i].resize(taille, 0.0);
       if (!FFTimag[i].empty()) FFTimag[i].resize(taille, 0.0);
       if (!FFTampl[i].empty()) FFTampl[i].resize(taille, 0.0);

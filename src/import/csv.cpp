@@ -430,6 +430,11 @@ void lectureDonnees(TlecteurCSV& L) {
       if (!IndexGrandeurValide(q)) continue;
       TgenreColonne& genre = L.genresColonnes[static_cast<std::size_t>(i)];
       genre.note(genres[i]);
+      if (!L.nouveau && !genre.texte() && ColonneDeNotes(q)) {
+        // Values merged under a notes quantity: kept as written.
+        p.setTexteVar(q, p.nmes(), i < L.nbreCellules ? L.cellules[static_cast<std::size_t>(i)] : std::string());
+        continue;
+      }
       if (genre.texte()) {
         // A merged notes column under a quantity of numbers: a text
         // quantity of its own name instead.
@@ -988,9 +993,23 @@ Tdisposition detecteDisposition(TlecteurCSV& L, bool isPasco, int& saut) {
   // A comment's line over one column of values names it ("# t").
   if (L.uneColonne && !ligne.empty() && ligne[0] == '#' && NomDUneColonne(ligne) && !TitreDUneColonne(ligne))
     L.enteteCommentaire = true;
+  std::string commentaire;
   while (!L.enteteCommentaire && !ligne.empty() && ligne[0] == '#' && !L.fichier.fin()) {
     ++saut;
+    commentaire = ligne;
     L.litLigneBrute(ligne);
+  }
+  // The comment right above the first row names its columns when it holds
+  // as many cells, none a value (numpy's savetxt with a delimiter: "# t
+  // (s)⇥x (m)"), as the text readers read it.
+  if (const char sep = SeparateurHorsGuillemets(ligne);
+      !commentaire.empty() && sep && LigneDeValeurs(ligne) && !LigneDeValeurs(commentaire) &&
+      std::count(commentaire.begin(), commentaire.end(), sep) == std::count(ligne.begin(), ligne.end(), sep) &&
+      SeparateurHorsGuillemets(commentaire) == sep) {
+    --saut;
+    L.enteteCommentaire = true;
+    L.fichier.rembobine();
+    for (int n = 0; n <= saut; ++n) L.litLigneBrute(ligne);
   }
   L.avecEnTete = !LigneDeValeurs(ligne);
   if (L.avecEnTete && L.blancsSeparent && !SeparateurHorsGuillemets(ligne)) {

@@ -111,13 +111,14 @@ struct Ttableau {
   // ("$\sigma$ (mS/cm)", "$0{,}52$", "$^\circ$C"), thousands grouped by
   // "\," or "~". No quotes, no line break in a cell.
   bool latex = false;
-  // Written by numpy's savetxt: the names after "# " between blanks ("# t
-  // (s) x (m)", or no heading), every cell a number as "%.18e" writes it
-  // ("-1.250000000000000000e+00", "nan" for no value) between single
-  // blanks, decimal points. Its header may take several lines, each after
-  // the comment's mark ('#', or '%' as comments="%" writes it): the title
-  // first, then the names, then the units ("# t x" / "# s m", the heading
-  // of a units row).
+  // Written by numpy's savetxt: the names after "# " ("# t (s) x (m)", or
+  // no heading), every cell a number as "%.18e" writes it
+  // ("-1.250000000000000000e+00", "nan" for no value), names and cells
+  // between single blanks or the delimiter given to savetxt (a tab, ','
+  // or ';': "# t (s)\tx (m)"), decimal points. Its header may take several
+  // lines, each after the comment's mark ('#', or '%' as comments="%"
+  // writes it): the title first, then the names, then the units ("# t x" /
+  // "# s m", the heading of a units row).
   bool numpy = false;
   char commentaire = '#';
   // A column of dates reads both ways (day/month and month/day), both
@@ -394,7 +395,10 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
     t.guillemets = t.mixte = t.blanche = false;
   }
   if (t.numpy) {
-    t.separateur = ' ';
+    // savetxt's delimiter: a blank unless given.
+    Ttirage tireDelimiteur(graine ^ 0x2D71u);
+    const char delimiteurs[] = {' ', ' ', '\t', ',', ';'};
+    t.separateur = forme.separateur ? forme.separateur : delimiteurs[tireDelimiteur(0, 4)];
     t.decimale = '.';
     if (t.encodage == Tencodage::utf16 || t.encodage == Tencodage::utf8Marque) t.encodage = Tencodage::utf8;
     // The comment's mark, drawn apart so that the other tables stay as
@@ -700,19 +704,23 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
         std::any_of(t.colonnes.begin(), t.colonnes.end(), [](const Tcolonne& col) { return col.unite.empty(); }))
       t.entete = Tentete::unitesParentheses;
     const std::string marque(1, t.commentaire);
+    const std::string sep(1, t.separateur);
     if (!t.titre.empty()) s += marque + " " + t.titre + "\n";
     if (t.entete == Tentete::ligneUnites) {
-      std::string noms = marque, unites = marque;
-      for (const Tcolonne& col : t.colonnes) noms += " " + col.nom, unites += " " + col.unite;
+      std::string noms = marque + " ", unites = marque + " ";
+      for (std::size_t c = 0; c < t.colonnes.size(); ++c)
+        noms += (c ? sep : "") + t.colonnes[c].nom, unites += (c ? sep : "") + t.colonnes[c].unite;
       s += noms + "\n" + unites + "\n";
     } else if (t.entete != Tentete::aucune) {
-      s += marque;
-      for (const Tcolonne& col : t.colonnes) s += " " + col.nom + (col.unite.empty() ? "" : " (" + col.unite + ")");
+      s += marque + " ";
+      for (std::size_t c = 0; c < t.colonnes.size(); ++c)
+        s += (c ? sep : "") + t.colonnes[c].nom +
+             (t.colonnes[c].unite.empty() ? "" : " (" + t.colonnes[c].unite + ")");
       s += "\n";
     }
     for (int i = 0; i < t.lignes; ++i) {
       for (std::size_t c = 0; c < t.colonnes.size(); ++c)
-        s += (c ? " " : "") + t.colonnes[c].textes[static_cast<std::size_t>(i)];
+        s += (c ? std::string(1, t.separateur) : "") + t.colonnes[c].textes[static_cast<std::size_t>(i)];
       s += "\n";
     }
   } else if (t.latex) {

@@ -308,6 +308,18 @@ public:
       if (std::find(recues.begin(), recues.end(), recue) != recues.end()) return "deux colonnes sous " + recue;
       recues.push_back(recue);
     }
+    // The document's quantities that took none of the table's columns have
+    // no value on its page, however many rows it holds.
+    if (dansDocument && fusion(e))
+      for (int k = 0; k < NbreVariabExp; ++k) {
+        const int q = indexVariabExp[k];
+        if (std::find(recues.begin(), recues.end(), grandeurs[q]->nom) != recues.end()) continue;
+        const TVecteur& v = pages[p]->ValeurVar[q];
+        for (int i = 0; i < pages[p]->nmes() && static_cast<std::size_t>(i) < v.size(); ++i)
+          if (!std::isnan(v[static_cast<std::size_t>(i)]))
+            return grandeurs[q]->nom + " ligne " + std::to_string(i) + " : " + std::to_string(v[i]) +
+                   " sans colonne du tableau";
+      }
     return {};
   }
 };
@@ -717,6 +729,19 @@ TEST_F(FormesDesDefauts, LignesAuDessusDuTableau) {
   }
 }
 
+// A table of more rows than a new page first holds (2048), as a phone or
+// a logger records them, merged by every entry into a document: its
+// columns read, the document's other quantities without value on its page.
+TEST_F(FormesDesDefauts, TableauPlusLongQuUnePageNeuve) {
+  generateur::Tforme f;
+  f.lignes = 2100;
+  f.colonnes = 1;
+  f.fin = 0;
+  f.nomsManquants = 0;
+  f.entete = 0;
+  verifieForme(f, true, 4);
+}
+
 // A table typeset in LaTeX, as copied from a document's source ("$t$ (s)
 // & $x$ (m) \\", rules, a tabular around it; numbers in math mode or
 // not, "$0{,}52$", thousands grouped by "\," or "~"), with names and
@@ -733,10 +758,11 @@ TEST_F(FormesDesDefauts, TableauxLaTeX) {
 }
 
 // numpy's savetxt ("# t (s) x (m)" or "# t x" or no heading, over
-// "0.000000000000000000e+00 1.250000000000000000e+00"), by every entry
-// into an empty program and a document, the .csv ones too: the names
-// after '#' (or '%'), the numbers between blanks; a header of several
-// lines (a title, the names, their units: "# t x" / "# s m").
+// "0.000000000000000000e+00 1.250000000000000000e+00"; or with a
+// delimiter, "# t (s)\tx (m)"), by every entry into an empty program and
+// a document, the .csv ones too: the names after '#' (or '%'), the numbers
+// between blanks or the delimiter; a header of several lines (a title, the
+// names, their units: "# t x" / "# s m").
 TEST_F(FormesDesDefauts, TableauxDeNumpy) {
   for (const int entete : {0, 1, 2})
     for (const int sansUnites : {0, 1}) {
@@ -794,6 +820,7 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       {"pH\r\n4,52\r\n5,10\r\n6,75\r\n7,02\r\n", {{4.52, 5.10, 6.75, 7.02}}},
       {"P\u00E9riode\r\n1,2\r\n1,3\r\n", {{1.2, 1.3}}},
       {"t/s\r\n1,2\r\n1,3\r\n", {{1.2, 1.3}}},
+      {"ln(k);T (K)\r\n-4,6;300\r\n-3,9;310\r\n", {{-4.6, -3.9}, {300, 310}}, "lnk", ""},
       {"Temps en s\r\n1,2\r\n1,3\r\n", {{1.2, 1.3}}},
       {"P (W);t (s)\r\n12 000;1\r\n1 500;2\r\n2 250,5;3\r\n", {{12000, 1500, 2250.5}, {1, 2, 3}}},
       {"P (W);t (s)\r\n12\u00A0000;1\r\n1\u202F500,25;2\r\n", {{12000, 1500.25}, {1, 2}}},
@@ -898,6 +925,10 @@ TEST_F(TableauxGeneresEssai, NomsAccentuesLusPareil) {
        {"Elongation", "Maitre", "Facade"}},
       {"\"Dur\u00E9e (s)\",\"\u00C2ge\"\r\n1,2\r\n3,4\r\n", {"Duree", "Age"}},
       {"P\u00E9riode\r\n1,2\r\n1,3\r\n", {"Periode"}},
+      // Titles that are words of formulas (a function's name, j, pi): a
+      // name of their own, the function's argument no unit.
+      {"\u03BB (nm);Abs;Re;ln(k);pi\r\n400;0,12;1200;-4,6;3\r\n450;0,35;2400;-3,9;4\r\n",
+       {"\u03BB", "Abs1", "Re1", "lnk", "pi1"}},
       // Columns between blanks, the .csv as the others.
       {"Temp\u00E9rature P\u00E9riode\r\n20.5 1.2\r\n21 1.3\r\n", {"Temperature", "Periode"}},
   };
@@ -942,6 +973,44 @@ TEST_F(TableauxGeneresEssai, UneColonneFusionneeSousSonNom) {
         EXPECT_TRUE(std::isnan(pages[2]->ValeurVar[IndexNom("V")][i])) << quoi << " ligne " << i;
       }
     }
+}
+
+// A column merged under a notes quantity of its name keeps its cells as
+// written, whatever they hold ("12,5 %", "3", a date), by every merge into
+// documents opened from a .csv and from a .txt: nothing read is dropped.
+TEST_F(TableauxGeneresEssai, UneColonneFusionneeSousDesNotesGardeSesCellules) {
+  const struct {
+    const char* texte;
+    std::vector<std::string> notes;
+  } cas[] = {
+      {"x (m);Remarque\r\n3;12,5 %\r\n4;25 %\r\n", {"12,5 %", "25 %"}},
+      {"x (m)\tRemarque\r\n3\t2\r\n4\t5\r\n", {"2", "5"}},
+      {"x (m);Remarque\r\n3;3 fois\r\n4;\r\n", {"3 fois", ""}},
+  };
+  for (const char* extension : {".csv", ".txt"})
+    for (const auto& c : cas)
+      for (const Tentree e : toutes) {
+        if (!fusion(e)) continue;
+        programmeVide();
+        aide::ecrit(chemin(std::string("document") + extension), "x (m);Remarque\r\n1;bien\r\n2;refait\r\n");
+        ASSERT_TRUE(commandes.LitFichier(chemin(std::string("document") + extension), false));
+        const int q = IndexNom("Remarque");
+        ASSERT_NE(q, GrandeurInconnue);
+        ASSERT_EQ(grandeurs[q]->fonct.genreC, g_texte);
+        Ttableau t;
+        t.texte = t.octets = c.texte;
+        const std::string quoi = std::string(nomEntree(e)) + " dans un document " + extension + " : " + c.texte;
+        ASSERT_TRUE(passe(t, e)) << quoi << journalHooks().dernier(TJournalHooks::Genre::erreur);
+        ASSERT_EQ(NbrePages, 2) << quoi;
+        ASSERT_EQ(pages[2]->nmes(), 2) << quoi;
+        std::vector<std::string> lues;
+        for (int k = 0; k < NbreGrandeurs; ++k)
+          if (grandeurs[k]->genreG == Variable && grandeurs[k]->fonct.genreC == g_texte &&
+              grandeurs[k]->nom.rfind("Remarque", 0) == 0 && !pages[2]->getTexteVar(k, 0).empty())
+            for (int i = 0; i < 2; ++i) lues.push_back(pages[2]->getTexteVar(k, i));
+        EXPECT_EQ(lues, c.notes) << quoi;
+        EXPECT_EQ(pages[2]->ValeurVar[IndexNom("x")][1], 4) << quoi;
+      }
 }
 
 // Texts that read two ways, by every entry into an empty program: the

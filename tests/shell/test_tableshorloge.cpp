@@ -353,6 +353,13 @@ TEST_F(TablesHorloge, FusionCommeALOuverture) {
             if (voie == Tvoie::fileAdd && std::string_view(extension2) == ".dat") continue;
             Tjournal premier = journal(graine, forme);
             Tjournal second = journal(graine + 1000, forme);
+            if (graine == 1) {
+              // More rows than a new page holds (2048), as a phone records
+              // them in half a minute.
+              second.lignes = 2100;
+              second.pas = 1;
+              second.dixiemes.resize(static_cast<std::size_t>(second.lignes), 215);
+            }
             premier.temperatureDAbord = false;
             // Merged by their names.
             premier.sansEntete = second.sansEntete = false;
