@@ -167,6 +167,23 @@ void TlignesTableau::clear() {
   lecture_.reset();
 }
 
+namespace {
+
+// The line rewritten at debut as the rows of a LaTeX line (one per line of
+// its text): each row a line.
+template <class Place>
+void ajouteRangees(std::vector<Place>& lignes, const char* base, std::size_t debut, std::size_t taille) {
+  while (const void* saut = std::memchr(base + debut, '\n', taille)) {
+    const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(saut) - (base + debut));
+    lignes.push_back({debut, n});
+    debut += n + 1;
+    taille -= n + 1;
+  }
+  lignes.push_back({debut, taille});
+}
+
+}  // namespace
+
 void TlignesTableau::decoupe(std::string texte) {
   clear();
   texte_ = std::move(texte);
@@ -224,14 +241,19 @@ void TlignesTableau::decoupe(std::string texte) {
         const std::size_t debut = static_cast<std::size_t>(p - base);
         std::size_t taille = JointLignes(ecrit + debut, static_cast<std::size_t>(finEnregistrement - p));
         if (PeutEtreLatex(std::string_view(ecrit + debut, taille))) taille = LigneLatex(ecrit + debut, taille);
-        lignes_.push_back({debut, taille});
+        ajouteRangees(lignes_, base, debut, taille);
         p = suite;
         continue;
       }
     }
     std::size_t taille = static_cast<std::size_t>(e - p);
     // A row of a table typeset in LaTeX, rewritten in place.
-    if (PeutEtreLatex(std::string_view(p, taille))) taille = LigneLatex(ecrit + (p - base), taille);
+    if (PeutEtreLatex(std::string_view(p, taille))) {
+      taille = LigneLatex(ecrit + (p - base), taille);
+      ajouteRangees(lignes_, base, static_cast<std::size_t>(p - base), taille);
+      p = suivante;
+      continue;
+    }
     lignes_.push_back({static_cast<std::size_t>(p - base), taille});
     p = suivante;
   }
@@ -311,8 +333,11 @@ void ajouteLigne(std::string& texte, std::vector<Place>& lignes, std::string_vie
   else
     texte.append(l);
   // A row of a table typeset in LaTeX, rewritten.
-  if (PeutEtreLatex(std::string_view(texte).substr(debut)))
+  if (PeutEtreLatex(std::string_view(texte).substr(debut))) {
     texte.resize(debut + LigneLatex(texte.data() + debut, texte.size() - debut));
+    ajouteRangees(lignes, texte.data(), debut, texte.size() - debut);
+    return;
+  }
   lignes.push_back({debut, texte.size() - debut});
 }
 
@@ -434,14 +459,17 @@ TlignesTableau::Tchargement TlignesTableau::chargeFichier(const std::string& nom
     return Tchargement::illisible;
   }
   std::string_view l;
-  while (texte_.size() < BlocLectureTexte && lignes_.size() < nombre_) {
+  // Lines that held several rows of LaTeX: the file is read whole (its
+  // lines and its rows no longer go one for one).
+  while ((texte_.size() < BlocLectureTexte || lignes_.size() > L->fichier.position()) &&
+         (L->fichier.position() < nombre_ || L->fichier.rangeesEnAttente())) {
     if (!L->fichier.lit(l)) break;
     if (lignes_.empty() && !L->cp1252 && l.substr(0, 3) == "\xEF\xBB\xBF") l.remove_prefix(3);
     ajouteLigne(texte_, lignes_, l, L->cp1252);
   }
   L->finTete = L->fichier.decalage();
   L->premier = nombre_;
-  if (lignes_.size() < nombre_) lecture_ = std::move(L);
+  if (L->fichier.position() < nombre_) lecture_ = std::move(L);
   else nombre_ = lignes_.size();
   return Tchargement::lu;
 }

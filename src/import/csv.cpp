@@ -658,7 +658,7 @@ bool nouveauDocument(TlecteurCSV& L) {
 // left where it was.
 int cellulesDesLignes(TlecteurCSV& L) {
   int n = L.nbreCellules;
-  const std::size_t octet = L.fichier.decalage(), ligne = L.fichier.position();
+  const TlignesFichier::Tplace place = L.fichier.place();
   std::vector<std::string> c, virgules;
   std::string_view brute;
   for (int k = 0; k < 63 && L.fichier.lit(brute); ++k) {
@@ -678,7 +678,7 @@ int cellulesDesLignes(TlecteurCSV& L) {
     while (!c.empty() && RogneBlancs(c.back()).empty()) c.pop_back();
     n = std::max(n, static_cast<int>(c.size()));
   }
-  L.fichier.repositionne(octet, ligne);
+  L.fichier.retourne(place);
   return n;
 }
 
@@ -758,7 +758,7 @@ bool ajoutPage(TlecteurCSV& L) {
 // The line is a title in its first cell over the names that the next
 // line not blank holds (TitreSurUneCellule; the file left where it was).
 bool titreSurUneCellule(TlecteurCSV& L, const std::string& ligne) {
-  const std::size_t octet = L.fichier.decalage(), position = L.fichier.position();
+  const TlignesFichier::Tplace place = L.fichier.place();
   std::string suivante;
   bool r = false;
   while (L.litLigneBrute(suivante))
@@ -766,7 +766,7 @@ bool titreSurUneCellule(TlecteurCSV& L, const std::string& ligne) {
       r = TitreSurUneCellule(ligne, suivante);
       break;
     }
-  L.fichier.repositionne(octet, position);
+  L.fichier.retourne(place);
   return r;
 }
 
@@ -774,7 +774,7 @@ bool titreSurUneCellule(TlecteurCSV& L, const std::string& ligne) {
 // left where it was): a name alone over it names the first of its columns.
 // A comma counts only when the comma table's reading made it a separator.
 bool nomSurLignes(TlecteurCSV& L, bool virgulesColonnes, std::string_view nom) {
-  const std::size_t octet = L.fichier.decalage(), ligne = L.fichier.position();
+  const TlignesFichier::Tplace place = L.fichier.place();
   std::string suivante;
   bool r = false;
   // Its units row under it passed ("t" over "s").
@@ -797,7 +797,7 @@ bool nomSurLignes(TlecteurCSV& L, bool virgulesColonnes, std::string_view nom) {
       if (r) L.choisitDelimiteur(suivante);
       break;
     }
-  L.fichier.repositionne(octet, ligne);
+  L.fichier.retourne(place);
   return r;
 }
 

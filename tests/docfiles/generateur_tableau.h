@@ -60,6 +60,7 @@ struct Tforme {
   int titreCellule = -1;    // the title in the first cell of its line ("Chute libre;;"), an empty row under it
   int americain = -1;       // dates written month/day first, times on a 12-hour clock ("12/17/2026 10:15:30 PM")
   int latex = -1;           // typeset in LaTeX: "$t$ (s) & $x$ (m) \\", rules, a tabular around it
+  int latexEtendu = -1;     // LaTeX beyond one row a line: several rows a line, siunitx, a group heading, a float
   int numpy = -1;           // numpy's savetxt: "# t x" over numbers between blanks ("1.250000000000000000e+00")
 };
 
@@ -111,6 +112,16 @@ struct Ttableau {
   // ("$\sigma$ (mS/cm)", "$0{,}52$", "$^\circ$C"), thousands grouped by
   // "\," or "~". No quotes, no line break in a cell.
   bool latex = false;
+  // LaTeX as fuller documents write it: several rows on one line ("0 & 1,2
+  // \\ 0,1 & 1,5 \\"), siunitx's units and numbers ("\si{\metre\per\second}",
+  // "\unit{\milli\ampere}", "\num{1,2e-3}", "\SI{12}{\milli\ampere}" under a
+  // heading that gives the unit), a group heading over the names
+  // ("\multicolumn{3}{c}{Mesures} \\" and its "\cmidrule"), a float around
+  // the tabular ("\begin{table}", "\centering", "\caption{...}", "\label{...}").
+  // The caption is the page's title (legende, empty: none).
+  int rangeesParLigne = 1;
+  bool siunitx = false, groupe = false;
+  std::string legende;
   // Written by numpy's savetxt: the names after "# " between blanks ("# t
   // (s) x (m)", or no heading), every cell a number as "%.18e" writes it
   // ("-1.250000000000000000e+00", "nan" for no value) between single
@@ -148,7 +159,9 @@ struct Ttableau {
                     (erreurs ? ", erreurs de tableur" : "") + (reglages ? ", réglages au-dessus" : "") +
                     (titreCellule ? ", titre dans une cellule" : "") + (americain ? ", dates à l'américaine" : "") +
                     (datesDemandees ? ", dates lues de deux façons" : "") +
-                    (latex ? ", LaTeX" : "") + (numpy ? ", numpy" : "");
+                    (latex ? ", LaTeX" : "") + (rangeesParLigne > 1 ? ", rangées par ligne" : "") +
+                    (siunitx ? ", siunitx" : "") + (groupe ? ", titre de groupe" : "") +
+                    (legende.empty() ? "" : ", légende") + (numpy ? ", numpy" : "");
     return s;
   }
 };
@@ -385,6 +398,15 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
   // LaTeX: math mode, the rules of booktabs, the last row without its end.
   const bool maths = tireEcriture(0, 1) == 0, booktabs = tireEcriture(0, 2) == 0,
              derniereOuverte = tireEcriture(0, 3) == 0;
+  // Fuller LaTeX, drawn apart too.
+  Ttirage tireLatex(graine ^ 0x1A7Eu);
+  const bool etendu = t.latex && (forme.latexEtendu >= 0 ? forme.latexEtendu != 0 : tireLatex(0, 1) == 0);
+  if (etendu) {
+    t.rangeesParLigne = tireLatex(0, 2) == 0 ? 1 : tireLatex(2, 3);
+    t.siunitx = tireLatex(0, 1) == 0;
+    t.groupe = tireLatex(0, 2) == 0;
+    if (tireLatex(0, 1) == 0) t.legende = "Chute d'une bille";
+  }
   if (t.latex) {
     t.separateur = '&';
     t.guillemets = t.mixte = t.blanche = false;
@@ -707,7 +729,23 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
       if (!maths) return nom;
       return maths_(nom == "\u03C3" ? "\\sigma" : nom == "\u03B8" ? "\\theta" : nom);
     };
+    // siunitx's commands of the lesson's units.
+    static const struct {
+      const char* unite;
+      const char* commandes;
+    } si[] = {{"s", "\\second"},       {"m", "\\metre"},        {"mL", "\\milli\\litre"},
+              {"mS/cm", "\\milli\\siemens\\per\\centi\\metre"}, {"\u00B0C", "\\degreeCelsius"},
+              {"g", "\\gram"},         {"N", "\\newton"},       {"V", "\\volt"},
+              {"mA", "\\milli\\ampere"}, {"hPa", "\\hecto\\pascal"}, {"m/s", "\\metre\\per\\second"},
+              {"J", "\\joule"},         {"\u03A9", "\\ohm"},       {"\u00B0", "\\degree"}};
+    const bool commandeUnit = tireLatex(0, 1) == 0;  // \unit (siunitx 3) or \si
+    const auto siUnite = [&](const std::string& u) {
+      for (const auto& x : si)
+        if (u == x.unite) return std::string(x.commandes);
+      return u;
+    };
     const auto uniteLatex = [&](const std::string& u) {
+      if (t.siunitx) return std::string(commandeUnit ? "\\unit{" : "\\si{") + siUnite(u) + "}";
       if (!maths || t.encodage == Tencodage::cp1252) return u;
       if (u == "\u00B0") return std::string("$^\\circ$");
       if (u == "\u00B0C") return std::string("$^\\circ$C");
@@ -717,6 +755,25 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
     const auto celluleLatex = [&](const Tcolonne& col, std::size_t i) {
       const std::string& c = col.textes[i];
       if (!c.empty() && c[0] == '#') return "\\" + c;  // a spreadsheet's error value
+      if ((col.genre == Tgenre::nombre || col.genre == Tgenre::entier) && t.siunitx && !c.empty() &&
+          !std::isnan(col.valeurs[i])) {
+        // \num{...} of the number without its grouping, or in powers of
+        // ten ("\num{1,2e-3}"); \SI{...}{unit} under a heading giving it.
+        std::string n;
+        for (std::size_t k = 0; k < c.size(); ++k)
+          if (c[k] == '\\' || c[k] == '~') k += c[k] == '\\';
+          else n += c[k];
+        const int ecriture = tireLatex(0, 3);
+        if (ecriture == 0 && col.valeurs[i] != 0) {
+          char b[48];
+          const auto r = std::to_chars(b, b + sizeof b, col.valeurs[i], std::chars_format::scientific);
+          n.assign(b, r.ptr);
+          if (t.decimale == ',') std::replace(n.begin(), n.end(), '.', ',');
+        }
+        if (ecriture == 1 && t.entete == Tentete::unitesParentheses && !col.unite.empty())
+          return "\\SI{" + n + "}{" + siUnite(col.unite) + "}";
+        return "\\num{" + n + "}";
+      }
       if ((col.genre != Tgenre::nombre && col.genre != Tgenre::entier) || !maths || c.empty() ||
           std::isnan(col.valeurs[i]))
         return c;
@@ -728,7 +785,15 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
     const std::string haut = booktabs ? "\\toprule" : "\\hline", milieu = booktabs ? "\\midrule" : "\\hline",
                       bas = booktabs ? "\\bottomrule" : "\\hline";
     if (!t.titre.empty()) s += t.titre + "\r\n";
+    if (!t.legende.empty())
+      s += "\\begin{table}[h]\r\n\\centering\r\n\\caption{" + t.legende + "}\r\n\\label{tab:bille}\r\n";
     s += "\\begin{tabular}{" + std::string(t.colonnes.size(), 'c') + "}\r\n" + haut + "\r\n";
+    if (t.groupe && t.entete != Tentete::aucune && t.colonnes.size() >= 2) {
+      const std::string n = std::to_string(t.colonnes.size());
+      s += "\\multicolumn{" + n + "}{c}{Mesures} \\\\\r\n\\cmidrule(lr){1-" + n + "}\r\n";
+    } else {
+      t.groupe = false;
+    }
     if (t.entete != Tentete::aucune) {
       std::string l, u;
       const std::size_t nommees = t.colonnes.size() - (t.nomsManquants ? 1 : 0);
@@ -754,13 +819,16 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
       for (std::size_t c = 0; c < t.colonnes.size(); ++c)
         r += (c ? " & " : "") + celluleLatex(t.colonnes[c], static_cast<std::size_t>(i));
       const bool ouverte = derniereOuverte && !fin && t.colonnes.size() >= 2 && i == t.lignes - 1;
-      s += r + (ouverte ? "" : " \\\\") + "\r\n";
+      // Several rows on a line: a line break after every rangeesParLigne.
+      const bool coupe = (i + 1) % t.rangeesParLigne == 0 || i == t.lignes - 1;
+      s += r + (ouverte ? "" : " \\\\") + (coupe ? "\r\n" : " ");
     }
     if (moyenne) {
       s += std::string("Moyenne & ") + (t.decimale == ',' ? "3,4" : "3.4") + " \\\\\r\n";
       t.lignesFinales = 1;
     }
     s += bas + "\r\n\\end{tabular}\r\n";
+    if (!t.legende.empty()) s += "\\end{table}\r\n";
     if (fin && !moyenne) {
       s += "\r\nmesures du 17/12, salle B\r\nrefaites le 18/12\r\n";
       t.lignesFinales = 2;
