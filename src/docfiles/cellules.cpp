@@ -561,7 +561,11 @@ char SeparateurDeLigne(std::string_view ligne, char sep, int colonnes) {
     double v;
     if (n == 0 && !EstValeur(LitCelluleTableau(champ, v))) return sep;
     ++n;
-    if (fin >= ligne.size()) break;
+    if (fin >= ligne.size()) {
+      // A separator ending the row, as every row of the table may end.
+      if (champ.empty() && n == colonnes + 1) n = colonnes;
+      break;
+    }
     debut = fin + 1;
   }
   return n == colonnes ? ',' : sep;

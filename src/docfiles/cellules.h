@@ -140,7 +140,8 @@ std::size_t ChampSuivant(std::string_view ligne, char sep, std::size_t debut, st
 // The separator of one row of a table whose separator is sep and whose
 // rows have `colonnes` cells: a row edited by hand may hold commas where
 // the others hold semicolons or tabs; it is read by its commas when they
-// cut it into the table's columns, the first one a value.
+// cut it into the table's columns, the first one a value (a comma
+// ending it, as a separator may end every row, cuts none).
 char SeparateurDeLigne(std::string_view ligne, char sep, int colonnes);
 
 // A line of a table's rows: numbers alone (between blanks or separators,

@@ -943,9 +943,20 @@ void TFormDDE::LitDonnees(int& i, int nombre) {
                   donnees.octetsDepuis(debut) + static_cast<std::size_t>(p.nmes()) * 2);
   }
   questionLimite_ = true;
-  while (i < static_cast<int>(donnees.size()) &&
-         LitLigneValeurs(false, donnees[static_cast<std::size_t>(i)], nombre))
-    ++i;
+  for (const int n = static_cast<int>(donnees.size()); i < n;) {
+    if (LitLigneValeurs(false, donnees[static_cast<std::size_t>(i)], nombre)) {
+      ++i;
+      continue;
+    }
+    // A blank line between rows (a spreadsheet's empty row): the table
+    // goes on when rows of as many cells follow it.
+    int k = i;
+    while (k < n && LigneVide(donnees[static_cast<std::size_t>(k)])) ++k;
+    if (k == i || k >= n || pageComplete || !LigneDeValeurs(donnees[static_cast<std::size_t>(k)]) ||
+        ColonnesDesLignes(k) != colonnesTableau_)
+      break;
+    i = k;
+  }
   questionLimite_ = false;
   if (PageCouranteOuRien()) {
     Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
@@ -1217,8 +1228,11 @@ bool TFormDDE::blocConstantes(int i) const {
   DecoupeChamps(l, avecTab == sTab ? '\t' : separateurCSV, champs);
   for (std::string_view c : champs)
     if (double v; EstValeur(LitCelluleTableau(c, v))) return false;
+  // One row of values, the constants': a second row makes it a table of
+  // its own (told as not read, never taken for constants).
   for (int k = i + 1; k <= i + 3 && k < n; ++k)
-    if (LigneDeValeurs(donnees[static_cast<std::size_t>(k)])) return true;
+    if (LigneDeValeurs(donnees[static_cast<std::size_t>(k)]))
+      return k + 1 >= n || !LigneDeValeurs(donnees[static_cast<std::size_t>(k) + 1]);
   return false;
 }
 

@@ -230,7 +230,35 @@ TgenreCellule GenreCellule(std::string_view s) {
 
 bool CelluleNumerique(std::string_view s) { return GenreCellule(s) != TgenreCellule::texte; }
 
+std::string_view TlecteurCSV::apresLignesVides(std::string_view vide, int n) {
+  ligneVide.assign(vide);
+  const TlignesFichier::Tplace place = fichier.place();
+  std::string_view suivante;
+  std::vector<std::string> c;
+  while (fichier.lit(suivante)) {
+    if (LigneVide(suivante)) continue;
+    const std::string_view l = fichier.sansMarque(suivante);
+    decoupe(l, c);
+    if (c.size() == 1 && colonnesLignes >= 2) {
+      // A row written with commas (edited by hand).
+      const char separateur = delimiteur;
+      delimiteur = SeparateurDeLigne(l, delimiteur, colonnesLignes);
+      if (delimiteur != separateur) decoupe(l, c);
+      delimiteur = separateur;
+    }
+    while (!c.empty() && RogneBlancs(c.back()).empty()) c.pop_back();
+    // No more cells than the rows above hold (their last ones may be empty).
+    if (LigneDeValeurs(suivante) && !c.empty() && static_cast<int>(c.size()) <= std::max(n, colonnesLignes))
+      return suivante;
+    break;
+  }
+  fichier.retourne(place);
+  return ligneVide;
+}
+
 void TlecteurCSV::litLigne() {
+  const bool apresRangee = ligneDonnees;
+  const int cellulesRangee = nbreCellules;
   ligneDonnees = false;
   nbreCellules = 0;
   if (finDonnees || fichier.fin()) {
@@ -239,6 +267,7 @@ void TlecteurCSV::litLigne() {
   }
   std::string_view brute;
   fichier.lit(brute);
+  if (apresRangee && cellulesRangee > 0 && LigneVide(brute)) brute = apresLignesVides(brute, cellulesRangee);
   octetsLigne = brute.size();
   brute = fichier.sansMarque(brute);
   ligneDonnees = true;

@@ -61,6 +61,11 @@ struct Tforme {
   int americain = -1;       // dates written month/day first, times on a 12-hour clock ("12/17/2026 10:15:30 PM")
   int latex = -1;           // typeset in LaTeX: "$t$ (s) & $x$ (m) \\", rules, a tabular around it
   int latexEtendu = -1;     // LaTeX beyond one row a line: several rows a line, siunitx, a group heading, a float
+  int finSeparateur = -1;   // every line ends with the separator (an empty last column)
+  int ligneVideDedans = -1; // a blank line between two rows
+  int sansDernierSaut = -1; // the last line without its line break
+  int separateurDansNote = -1;  // a note holding the separator, quoted ("Essai; 2")
+  int secondBloc = -1;      // a second heading and its rows under the table, after a blank line
   int numpy = -1;           // numpy's savetxt: "# t x" over numbers between blanks ("1.250000000000000000e+00")
 };
 
@@ -80,6 +85,13 @@ struct Ttableau {
   // must tell that it left them.
   int lignesFinales = 0;
   bool milliers = false, mixte = false, guillemets = false, vides = false, nomsManquants = false;
+  // As spreadsheets write them: every line ending with the separator (an
+  // empty column after the last), a blank line between two rows, the last
+  // line without its break, a note holding the separator in quotes, a
+  // second table (its heading and rows) under the first after a blank line:
+  // its lines are told as not read (lignesFinales).
+  bool finSeparateur = false, ligneVideDedans = false, sansDernierSaut = false, separateurDansNote = false,
+       secondBloc = false;
   // A note cell and a heading hold a line break, as a spreadsheet writes a
   // cell typed over two lines: the cell in double quotes, the break in it.
   bool sauts = false;
@@ -161,7 +173,11 @@ struct Ttableau {
                     (datesDemandees ? ", dates lues de deux façons" : "") +
                     (latex ? ", LaTeX" : "") + (rangeesParLigne > 1 ? ", rangées par ligne" : "") +
                     (siunitx ? ", siunitx" : "") + (groupe ? ", titre de groupe" : "") +
-                    (legende.empty() ? "" : ", légende") + (numpy ? ", numpy" : "");
+                    (legende.empty() ? "" : ", légende") + (numpy ? ", numpy" : "") +
+                    (finSeparateur ? ", séparateur en fin de ligne" : "") +
+                    (ligneVideDedans ? ", ligne vide entre les rangées" : "") +
+                    (sansDernierSaut ? ", dernière ligne sans saut" : "") +
+                    (separateurDansNote ? ", séparateur dans une note" : "") + (secondBloc ? ", second tableau" : "");
     return s;
   }
 };
@@ -671,6 +687,39 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
       for (std::size_t c = 0; c < t.colonnes.size() && titreCoupe == t.colonnes.size(); ++c)
         if (!t.colonnes[c].nom.empty() && !t.colonnes[c].unite.empty()) titreCoupe = c, t.sauts = true;
   }
+  // Shapes of spreadsheets' exports, drawn apart too.
+  Ttirage tireTableur(graine ^ 0x7AB1u);
+  const bool ecritSeparateur = !t.latex && !t.numpy;
+  // (Not in comma tables: a comma ending rows of whole numbers is a
+  // question of its own, not drawn yet.)
+  t.finSeparateur = ecritSeparateur && t.separateur != ',' &&
+                    (forme.finSeparateur >= 0 ? forme.finSeparateur != 0 : tireTableur(0, 7) == 0);
+  t.ligneVideDedans = ecritSeparateur && t.lignes >= 2 &&
+                      (forme.ligneVideDedans >= 0 ? forme.ligneVideDedans != 0 : tireTableur(0, 7) == 0);
+  t.sansDernierSaut = forme.sansDernierSaut >= 0 ? forme.sansDernierSaut != 0 : tireTableur(0, 5) == 0;
+  const bool noteSeparateur =
+      ecritSeparateur && (forme.separateurDansNote >= 0 ? forme.separateurDansNote != 0 : tireTableur(0, 3) == 0);
+  if (forme.separateurDansNote > 0 && t.entete != Tentete::aucune && t.colonnes.size() >= 3 &&
+      std::none_of(t.colonnes.begin(), t.colonnes.end(), [](const Tcolonne& c) { return c.genre == Tgenre::texte; })) {
+    // The shape asked for: its second column a notes column.
+    Tcolonne& col = t.colonnes[1];
+    col.genre = Tgenre::texte;
+    col.unite.clear();
+    static const char* mots[] = {"bleu", "", "refait", "élève A"};
+    for (std::size_t i = 0; i < col.textes.size(); ++i) {
+      col.textes[i] = mots[i % 4];
+      col.valeurs[i] = std::nan("");
+    }
+  }
+  if (noteSeparateur)
+    for (Tcolonne& col : t.colonnes)
+      if (col.genre == Tgenre::texte) {
+        col.textes[static_cast<std::size_t>(tireTableur(0, t.lignes - 1))] =
+            std::string("Essai") + t.separateur + " 2";
+        t.separateurDansNote = true;
+      }
+  t.secondBloc = ecritSeparateur && t.entete != Tentete::aucune && !fin && t.lignes >= 2 &&
+                 (forme.secondBloc >= 0 ? forme.secondBloc != 0 : tireTableur(0, 9) == 0);
   // The text: a cell quoted when it holds the separator or a quote (in a
   // comma table, a decimal comma); its text cells too when the table quotes
   // them (headings, notes).
@@ -845,6 +894,8 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
   } else if (!t.titre.empty() && !t.latex) {
     s += t.titre + "\r\n";
   }
+  std::string entete;  // the heading's lines as written
+  int lignesEntete = 0;  // of them, those not blank
   if (t.entete != Tentete::aucune && !t.latex && !t.numpy) {
     std::string l, u;
     const std::size_t nommees = t.colonnes.size() - (t.nomsManquants ? 1 : 0);
@@ -861,8 +912,13 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
       l += ecritCellule(titre, t.separateur);
       u += col.unite;
     }
-    s += l + "\r\n";
-    if (t.entete == Tentete::ligneUnites) s += u + "\r\n";
+    const std::string finLigne = t.finSeparateur ? std::string(1, t.separateur) : std::string();
+    s += l + finLigne + "\r\n";
+    if (t.entete == Tentete::ligneUnites) s += u + finLigne + "\r\n";
+    entete = l + finLigne + "\r\n" + (t.entete == Tentete::ligneUnites ? u + finLigne + "\r\n" : "");
+    // A units row of empty cells alone is a blank line.
+    lignesEntete = 1 + (t.entete == Tentete::ligneUnites &&
+                        u.find_first_not_of(std::string(1, t.separateur)) != std::string::npos);
   }
   if (t.blanche) s += "\r\n";
   for (int i = 0; i < t.lignes && !t.latex && !t.numpy; ++i) {
@@ -873,8 +929,18 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
       if (c) r += sep;
       r += ecritCellule(t.colonnes[c].textes[static_cast<std::size_t>(i)], sep);
     }
+    // The row as written, the separator ending it too: what the readers
+    // see of it (a comma ending a row of a comma table writes two cells).
+    if (t.finSeparateur) r += sep;
     s += r + "\r\n";
+    if (t.ligneVideDedans && i == t.lignes / 2 - 1) s += "\r\n";
     rangees.push_back(r);
+  }
+  if (t.secondBloc) {
+    // Another table under this one: its heading, then rows of its own.
+    s += "\r\n" + entete;
+    t.lignesFinales = lignesEntete + 2;
+    for (int i = 0; i < 2; ++i) s += rangees[static_cast<std::size_t>(i)] + "\r\n";
   }
   if (fin && !t.latex) {
     // A spreadsheet's summary under the rows, or a note.
@@ -1017,6 +1083,9 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
         }
     }
   }
+  if (t.sansDernierSaut && s.size() >= 2 && s.compare(s.size() - 2, 2, "\r\n") == 0) s.resize(s.size() - 2);
+  else if (t.sansDernierSaut && !s.empty() && s.back() == '\n') s.pop_back();
+  else t.sansDernierSaut = false;
   t.texte = s;
   switch (t.encodage) {
     case Tencodage::utf8: t.octets = s; break;

@@ -296,7 +296,8 @@ public:
         dit = dit || (journalHooks().entrees[k].genre == TJournalHooks::Genre::message &&
                       journalHooks().entrees[k].texte.find(compte) != std::string::npos);
       if (!dit || journalHooks().compte(TJournalHooks::Genre::message) == messages)
-        return "lignes après le tableau non signalées (" + compte + ")";
+        return "lignes après le tableau non signalées (" + compte + ") ; dit : « " +
+               journalHooks().dernier(TJournalHooks::Genre::message) + " »";
     }
     const int p = fusion(e) && dansDocument ? NbrePages : 1;
     if (p < 1 || !pages[p]) return "pas de page";
@@ -739,6 +740,29 @@ TEST_F(FormesDesDefauts, TableauxLaTeX) {
       f.entete = entete;
       verifieFormePartout(f, 30);
     }
+}
+
+// Tables as spreadsheets write them, by every entry into an empty program
+// and a document: every line ending with the separator (an empty column
+// after the last), a blank line between two rows, a byte-order mark and the
+// last line without its break, a note holding the separator in quotes
+// ("Essai; 2"), a second table under the first after a blank line. Every
+// row read under its own quantity; the second table's lines told as not
+// read.
+TEST_F(FormesDesDefauts, TableauxDesTableurs) {
+  for (int forme = 0; forme < 5; ++forme) {
+    generateur::Tforme f;
+    f.latex = f.numpy = 0;
+    f.finSeparateur = forme == 0;
+    f.ligneVideDedans = forme == 1;
+    f.sansDernierSaut = forme == 2;
+    if (forme == 2) f.encodage = static_cast<int>(generateur::Tencodage::utf8Marque);
+    f.separateurDansNote = forme == 3;
+    f.secondBloc = forme == 4;
+    if (forme == 3) f.colonnes = 3;
+    if (forme == 4) f.fin = 0, f.entete = 0;
+    verifieFormePartout(f, 20);
+  }
 }
 
 // numpy's savetxt ("# t (s) x (m)" or "# t x" or no heading, over
