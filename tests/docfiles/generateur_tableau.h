@@ -711,7 +711,9 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
       col.valeurs[i] = std::nan("");
     }
   }
-  if (noteSeparateur)
+  // (Not in a table whose rows are partly written with commas: such a row
+  // holding the table's separator in a note reads two ways, not drawn yet.)
+  if (noteSeparateur && !t.mixte)
     for (Tcolonne& col : t.colonnes)
       if (col.genre == Tgenre::texte) {
         col.textes[static_cast<std::size_t>(tireTableur(0, t.lignes - 1))] =
