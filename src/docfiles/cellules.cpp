@@ -602,7 +602,11 @@ char SeparateurDeLigne(std::string_view ligne, char sep, int colonnes) {
     double v;
     if (n == 0 && !EstValeur(LitCelluleTableau(champ, v))) return sep;
     ++n;
-    if (fin >= ligne.size()) break;
+    if (fin >= ligne.size()) {
+      // A separator ending the row, as every row of the table may end.
+      if (champ.empty() && n == colonnes + 1) n = colonnes;
+      break;
+    }
     debut = fin + 1;
   }
   return n == colonnes ? ',' : sep;
@@ -842,11 +846,64 @@ std::size_t apresReglesLatex(std::string_view s, std::size_t i) {
   }
 }
 
+// The prefixes and units of siunitx's commands, as units are written here;
+// "/" for \per, the powers after a unit; empty for any other command.
+std::string_view uniteSiunitx(std::string_view nom) {
+  static constexpr struct {
+    std::string_view nom, unite;
+  } unites[] = {
+      {"per", "/"},          {"squared", "2"},      {"cubed", "3"},        {"nano", "n"},         {"micro", "\u00B5"},
+      {"milli", "m"},        {"centi", "c"},        {"deci", "d"},         {"hecto", "h"},        {"kilo", "k"},
+      {"mega", "M"},         {"giga", "G"},         {"metre", "m"},        {"meter", "m"},        {"second", "s"},
+      {"gram", "g"},         {"kilogram", "kg"},    {"litre", "L"},        {"liter", "L"},        {"mole", "mol"},
+      {"newton", "N"},       {"joule", "J"},        {"watt", "W"},         {"volt", "V"},         {"ampere", "A"},
+      {"ohm", "\u03A9"},     {"siemens", "S"},      {"pascal", "Pa"},      {"hertz", "Hz"},       {"kelvin", "K"},
+      {"degreeCelsius", "\u00B0C"}, {"celsius", "\u00B0C"}, {"farad", "F"}, {"henry", "H"},       {"tesla", "T"},
+      {"coulomb", "C"},      {"lux", "lx"},         {"candela", "cd"},     {"becquerel", "Bq"},   {"decibel", "dB"},
+      {"minute", "min"},     {"hour", "h"},         {"percent", "%"},      {"radian", "rad"},
+      {"electronvolt", "eV"}, {"angstrom", "\u00C5"}, {"molar", "mol/L"},    {"gray", "Gy"},        {"sievert", "Sv"},
+  };
+  for (const auto& u : unites)
+    if (u.nom == nom) return u.unite;
+  return {};
+}
+bool prefixeSiunitx(std::string_view nom) {
+  return nom == "nano" || nom == "micro" || nom == "milli" || nom == "centi" || nom == "deci" || nom == "hecto" ||
+         nom == "kilo" || nom == "mega" || nom == "giga";
+}
+
+// Every cell of the row spans several columns ("\multicolumn{2}{c}{Mesures}
+// & \multicolumn{2}{c}{Calculs}"): headings over groups of columns.
+bool groupesLatex(std::string_view rangee) {
+  bool groupe = false;
+  for (std::size_t d = 0, k = 0;; ++k) {
+    if (k < rangee.size() && rangee[k] == '\\') {
+      ++k;
+      continue;
+    }
+    if (k < rangee.size() && rangee[k] != '&') continue;
+    std::string_view c = rogne(rangee.substr(d, std::min(k, rangee.size()) - d));
+    if (!c.empty()) {
+      if (c[0] != '\\' || commandeLatex(c, 0) != "multicolumn") return false;
+      c.remove_prefix(12);
+      while (!c.empty() && c[0] == ' ') c.remove_prefix(1);
+      if (c.size() < 3 || c[0] != '{' || c[1] < '1' || c[1] > '9' || (c[1] == '1' && c[2] == '}')) return false;
+      groupe = true;
+    }
+    if (k >= rangee.size()) break;
+    d = k + 1;
+  }
+  return groupe;
+}
+
 // A cell of a LaTeX row out of its math and its marks, appended to r.
 void celluleLatex(std::string_view c, std::string& r) {
   const std::size_t debut = r.size();
+  // The last thing written is a unit of siunitx (a product goes on with '.').
+  bool uniteAvant = false;
   for (std::size_t i = 0; i < c.size(); ++i) {
     const char ch = c[i];
+    if (ch != '{' && ch != '}') uniteAvant = uniteAvant && ch == '\\';
     if (ch == '$' || ch == '{' || ch == '}') continue;
     if (ch == '~') {
       r += ' ';
@@ -874,6 +931,20 @@ void celluleLatex(std::string_view c, std::string& r) {
     } else if (nom == "multicolumn" || nom == "multirow") {
       // Its text is its third group.
       i = apresGroupeLatex(c, apresGroupeLatex(c, i + 1)) - 1;
+    } else if (nom == "SI" || nom == "qty") {
+      // siunitx's quantity "\SI{12}{\milli\ampere}": its number; the
+      // unit is the heading's.
+      const std::size_t groupe = apresGroupeLatex(c, i + 1);
+      const std::size_t ouvre = c.find('{', i + 1);
+      if (groupe > i + 1 && ouvre < groupe) celluleLatex(c.substr(ouvre + 1, groupe - ouvre - 2), r);
+      i = apresGroupeLatex(c, groupe) - 1;
+    } else if (const std::string_view u = uniteSiunitx(nom); !u.empty()) {
+      // siunitx's units: "\metre\per\second" m/s, "\newton\metre" N.m.
+      const bool puissance = nom == "squared" || nom == "cubed";
+      if (u != "/" && !puissance && r.size() > debut && uniteAvant) r += '.';
+      r += u;
+      uniteAvant = !prefixeSiunitx(nom) && u != "/";
+      continue;
     } else if (const char32_t car = CaractereDeCommande(nom)) {
       r += utf8::encode(car);
     }
@@ -946,22 +1017,29 @@ std::size_t LigneLatex(char* texte, std::size_t taille) {
   std::string_view s = l.substr(apres);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   if (apres > i && s.empty()) return 0;  // rules alone
-  // The row's end "\\", what follows it (a space "[2pt]", rules) none of
-  // the table's; its '&' not escaped ("\&"), with a blank beside one.
-  std::size_t fin = std::string_view::npos;
+  // The rows: each ended by "\\", what follows it (a space "[2pt]", rules)
+  // none of the table's; the cells' '&' not escaped ("\&"), with a blank
+  // beside one.
+  std::string_view rangees[8];
+  std::size_t nombre = 0, debut = 0;
   bool perluete = false, blanc = false;
   for (std::size_t k = 0; k < s.size(); ++k) {
     if (s[k] == '\\') {
-      if (k + 1 < s.size() && s[k + 1] == '\\' && fin == std::string_view::npos) {
+      // A row's end: "\\" at the end, or before a blank, a space "[2pt]"
+      // or a rule (a path's "\\serveur" is none).
+      if (k + 1 < s.size() && s[k + 1] == '\\' &&
+          (k + 2 == s.size() || s[k + 2] == ' ' || s[k + 2] == '\t' || s[k + 2] == '[' || s[k + 2] == '\\')) {
+        // More rows than a line of a table holds: none of a table's.
+        if (nombre == std::size(rangees)) return taille;
+        rangees[nombre++] = s.substr(debut, k - debut);
         std::size_t suite = k + 2;
         if (suite < s.size() && s[suite] == '[') {
           const std::size_t f = s.find(']', suite);
           suite = f == std::string_view::npos ? s.size() : f + 1;
         }
-        if (apresReglesLatex(s, suite) == s.size()) {
-          fin = k;
-          break;
-        }
+        debut = apresReglesLatex(s, suite);
+        k = debut - 1;
+        continue;
       }
       ++k;
       continue;
@@ -971,29 +1049,72 @@ std::size_t LigneLatex(char* texte, std::size_t taille) {
       blanc = blanc || (k > 0 && s[k - 1] == ' ') || (k + 1 < s.size() && s[k + 1] == ' ');
     }
   }
-  if (fin == std::string_view::npos) {
-    if (!perluete && !s.empty() && s[0] == '\\' && cadreLatex(commandeLatex(s, 0))) return 0;
+  const std::string_view reste = s.substr(std::min(debut, s.size()));
+  if (nombre == 0) {
+    if (!perluete && !s.empty() && s[0] == '\\') {
+      const std::string_view nom = commandeLatex(s, 0);
+      // A caption is the table's title: its text.
+      if (nom == "caption") {
+        std::size_t g = 1 + nom.size();
+        while (g < s.size() && s[g] == ' ') ++g;
+        if (g < s.size() && s[g] == '[') g = std::min(s.size(), s.find(']', g) + 1);
+        const std::size_t f = apresGroupeLatex(s, g);
+        std::string r;
+        if (f > g) celluleLatex(s.substr(g + 1, f - g - 2), r);
+        if (r.size() > taille) return taille;
+        std::memcpy(texte, r.data(), r.size());
+        return r.size();
+      }
+      if (cadreLatex(nom)) return 0;
+    }
     // The last row without its end, its cells between " & " (a table's
     // line of ';', tabs or quotes is none).
     if (!perluete || !blanc || s.find_first_of(";\t\"") != std::string_view::npos) return taille;
-  } else {
-    s = s.substr(0, fin);
+    rangees[nombre++] = s;
+  } else if (!reste.empty() && reste[0] != '%' && !(reste[0] == '\\' && cadreLatex(commandeLatex(reste, 0)))) {
+    // A last row after the others, without its end.
+    if (nombre == std::size(rangees)) return taille;
+    rangees[nombre++] = reste;
   }
+  // The rows one per line, each row's cells between tabs.
   std::string r;
   r.reserve(s.size() + 1);
-  int cellules = 0;
-  for (std::size_t debut = 0, k = 0;; ++k) {
-    if (k < s.size() && s[k] == '\\') {
-      ++k;
+  bool premiere = true;
+  for (std::size_t n = 0; n < nombre; ++n) {
+    const std::string_view rangee = rangees[n];
+    if (nombre > 1 && rangee.find_first_not_of(" \t") == std::string_view::npos) continue;
+    if (!premiere) r += '\n';
+    premiere = false;
+    if (groupesLatex(rangee)) {
+      // Headings over groups of columns ("\multicolumn{3}{c}{Mesures}"):
+      // a title over the names, its texts between blanks.
+      for (std::size_t d = 0, k = 0;; ++k) {
+        if (k < rangee.size() && rangee[k] == '\\') {
+          ++k;
+          continue;
+        }
+        if (k < rangee.size() && rangee[k] != '&') continue;
+        if (d > 0) r += ' ';
+        celluleLatex(rangee.substr(d, std::min(k, rangee.size()) - d), r);
+        if (k >= rangee.size()) break;
+        d = k + 1;
+      }
       continue;
     }
-    if (k < s.size() && s[k] != '&') continue;
-    if (cellules++) r += '\t';
-    celluleLatex(s.substr(debut, std::min(k, s.size()) - debut), r);
-    if (k >= s.size()) break;
-    debut = k + 1;
+    int cellules = 0;
+    for (std::size_t d = 0, k = 0;; ++k) {
+      if (k < rangee.size() && rangee[k] == '\\') {
+        ++k;
+        continue;
+      }
+      if (k < rangee.size() && rangee[k] != '&') continue;
+      if (cellules++) r += '\t';
+      celluleLatex(rangee.substr(d, std::min(k, rangee.size()) - d), r);
+      if (k >= rangee.size()) break;
+      d = k + 1;
+    }
+    if (cellules == 1) r += '\t';
   }
-  if (cellules == 1) r += '\t';
   if (r.size() > taille) return taille;
   std::memcpy(texte, r.data(), r.size());
   return r.size();

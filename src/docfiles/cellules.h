@@ -156,7 +156,8 @@ std::size_t ChampSuivant(std::string_view ligne, char sep, std::size_t debut, st
 // The separator of one row of a table whose separator is sep and whose
 // rows have `colonnes` cells: a row edited by hand may hold commas where
 // the others hold semicolons or tabs; it is read by its commas when they
-// cut it into the table's columns, the first one a value.
+// cut it into the table's columns, the first one a value (a comma
+// ending it, as a separator may end every row, cuts none).
 char SeparateurDeLigne(std::string_view ligne, char sep, int colonnes);
 
 // A line of a table's rows: numbers alone (between blanks or separators,
@@ -226,15 +227,22 @@ void NomsEntreBlancs(std::string_view ligne, std::vector<std::string>& noms, std
                      std::size_t maximum);
 
 // A line of a table typeset in LaTeX, as a teacher copies it from a
-// document's source: cells between '&', the row ended by "\\" (the last
-// row may go without, its cells then between " & "), rules before or
-// after it. Every text reader of tables reads such a row as the row of a
-// tab table: its cells between tabs (a row of one cell: a tab after it,
-// the one column of its table), each out of its math and its marks
-// ("$t$ (s)": t (s); "$0{,}52$": 0,52; "12\,000" and "12~000": 12 000;
-// "\%": %; "$\sigma$": σ; "$^\circ$C": °C; "\textbf{t}": t). The frame's
-// lines (\begin, \end, \hline, \toprule, \midrule, \bottomrule,
-// \cline, \caption, \label, \centering) are blank lines: none of the
+// document's source: cells between '&', each row ended by "\\" (the last
+// row may go without, its cells then between " & "), several rows on a
+// line or one, rules before or after them. Every text reader of tables
+// reads such a row as the row of a tab table: its cells between tabs (a
+// row of one cell: a tab after it, the one column of its table), each out
+// of its math and its marks ("$t$ (s)": t (s); "$0{,}52$": 0,52;
+// "12\,000" and "12~000": 12 000; "\%": %; "$\sigma$": σ; "$^\circ$C":
+// °C; "\textbf{t}": t), siunitx's units and numbers read so
+// ("\si{\metre\per\second}" and "\unit{...}": m/s; "\num{1,2e-3}":
+// 1,2e-3; "\SI{12}{\milli\ampere}": 12, the unit being the heading's).
+// The rows of a line come one per line of the text written ('\n' between
+// them: the readers make each a line). A row of headings over groups of
+// columns ("\multicolumn{2}{c}{Mesures}") is a title line (its texts
+// between blanks); "\caption{...}" is a title line of its text. The
+// frame's other lines (\begin, \end, \hline, \toprule, \midrule,
+// \bottomrule, \cline, \label, \centering) are blank lines: none of the
 // table's. The line is rewritten in place; its new size, never larger, is
 // returned, the line of no LaTeX table left as it is.
 std::size_t LigneLatex(char* texte, std::size_t taille);

@@ -167,6 +167,23 @@ void TlignesTableau::clear() {
   lecture_.reset();
 }
 
+namespace {
+
+// The line rewritten at debut as the rows of a LaTeX line (one per line of
+// its text): each row a line.
+template <class Place>
+void ajouteRangees(std::vector<Place>& lignes, const char* base, std::size_t debut, std::size_t taille) {
+  while (const void* saut = std::memchr(base + debut, '\n', taille)) {
+    const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(saut) - (base + debut));
+    lignes.push_back({debut, n});
+    debut += n + 1;
+    taille -= n + 1;
+  }
+  lignes.push_back({debut, taille});
+}
+
+}  // namespace
+
 void TlignesTableau::decoupe(std::string texte) {
   clear();
   texte_ = std::move(texte);
@@ -224,16 +241,21 @@ void TlignesTableau::decoupe(std::string texte) {
         const std::size_t debut = static_cast<std::size_t>(p - base);
         std::size_t taille = JointLignes(ecrit + debut, static_cast<std::size_t>(finEnregistrement - p));
         if (PeutEtreLatex(std::string_view(ecrit + debut, taille))) taille = LigneLatex(ecrit + debut, taille);
-        lignes_.push_back({debut, taille});
+        ajouteRangees(lignes_, base, debut, taille);
         p = suite;
         continue;
       }
     }
     std::size_t taille = static_cast<std::size_t>(e - p);
     // A comment's line without its mark; a row of a table typeset in
-    // LaTeX: rewritten in place.
+    // LaTeX (one line may hold several): rewritten in place.
     if (LigneCommentaire(std::string_view(p, taille))) taille = SansMarqueCommentaire(ecrit + (p - base), taille);
-    if (PeutEtreLatex(std::string_view(p, taille))) taille = LigneLatex(ecrit + (p - base), taille);
+    if (PeutEtreLatex(std::string_view(p, taille))) {
+      taille = LigneLatex(ecrit + (p - base), taille);
+      ajouteRangees(lignes_, base, static_cast<std::size_t>(p - base), taille);
+      p = suivante;
+      continue;
+    }
     lignes_.push_back({static_cast<std::size_t>(p - base), taille});
     p = suivante;
   }
@@ -313,11 +335,14 @@ void ajouteLigne(std::string& texte, std::vector<Place>& lignes, std::string_vie
   else
     texte.append(l);
   // A comment's line without its mark; a row of a table typeset in
-  // LaTeX: rewritten.
+  // LaTeX (one line may hold several): rewritten.
   if (LigneCommentaire(std::string_view(texte).substr(debut)))
     texte.resize(debut + SansMarqueCommentaire(texte.data() + debut, texte.size() - debut));
-  if (PeutEtreLatex(std::string_view(texte).substr(debut)))
+  if (PeutEtreLatex(std::string_view(texte).substr(debut))) {
     texte.resize(debut + LigneLatex(texte.data() + debut, texte.size() - debut));
+    ajouteRangees(lignes, texte.data(), debut, texte.size() - debut);
+    return;
+  }
   lignes.push_back({debut, texte.size() - debut});
 }
 
@@ -439,14 +464,17 @@ TlignesTableau::Tchargement TlignesTableau::chargeFichier(const std::string& nom
     return Tchargement::illisible;
   }
   std::string_view l;
-  while (texte_.size() < BlocLectureTexte && lignes_.size() < nombre_) {
+  // Lines that held several rows of LaTeX: the file is read whole (its
+  // lines and its rows no longer go one for one).
+  while ((texte_.size() < BlocLectureTexte || lignes_.size() > L->fichier.position()) &&
+         (L->fichier.position() < nombre_ || L->fichier.rangeesEnAttente())) {
     if (!L->fichier.lit(l)) break;
     if (lignes_.empty() && !L->cp1252 && l.substr(0, 3) == "\xEF\xBB\xBF") l.remove_prefix(3);
     ajouteLigne(texte_, lignes_, l, L->cp1252);
   }
   L->finTete = L->fichier.decalage();
   L->premier = nombre_;
-  if (lignes_.size() < nombre_) lecture_ = std::move(L);
+  if (L->fichier.position() < nombre_) lecture_ = std::move(L);
   else nombre_ = lignes_.size();
   return Tchargement::lu;
 }
@@ -922,9 +950,20 @@ void TFormDDE::LitDonnees(int& i, int nombre) {
                   donnees.octetsDepuis(debut) + static_cast<std::size_t>(p.nmes()) * 2);
   }
   questionLimite_ = true;
-  while (i < static_cast<int>(donnees.size()) &&
-         LitLigneValeurs(false, donnees[static_cast<std::size_t>(i)], nombre))
-    ++i;
+  for (const int n = static_cast<int>(donnees.size()); i < n;) {
+    if (LitLigneValeurs(false, donnees[static_cast<std::size_t>(i)], nombre)) {
+      ++i;
+      continue;
+    }
+    // A blank line between rows (a spreadsheet's empty row): the table
+    // goes on when rows of as many cells follow it.
+    int k = i;
+    while (k < n && LigneVide(donnees[static_cast<std::size_t>(k)])) ++k;
+    if (k == i || k >= n || pageComplete || !LigneDeValeurs(donnees[static_cast<std::size_t>(k)]) ||
+        ColonnesDesLignes(k) != colonnesTableau_)
+      break;
+    i = k;
+  }
   questionLimite_ = false;
   if (PageCouranteOuRien()) {
     Tpage& p = *pages[static_cast<std::size_t>(pageCourante)];
@@ -1207,8 +1246,11 @@ bool TFormDDE::blocConstantes(int i) const {
   DecoupeChamps(l, avecTab == sTab ? '\t' : separateurCSV, champs);
   for (std::string_view c : champs)
     if (double v; EstValeur(LitCelluleTableau(c, v))) return false;
+  // One row of values, the constants': a second row makes it a table of
+  // its own (told as not read, never taken for constants).
   for (int k = i + 1; k <= i + 3 && k < n; ++k)
-    if (LigneDeValeurs(donnees[static_cast<std::size_t>(k)])) return true;
+    if (LigneDeValeurs(donnees[static_cast<std::size_t>(k)]))
+      return k + 1 >= n || !LigneDeValeurs(donnees[static_cast<std::size_t>(k) + 1]);
   return false;
 }
 

@@ -514,8 +514,10 @@ void TFormDDE::DetecteSeparateur() {
     }
     return;
   }
-  for (std::size_t i = 0; i < 5 && i < donnees.size(); ++i)
-    if (const std::string_view l = donnees[i]; l.find('\t') != std::string::npos) {
+  // The first five lines that are not blank (a LaTeX table's frame lines
+  // leave blank ones above its heading).
+  for (std::size_t i = 0, pleines = 0; pleines < 5 && i < donnees.size() && i < 64; ++i)
+    if (const std::string_view l = donnees[i]; !LigneVide(l) && ++pleines && l.find('\t') != std::string::npos) {
       // A summary under the rows ("Moyenne⇥3,4") makes no tab table.
       double v;
       if (LigneDeValeurs(l) && LitCelluleTableau(l.substr(0, l.find('\t')), v) == TgenreValeur::texte) continue;

@@ -55,6 +55,7 @@ void TlignesFichier::chargeTexte(std::string contenu) {
   tampon_ = std::move(contenu);
   taille_ = tampon_.size();
   debut_ = lus_ = position_ = 0;
+  suiteRangees_ = std::string::npos;
   guillemet_ = std::string::npos;
   guillemetsVus_ = 0;
   finFichier_ = true;
@@ -116,13 +117,26 @@ void TlignesFichier::choisitSaut() {
 }
 
 bool TlignesFichier::fin() {
-  return debut_ >= tampon_.size() && (finFichier_ || !remplit());
+  return suiteRangees_ == std::string::npos && debut_ >= tampon_.size() && (finFichier_ || !remplit());
+}
+
+TlignesFichier::Tplace TlignesFichier::place() const {
+  Tplace p{decalage(), position_, suiteRangees_, {}};
+  if (suiteRangees_ != std::string::npos) p.rangees = rangees_;
+  return p;
+}
+
+void TlignesFichier::retourne(const Tplace& place) {
+  repositionne(place.octet, place.ligne);
+  suiteRangees_ = place.suite;
+  if (place.suite != std::string::npos) rangees_ = place.rangees;
 }
 
 void TlignesFichier::rembobine() { repositionne(0, 0); }
 
 void TlignesFichier::repositionne(std::size_t octet, std::size_t ligne) {
   position_ = ligne;
+  suiteRangees_ = std::string::npos;
   guillemet_ = std::string::npos;
   guillemetsVus_ = 0;
   if (!fichier_) {
@@ -136,6 +150,13 @@ void TlignesFichier::repositionne(std::size_t octet, std::size_t ligne) {
 }
 
 bool TlignesFichier::lit(std::string_view& ligne) {
+  if (suiteRangees_ != std::string::npos) {
+    // The next row of a LaTeX line.
+    const std::size_t f = rangees_.find('\n', suiteRangees_);
+    ligne = std::string_view(rangees_).substr(suiteRangees_, f == std::string::npos ? f : f - suiteRangees_);
+    suiteRangees_ = f == std::string::npos ? f : f + 1;
+    return true;
+  }
   if (!litLigne(ligne)) return false;
   if (enregistrements_ && LigneCommentaire(ligne)) {
     // A comment's line: read without its mark, in a copy.
@@ -146,11 +167,14 @@ bool TlignesFichier::lit(std::string_view& ligne) {
   }
   if (enregistrements_ && PeutEtreLatex(ligne)) {
     // A row of a table typeset in LaTeX, rewritten (shorter) in a copy:
-    // the file's bytes stay as read.
-    enregistrement_.assign(ligne);
-    if (const std::size_t n = LigneLatex(enregistrement_.data(), enregistrement_.size()); n < ligne.size()) {
-      enregistrement_.resize(n);
-      ligne = enregistrement_;
+    // the file's bytes stay as read. Several rows on the line: one at a
+    // time.
+    rangees_.assign(ligne);
+    if (const std::size_t n = LigneLatex(rangees_.data(), rangees_.size()); n < ligne.size()) {
+      rangees_.resize(n);
+      const std::size_t f = rangees_.find('\n');
+      ligne = std::string_view(rangees_).substr(0, f);
+      if (f != std::string::npos) suiteRangees_ = f + 1;
       return true;
     }
   }

@@ -52,6 +52,17 @@ public:
   std::size_t position() const { return position_; }
   // File offset of the next line.
   std::size_t decalage() const { return lus_ + debut_; }
+  // Where the reading is, the rows a LaTeX line holds after the one given
+  // (several rows typeset on one line) with it: a look further on goes
+  // back there with retourne.
+  struct Tplace {
+    std::size_t octet = 0, ligne = 0, suite = std::string::npos;
+    std::string rangees;
+  };
+  Tplace place() const;
+  void retourne(const Tplace& place);
+  // Rows of a LaTeX line are still to be given after the one given.
+  bool rangeesEnAttente() const { return suiteRangees_ != std::string::npos; }
   // Bytes of the file.
   std::size_t taille() const { return taille_; }
   // Bytes not read yet.
@@ -100,4 +111,8 @@ private:
   // File offset of the next double quote (npos: none before guillemetsVus_).
   std::size_t guillemet_ = std::string::npos, guillemetsVus_ = 0;
   std::string enregistrement_;   // a record joined from several lines
+  // The rows of a LaTeX line, one per line of the text, and where the next
+  // one to give starts (npos: none left).
+  std::string rangees_;
+  std::size_t suiteRangees_ = std::string::npos;
 };

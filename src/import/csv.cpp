@@ -231,7 +231,35 @@ TgenreCellule GenreCellule(std::string_view s) {
 
 bool CelluleNumerique(std::string_view s) { return GenreCellule(s) != TgenreCellule::texte; }
 
+std::string_view TlecteurCSV::apresLignesVides(std::string_view vide, int n) {
+  ligneVide.assign(vide);
+  const TlignesFichier::Tplace place = fichier.place();
+  std::string_view suivante;
+  std::vector<std::string> c;
+  while (fichier.lit(suivante)) {
+    if (LigneVide(suivante)) continue;
+    const std::string_view l = fichier.sansMarque(suivante);
+    decoupe(l, c);
+    if (c.size() == 1 && colonnesLignes >= 2) {
+      // A row written with commas (edited by hand).
+      const char separateur = delimiteur;
+      delimiteur = SeparateurDeLigne(l, delimiteur, colonnesLignes);
+      if (delimiteur != separateur) decoupe(l, c);
+      delimiteur = separateur;
+    }
+    while (!c.empty() && RogneBlancs(c.back()).empty()) c.pop_back();
+    // No more cells than the rows above hold (their last ones may be empty).
+    if (LigneDeValeurs(suivante) && !c.empty() && static_cast<int>(c.size()) <= std::max(n, colonnesLignes))
+      return suivante;
+    break;
+  }
+  fichier.retourne(place);
+  return ligneVide;
+}
+
 void TlecteurCSV::litLigne() {
+  const bool apresRangee = ligneDonnees;
+  const int cellulesRangee = nbreCellules;
   ligneDonnees = false;
   nbreCellules = 0;
   if (finDonnees || fichier.fin()) {
@@ -240,6 +268,7 @@ void TlecteurCSV::litLigne() {
   }
   std::string_view brute;
   fichier.lit(brute);
+  if (apresRangee && cellulesRangee > 0 && LigneVide(brute)) brute = apresLignesVides(brute, cellulesRangee);
   octetsLigne = brute.size();
   brute = fichier.sansMarque(brute);
   ligneDonnees = true;
@@ -674,7 +703,7 @@ bool nouveauDocument(TlecteurCSV& L) {
 // left where it was.
 int cellulesDesLignes(TlecteurCSV& L) {
   int n = L.nbreCellules;
-  const std::size_t octet = L.fichier.decalage(), ligne = L.fichier.position();
+  const TlignesFichier::Tplace place = L.fichier.place();
   std::vector<std::string> c, virgules;
   std::string_view brute;
   for (int k = 0; k < 63 && L.fichier.lit(brute); ++k) {
@@ -694,7 +723,7 @@ int cellulesDesLignes(TlecteurCSV& L) {
     while (!c.empty() && RogneBlancs(c.back()).empty()) c.pop_back();
     n = std::max(n, static_cast<int>(c.size()));
   }
-  L.fichier.repositionne(octet, ligne);
+  L.fichier.retourne(place);
   return n;
 }
 
@@ -785,7 +814,7 @@ bool ajoutPage(TlecteurCSV& L) {
 // The line is a title in its first cell over the names that the next
 // line not blank holds (TitreSurUneCellule; the file left where it was).
 bool titreSurUneCellule(TlecteurCSV& L, const std::string& ligne) {
-  const std::size_t octet = L.fichier.decalage(), position = L.fichier.position();
+  const TlignesFichier::Tplace place = L.fichier.place();
   std::string suivante;
   bool r = false;
   while (L.litLigneBrute(suivante))
@@ -793,7 +822,7 @@ bool titreSurUneCellule(TlecteurCSV& L, const std::string& ligne) {
       r = TitreSurUneCellule(ligne, suivante);
       break;
     }
-  L.fichier.repositionne(octet, position);
+  L.fichier.retourne(place);
   return r;
 }
 
@@ -801,7 +830,7 @@ bool titreSurUneCellule(TlecteurCSV& L, const std::string& ligne) {
 // left where it was): a name alone over it names the first of its columns.
 // A comma counts only when the comma table's reading made it a separator.
 bool nomSurLignes(TlecteurCSV& L, bool virgulesColonnes, std::string_view nom) {
-  const std::size_t octet = L.fichier.decalage(), ligne = L.fichier.position();
+  const TlignesFichier::Tplace place = L.fichier.place();
   std::string suivante;
   bool r = false;
   // Its units row under it passed ("t" over "s").
@@ -826,7 +855,7 @@ bool nomSurLignes(TlecteurCSV& L, bool virgulesColonnes, std::string_view nom) {
       if (r) L.choisitDelimiteur(suivante);
       break;
     }
-  L.fichier.repositionne(octet, ligne);
+  L.fichier.retourne(place);
   return r;
 }
 

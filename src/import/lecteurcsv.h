@@ -76,6 +76,11 @@ struct TlecteurCSV {
   // Reads one line: cells, repairs, what each holds; a data line holds a
   // value (a number, a date, a time) in one cell at least.
   void litLigne();
+  // After a row, a blank line (a spreadsheet's empty row): the next line
+  // when a row of values of as many cells follows, the table going on;
+  // else the blank line, the file where it was.
+  std::string_view apresLignesVides(std::string_view vide, int cellules);
+  std::string ligneVide;  // the blank line apresLignesVides gives back
   // The lines from the one at hand to the end that are not blank (told as
   // not read when a table ends before its text), the first of them.
   long long lignesRestantes(std::string& premiere);

@@ -60,6 +60,12 @@ struct Tforme {
   int titreCellule = -1;    // the title in the first cell of its line ("Chute libre;;"), an empty row under it
   int americain = -1;       // dates written month/day first, times on a 12-hour clock ("12/17/2026 10:15:30 PM")
   int latex = -1;           // typeset in LaTeX: "$t$ (s) & $x$ (m) \\", rules, a tabular around it
+  int latexEtendu = -1;     // LaTeX beyond one row a line: several rows a line, siunitx, a group heading, a float
+  int finSeparateur = -1;   // every line ends with the separator (an empty last column)
+  int ligneVideDedans = -1; // a blank line between two rows
+  int sansDernierSaut = -1; // the last line without its line break
+  int separateurDansNote = -1;  // a note holding the separator, quoted ("Essai; 2")
+  int secondBloc = -1;      // a second heading and its rows under the table, after a blank line
   int numpy = -1;           // numpy's savetxt: "# t x" over numbers between blanks ("1.250000000000000000e+00")
 };
 
@@ -79,6 +85,13 @@ struct Ttableau {
   // must tell that it left them.
   int lignesFinales = 0;
   bool milliers = false, mixte = false, guillemets = false, vides = false, nomsManquants = false;
+  // As spreadsheets write them: every line ending with the separator (an
+  // empty column after the last), a blank line between two rows, the last
+  // line without its break, a note holding the separator in quotes, a
+  // second table (its heading and rows) under the first after a blank line:
+  // its lines are told as not read (lignesFinales).
+  bool finSeparateur = false, ligneVideDedans = false, sansDernierSaut = false, separateurDansNote = false,
+       secondBloc = false;
   // A note cell and a heading hold a line break, as a spreadsheet writes a
   // cell typed over two lines: the cell in double quotes, the break in it.
   bool sauts = false;
@@ -111,6 +124,16 @@ struct Ttableau {
   // ("$\sigma$ (mS/cm)", "$0{,}52$", "$^\circ$C"), thousands grouped by
   // "\," or "~". No quotes, no line break in a cell.
   bool latex = false;
+  // LaTeX as fuller documents write it: several rows on one line ("0 & 1,2
+  // \\ 0,1 & 1,5 \\"), siunitx's units and numbers ("\si{\metre\per\second}",
+  // "\unit{\milli\ampere}", "\num{1,2e-3}", "\SI{12}{\milli\ampere}" under a
+  // heading that gives the unit), a group heading over the names
+  // ("\multicolumn{3}{c}{Mesures} \\" and its "\cmidrule"), a float around
+  // the tabular ("\begin{table}", "\centering", "\caption{...}", "\label{...}").
+  // The caption is the page's title (legende, empty: none).
+  int rangeesParLigne = 1;
+  bool siunitx = false, groupe = false;
+  std::string legende;
   // Written by numpy's savetxt: the names after "# " ("# t (s) x (m)", or
   // no heading), every cell a number as "%.18e" writes it
   // ("-1.250000000000000000e+00", "nan" for no value), names and cells
@@ -153,7 +176,13 @@ struct Ttableau {
                     (erreurs ? ", erreurs de tableur" : "") + (reglages ? ", réglages au-dessus" : "") +
                     (titreCellule ? ", titre dans une cellule" : "") + (americain ? ", dates à l'américaine" : "") +
                     (datesDemandees ? ", dates lues de deux façons" : "") +
-                    (latex ? ", LaTeX" : "") + (numpy ? std::string(", numpy '") + commentaire + "'" : "");
+                    (latex ? ", LaTeX" : "") + (rangeesParLigne > 1 ? ", rangées par ligne" : "") +
+                    (siunitx ? ", siunitx" : "") + (groupe ? ", titre de groupe" : "") +
+                    (legende.empty() ? "" : ", légende") + (numpy ? std::string(", numpy '") + commentaire + "'" : "") +
+                    (finSeparateur ? ", séparateur en fin de ligne" : "") +
+                    (ligneVideDedans ? ", ligne vide entre les rangées" : "") +
+                    (sansDernierSaut ? ", dernière ligne sans saut" : "") +
+                    (separateurDansNote ? ", séparateur dans une note" : "") + (secondBloc ? ", second tableau" : "");
     return s;
   }
 };
@@ -390,6 +419,15 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
   // LaTeX: math mode, the rules of booktabs, the last row without its end.
   const bool maths = tireEcriture(0, 1) == 0, booktabs = tireEcriture(0, 2) == 0,
              derniereOuverte = tireEcriture(0, 3) == 0;
+  // Fuller LaTeX, drawn apart too.
+  Ttirage tireLatex(graine ^ 0x1A7Eu);
+  const bool etendu = t.latex && (forme.latexEtendu >= 0 ? forme.latexEtendu != 0 : tireLatex(0, 1) == 0);
+  if (etendu) {
+    t.rangeesParLigne = tireLatex(0, 2) == 0 ? 1 : tireLatex(2, 3);
+    t.siunitx = tireLatex(0, 1) == 0;
+    t.groupe = tireLatex(0, 2) == 0;
+    if (tireLatex(0, 1) == 0) t.legende = "Chute d'une bille";
+  }
   if (t.latex) {
     t.separateur = '&';
     t.guillemets = t.mixte = t.blanche = false;
@@ -659,6 +697,41 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
       for (std::size_t c = 0; c < t.colonnes.size() && titreCoupe == t.colonnes.size(); ++c)
         if (!t.colonnes[c].nom.empty() && !t.colonnes[c].unite.empty()) titreCoupe = c, t.sauts = true;
   }
+  // Shapes of spreadsheets' exports, drawn apart too.
+  Ttirage tireTableur(graine ^ 0x7AB1u);
+  const bool ecritSeparateur = !t.latex && !t.numpy;
+  // (Not in comma tables: a comma ending rows of whole numbers is a
+  // question of its own, not drawn yet.)
+  t.finSeparateur = ecritSeparateur && t.separateur != ',' &&
+                    (forme.finSeparateur >= 0 ? forme.finSeparateur != 0 : tireTableur(0, 7) == 0);
+  t.ligneVideDedans = ecritSeparateur && t.lignes >= 2 &&
+                      (forme.ligneVideDedans >= 0 ? forme.ligneVideDedans != 0 : tireTableur(0, 7) == 0);
+  t.sansDernierSaut = forme.sansDernierSaut >= 0 ? forme.sansDernierSaut != 0 : tireTableur(0, 5) == 0;
+  const bool noteSeparateur =
+      ecritSeparateur && (forme.separateurDansNote >= 0 ? forme.separateurDansNote != 0 : tireTableur(0, 3) == 0);
+  if (forme.separateurDansNote > 0 && t.entete != Tentete::aucune && t.colonnes.size() >= 3 &&
+      std::none_of(t.colonnes.begin(), t.colonnes.end(), [](const Tcolonne& c) { return c.genre == Tgenre::texte; })) {
+    // The shape asked for: its second column a notes column.
+    Tcolonne& col = t.colonnes[1];
+    col.genre = Tgenre::texte;
+    col.unite.clear();
+    static const char* mots[] = {"bleu", "", "refait", "élève A"};
+    for (std::size_t i = 0; i < col.textes.size(); ++i) {
+      col.textes[i] = mots[i % 4];
+      col.valeurs[i] = std::nan("");
+    }
+  }
+  // (Not in a table whose rows are partly written with commas: such a row
+  // holding the table's separator in a note reads two ways, not drawn yet.)
+  if (noteSeparateur && !t.mixte)
+    for (Tcolonne& col : t.colonnes)
+      if (col.genre == Tgenre::texte) {
+        col.textes[static_cast<std::size_t>(tireTableur(0, t.lignes - 1))] =
+            std::string("Essai") + t.separateur + " 2";
+        t.separateurDansNote = true;
+      }
+  t.secondBloc = ecritSeparateur && t.entete != Tentete::aucune && !fin && t.lignes >= 2 &&
+                 (forme.secondBloc >= 0 ? forme.secondBloc != 0 : tireTableur(0, 9) == 0);
   // The text: a cell quoted when it holds the separator or a quote (in a
   // comma table, a decimal comma); its text cells too when the table quotes
   // them (headings, notes).
@@ -732,7 +805,23 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
       if (!maths) return nom;
       return maths_(nom == "\u03C3" ? "\\sigma" : nom == "\u03B8" ? "\\theta" : nom);
     };
+    // siunitx's commands of the lesson's units.
+    static const struct {
+      const char* unite;
+      const char* commandes;
+    } si[] = {{"s", "\\second"},       {"m", "\\metre"},        {"mL", "\\milli\\litre"},
+              {"mS/cm", "\\milli\\siemens\\per\\centi\\metre"}, {"\u00B0C", "\\degreeCelsius"},
+              {"g", "\\gram"},         {"N", "\\newton"},       {"V", "\\volt"},
+              {"mA", "\\milli\\ampere"}, {"hPa", "\\hecto\\pascal"}, {"m/s", "\\metre\\per\\second"},
+              {"J", "\\joule"},         {"\u03A9", "\\ohm"},       {"\u00B0", "\\degree"}};
+    const bool commandeUnit = tireLatex(0, 1) == 0;  // \unit (siunitx 3) or \si
+    const auto siUnite = [&](const std::string& u) {
+      for (const auto& x : si)
+        if (u == x.unite) return std::string(x.commandes);
+      return u;
+    };
     const auto uniteLatex = [&](const std::string& u) {
+      if (t.siunitx) return std::string(commandeUnit ? "\\unit{" : "\\si{") + siUnite(u) + "}";
       if (!maths || t.encodage == Tencodage::cp1252) return u;
       if (u == "\u00B0") return std::string("$^\\circ$");
       if (u == "\u00B0C") return std::string("$^\\circ$C");
@@ -742,6 +831,25 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
     const auto celluleLatex = [&](const Tcolonne& col, std::size_t i) {
       const std::string& c = col.textes[i];
       if (!c.empty() && c[0] == '#') return "\\" + c;  // a spreadsheet's error value
+      if ((col.genre == Tgenre::nombre || col.genre == Tgenre::entier) && t.siunitx && !c.empty() &&
+          !std::isnan(col.valeurs[i])) {
+        // \num{...} of the number without its grouping, or in powers of
+        // ten ("\num{1,2e-3}"); \SI{...}{unit} under a heading giving it.
+        std::string n;
+        for (std::size_t k = 0; k < c.size(); ++k)
+          if (c[k] == '\\' || c[k] == '~') k += c[k] == '\\';
+          else n += c[k];
+        const int ecriture = tireLatex(0, 3);
+        if (ecriture == 0 && col.valeurs[i] != 0) {
+          char b[48];
+          const auto r = std::to_chars(b, b + sizeof b, col.valeurs[i], std::chars_format::scientific);
+          n.assign(b, r.ptr);
+          if (t.decimale == ',') std::replace(n.begin(), n.end(), '.', ',');
+        }
+        if (ecriture == 1 && t.entete == Tentete::unitesParentheses && !col.unite.empty())
+          return "\\SI{" + n + "}{" + siUnite(col.unite) + "}";
+        return "\\num{" + n + "}";
+      }
       if ((col.genre != Tgenre::nombre && col.genre != Tgenre::entier) || !maths || c.empty() ||
           std::isnan(col.valeurs[i]))
         return c;
@@ -753,7 +861,15 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
     const std::string haut = booktabs ? "\\toprule" : "\\hline", milieu = booktabs ? "\\midrule" : "\\hline",
                       bas = booktabs ? "\\bottomrule" : "\\hline";
     if (!t.titre.empty()) s += t.titre + "\r\n";
+    if (!t.legende.empty())
+      s += "\\begin{table}[h]\r\n\\centering\r\n\\caption{" + t.legende + "}\r\n\\label{tab:bille}\r\n";
     s += "\\begin{tabular}{" + std::string(t.colonnes.size(), 'c') + "}\r\n" + haut + "\r\n";
+    if (t.groupe && t.entete != Tentete::aucune && t.colonnes.size() >= 2) {
+      const std::string n = std::to_string(t.colonnes.size());
+      s += "\\multicolumn{" + n + "}{c}{Mesures} \\\\\r\n\\cmidrule(lr){1-" + n + "}\r\n";
+    } else {
+      t.groupe = false;
+    }
     if (t.entete != Tentete::aucune) {
       std::string l, u;
       const std::size_t nommees = t.colonnes.size() - (t.nomsManquants ? 1 : 0);
@@ -779,13 +895,16 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
       for (std::size_t c = 0; c < t.colonnes.size(); ++c)
         r += (c ? " & " : "") + celluleLatex(t.colonnes[c], static_cast<std::size_t>(i));
       const bool ouverte = derniereOuverte && !fin && t.colonnes.size() >= 2 && i == t.lignes - 1;
-      s += r + (ouverte ? "" : " \\\\") + "\r\n";
+      // Several rows on a line: a line break after every rangeesParLigne.
+      const bool coupe = (i + 1) % t.rangeesParLigne == 0 || i == t.lignes - 1;
+      s += r + (ouverte ? "" : " \\\\") + (coupe ? "\r\n" : " ");
     }
     if (moyenne) {
       s += std::string("Moyenne & ") + (t.decimale == ',' ? "3,4" : "3.4") + " \\\\\r\n";
       t.lignesFinales = 1;
     }
     s += bas + "\r\n\\end{tabular}\r\n";
+    if (!t.legende.empty()) s += "\\end{table}\r\n";
     if (fin && !moyenne) {
       s += "\r\nmesures du 17/12, salle B\r\nrefaites le 18/12\r\n";
       t.lignesFinales = 2;
@@ -802,6 +921,8 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
   } else if (!t.titre.empty() && !t.latex && !t.numpy) {
     s += t.titre + "\r\n";
   }
+  std::string entete;  // the heading's lines as written
+  int lignesEntete = 0;  // of them, those not blank
   if (t.entete != Tentete::aucune && !t.latex && !t.numpy) {
     std::string l, u;
     const std::size_t nommees = t.colonnes.size() - (t.nomsManquants ? 1 : 0);
@@ -818,8 +939,13 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
       l += ecritCellule(titre, t.separateur);
       u += col.unite;
     }
-    s += l + "\r\n";
-    if (t.entete == Tentete::ligneUnites) s += u + "\r\n";
+    const std::string finLigne = t.finSeparateur ? std::string(1, t.separateur) : std::string();
+    s += l + finLigne + "\r\n";
+    if (t.entete == Tentete::ligneUnites) s += u + finLigne + "\r\n";
+    entete = l + finLigne + "\r\n" + (t.entete == Tentete::ligneUnites ? u + finLigne + "\r\n" : "");
+    // A units row of empty cells alone is a blank line.
+    lignesEntete = 1 + (t.entete == Tentete::ligneUnites &&
+                        u.find_first_not_of(std::string(1, t.separateur)) != std::string::npos);
   }
   if (t.blanche) s += "\r\n";
   for (int i = 0; i < t.lignes && !t.latex && !t.numpy; ++i) {
@@ -830,8 +956,18 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
       if (c) r += sep;
       r += ecritCellule(t.colonnes[c].textes[static_cast<std::size_t>(i)], sep);
     }
+    // The row as written, the separator ending it too: what the readers
+    // see of it (a comma ending a row of a comma table writes two cells).
+    if (t.finSeparateur) r += sep;
     s += r + "\r\n";
+    if (t.ligneVideDedans && i == t.lignes / 2 - 1) s += "\r\n";
     rangees.push_back(r);
+  }
+  if (t.secondBloc) {
+    // Another table under this one: its heading, then rows of its own.
+    s += "\r\n" + entete;
+    t.lignesFinales = lignesEntete + 2;
+    for (int i = 0; i < 2; ++i) s += rangees[static_cast<std::size_t>(i)] + "\r\n";
   }
   if (fin && !t.latex) {
     // A spreadsheet's summary under the rows, or a note.
@@ -974,6 +1110,9 @@ inline Ttableau Genere(unsigned graine, Tforme forme = {}) {
         }
     }
   }
+  if (t.sansDernierSaut && s.size() >= 2 && s.compare(s.size() - 2, 2, "\r\n") == 0) s.resize(s.size() - 2);
+  else if (t.sansDernierSaut && !s.empty() && s.back() == '\n') s.pop_back();
+  else t.sansDernierSaut = false;
   t.texte = s;
   switch (t.encodage) {
     case Tencodage::utf8: t.octets = s; break;

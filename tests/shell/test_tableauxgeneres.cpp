@@ -296,10 +296,14 @@ public:
         dit = dit || (journalHooks().entrees[k].genre == TJournalHooks::Genre::message &&
                       journalHooks().entrees[k].texte.find(compte) != std::string::npos);
       if (!dit || journalHooks().compte(TJournalHooks::Genre::message) == messages)
-        return "lignes après le tableau non signalées (" + compte + ")";
+        return "lignes après le tableau non signalées (" + compte + ") ; dit : « " +
+               journalHooks().dernier(TJournalHooks::Genre::message) + " »";
     }
     const int p = fusion(e) && dansDocument ? NbrePages : 1;
     if (p < 1 || !pages[p]) return "pas de page";
+    // A table's caption is its page's title.
+    if (!t.legende.empty() && pages[p]->CommentaireP.find(t.legende) == std::string::npos)
+      return "légende « " + t.legende + " » perdue (titre de la page : « " + pages[p]->CommentaireP + " »)";
     std::vector<std::string> recues;
     for (std::size_t c = 0; c < t.colonnes.size(); ++c) {
       std::string recue;
@@ -745,15 +749,44 @@ TEST_F(FormesDesDefauts, TableauPlusLongQuUnePageNeuve) {
 // A table typeset in LaTeX, as copied from a document's source ("$t$ (s)
 // & $x$ (m) \\", rules, a tabular around it; numbers in math mode or
 // not, "$0{,}52$", thousands grouped by "\," or "~"), with names and
-// units, a units row or no heading, by every entry into an empty program
-// and a document: the cells between '&' are the columns, the rules and
-// the tabular's lines none of the table's.
+// units, a units row or no heading; and as fuller documents write it:
+// several rows on a line, siunitx's units and numbers ("\si{\metre\per\second}",
+// "\num{1,2e-3}", "\SI{12}{\milli\ampere}"), a "\multicolumn" group heading
+// over the names, a table float with its "\caption" and "\label". By every
+// entry into an empty program and a document: the cells between '&' are
+// the columns, each "\\" ends a row, the rules and the frame's lines are
+// none of the table's, the caption is the page's title.
 TEST_F(FormesDesDefauts, TableauxLaTeX) {
-  for (const int entete : {0, 1, 2}) {
+  for (const int etendu : {0, 1})
+    for (const int entete : {0, 1, 2}) {
+      generateur::Tforme f;
+      f.latex = 1;
+      f.latexEtendu = etendu;
+      f.entete = entete;
+      verifieFormePartout(f, 30);
+    }
+}
+
+// Tables as spreadsheets write them, by every entry into an empty program
+// and a document: every line ending with the separator (an empty column
+// after the last), a blank line between two rows, a byte-order mark and the
+// last line without its break, a note holding the separator in quotes
+// ("Essai; 2"), a second table under the first after a blank line. Every
+// row read under its own quantity; the second table's lines told as not
+// read.
+TEST_F(FormesDesDefauts, TableauxDesTableurs) {
+  for (int forme = 0; forme < 5; ++forme) {
     generateur::Tforme f;
-    f.latex = 1;
-    f.entete = entete;
-    verifieFormePartout(f, 30);
+    f.latex = f.numpy = 0;
+    f.finSeparateur = forme == 0;
+    f.ligneVideDedans = forme == 1;
+    f.sansDernierSaut = forme == 2;
+    if (forme == 2) f.encodage = static_cast<int>(generateur::Tencodage::utf8Marque);
+    f.separateurDansNote = forme == 3;
+    f.secondBloc = forme == 4;
+    if (forme == 3) f.colonnes = 3;
+    if (forme == 4) f.fin = 0, f.entete = 0;
+    verifieFormePartout(f, 20);
   }
 }
 
@@ -881,6 +914,17 @@ TEST_F(TableauxGeneresEssai, TablesDesEnseignants) {
       {"17/12/2026 23:59:58;25,0\r\n18/12/2026 00:00:01;25,5\r\n", {{0, 3}, {25, 25.5}}, "t", "s"},
       {"23:59:58,25.0\r\n00:00:01,25.5\r\n", {{0, 3}, {25, 25.5}}, "t", "s"},
       {"2026-12-17T23:59:58.250\t25,0\r\n2026-12-17T23:59:59.500\t25,5\r\n", {{0, 1.25}, {25, 25.5}}, "t", "s"},
+      // Several rows on a line, siunitx's units and numbers, a caption.
+      {"t (\\si{\\second}) & v (\\unit{\\metre\\per\\second}) \\\\ \\midrule\r\n0 & 1,2 \\\\ 0,1 & 1,5 \\\\\r\n",
+       {{0, 0.1}, {1.2, 1.5}}, "t", "s"},
+      {"\\begin{table}[h]\r\n\\centering\r\n\\caption{Chute d'une bille}\r\n\\label{tab:bille}\r\n"
+       "\\begin{tabular}{cc}\r\n\\toprule\r\n\\multicolumn{2}{c}{Mesures} \\\\\r\n\\cmidrule(lr){1-2}\r\n"
+       "$t$ (\\si{\\milli\\second}) & $I$ (\\si{\\milli\\ampere}) \\\\\r\n\\midrule\r\n"
+       "\\SI{0}{\\milli\\second} & \\num{1,2e-3} \\\\ \\SI{0,5}{\\milli\\second} & \\num{1.5e3} \\\\\r\n"
+       "\\bottomrule\r\n\\end{tabular}\r\n\\end{table}\r\n",
+       {{0, 0.5}, {1.2e-3, 1.5e3}}, "t", "ms"},
+      // Blank lines and two titles above a tab table's heading.
+      {"\r\nChute d'une bille\r\n\r\n\r\nMesures\r\nF (N)\tP (hPa)\r\n1\t2\r\n3\t4\r\n", {{1, 3}, {2, 4}}, "F", "N"},
       // numpy's savetxt: the names after '#', numbers between blanks.
       {"# t x\n0.000000000000000000e+00 1.250000000000000000e+00\n1.000000000000000000e+00 -2.500000000000000000e-01\n",
        {{0, 1}, {1.25, -0.25}}, "t"},
