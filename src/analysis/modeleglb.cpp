@@ -538,6 +538,7 @@ void TmodelisationGlb::AjusteGlobal(bool ajuste) {
     chi2Permis = chi2Permis && incertitudes;
     M.sigmaY = NaN;
     M.CoeffSI = CoeffSIGlb(M.indexY);
+    M.CoeffSIX = CoeffSIGlb(M.indexX);
     M.SommeCarreY = somme * M.CoeffSI * M.CoeffSI;
   }
   Chi2ActifGlb = chi2Permis;
