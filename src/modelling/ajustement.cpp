@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "computation/recalcul.h"
-#include "document/arbre.h"
 #include "document/evaluateur.h"
 #include "document/grandeur.h"
 #include "document/modeles.h"
@@ -605,35 +604,6 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
     M.erreur(std::string(messageHorsDomaine) + " : " + cause, aide);
   }
 
-  bool tousLesPoints() const override {
-    for (int m = premier; m <= dernier; ++m)
-      if (modeles[m]->ErreurModele) return false;
-    return true;
-  }
-
-  // Parameters without a start value (sansDepart_) searched on the sums of
-  // function models.
-  void chercheDepart() {
-    std::array<bool, MaxInconnues + 1> cherche{};
-    for (int m = premier; m <= dernier; ++m)
-      if (modele(m).genreC != g_fonction) return;
-    for (int k = 1; k <= p; ++k) {
-      bool utilise = false;
-      for (int m = premier; m <= dernier; ++m) utilise = utilise || modele(m).depend.test(IndexParam(ParamNormal, k));
-      cherche[k] = bouge[k] && utilise && M.sansDepart_[k] && page.ValeurParam[ParamNormal][k] == 1.0;
-    }
-    const auto& table = parametres[rangParam(ParamNormal)];
-    mc.chercheDepart(cherche, TsolveurMC::ParametresLineaires(cherche, p, [&](int j, int k) {
-                       for (int m = premier; m <= dernier; ++m)
-                         if (const Telement* d = M.derf.dfdp[m][j]; d && ArbreUtiliseGrandeur(d, table[k])) return true;
-                       return false;
-                     }));
-    for (int k = 1; k <= p; ++k)
-      if (bouge[k]) M.sansDepart_[k] = false;
-    // The blocks were built for the derivatives the search took.
-    evaluationEssayee.fill(false);
-  }
-
   // Every model has a finite value at every point of its sum.
   bool modelesFinis() override {
     for (int m = premier; m <= dernier; ++m) {
@@ -869,7 +839,6 @@ void Tmodelisation::ajusteModeles(int n, bool ajuste) {
   page.ModeleErrone = true;
   page.ArretIterations = false;
   if (!F.init()) return;
-  F.chercheDepart();
   F.calculEcarts(ajuste);
   if (erreurCalcul || erreurParam) {
     // Start values are checked when a fit starts: the model drawn from

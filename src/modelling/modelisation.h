@@ -282,13 +282,6 @@ private:
   bool arrete_ = false;
   // Sensitivities of the models to the parameters, kept between fits.
   TmatriceSensibilite sensibilites_;
-  // Parameters no page gave a value when CompleteParametres gave them 1:
-  // the next fit searches their start on its own sums while the page still
-  // holds that 1 (a value typed or changed since is the user's start).
-  std::array<bool, MaxParametres + 1> sansDepart_{};
-  // Parameter k of the current page, else the value another page gives it
-  // (ParametreComplete's order), else NaN.
-  double valeurDeDepart(int k) const;
   struct Tajustement;
   friend struct Tajustement;
   void ajusteModeles(int n, bool ajuste);

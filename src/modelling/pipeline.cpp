@@ -101,11 +101,6 @@ bool AjustementMontre(const Tpage& p) {
 }
 
 double Tmodelisation::ParametreComplete(int k) const {
-  const double v = valeurDeDepart(k);
-  return std::isfinite(v) ? v : 1.0;
-}
-
-double Tmodelisation::valeurDeDepart(int k) const {
   const Tpage* page = PageCouranteOuRien();
   if (!page || k < 1 || k > MaxParametres) return NaN;
   double v = page->ValeurParam[ParamNormal][k];
@@ -126,18 +121,14 @@ double Tmodelisation::valeurDeDepart(int k) const {
       if (q && q != page && (q->ModeleCalcule || !calcule) && std::isfinite(q->ValeurParam[ParamNormal][k]))
         v = q->ValeurParam[ParamNormal][k];
     }
-  return v;
+  return std::isfinite(v) ? v : 1.0;
 }
 
 void Tmodelisation::CompleteParametres() {
   Tpage* page = PageCouranteOuRien();
   if (!page) return;
-  for (int k = 1; k <= std::min(NbreParametres[ParamNormal], MaxParametres); ++k) {
-    const double v = valeurDeDepart(k);
-    // No page gives it a value: 1 stands for it until a fit searches one.
-    if (std::isnan(v)) sansDepart_[k] = true;
-    page->ValeurParam[ParamNormal][k] = std::isfinite(v) ? v : 1.0;
-  }
+  for (int k = 1; k <= std::min(NbreParametres[ParamNormal], MaxParametres); ++k)
+    page->ValeurParam[ParamNormal][k] = ParametreComplete(k);
 }
 
 bool Tmodelisation::Modelise(bool ajuste) {

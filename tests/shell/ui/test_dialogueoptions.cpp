@@ -1198,9 +1198,8 @@ private slots:
   // Laws typed in a form no template writes (Arrhenius over the rate of a
   // dye at four temperatures, a pendulum's period, a diode, a capacitor
   // charged from t0), fitted with "Ajuster" from parameters that have no
-  // value yet: in the parameters graph over pages whose constants hold the
-  // points, and in the variables graph over one page's rows, under both
-  // settings of "Prise en compte des préfixes d'unité". The fit starts from
+  // value yet, in the parameters graph over pages whose constants hold the
+  // points, under both settings of "Prise en compte des préfixes d'unité". The fit starts from
   // an estimate on the data and ends where scipy's curve_fit ends (values
   // computed once in the units typed; the data of the dye and of the
   // pendulum carry a fixed noise), each value read with its unit.
@@ -1239,101 +1238,56 @@ private slots:
          {{"Is", 2e-6, 1e-3}, {"U0", 48, 1e-3}}},
     };
     QStringList echecs;
-    int messages = 0;
-    const auto affiche = hooks().afficheErreur;
-    hooks().afficheErreur = [&messages](const std::string& m, int) {
-      ++messages;
-      qWarning("%s", m.c_str());
-    };
-    for (const bool grapheParam : {true, false})
-      for (const bool prefixes : {false, true})
-        for (const Loi& l : lois) {
-          const QString cas = QString("%1 (%2 %3, %4 %5) %6%7")
-                                  .arg(l.loi, l.x, l.ux, l.y, l.uy,
-                                       grapheParam ? "graphe des paramètres" : "graphe des variables",
-                                       prefixes ? " avec préfixes" : "");
-          std::unique_ptr<TFKorvanelMain> f;
-          QString loi = QString::fromUtf8(l.loi);
-          messages = 0;
-          if (grapheParam) {
-            QStringList d{"PALOMIDE KORVANEL WINDOWS 1.0", "£1 NOM VAR", "w", "£1 UNITE VAR", "s",
-                          "£2 NOM CONST", l.x, l.y, "£2 UNITE CONST", l.ux, l.uy, "£0 GRAPHE VAR"};
-            for (std::size_t i = 0; i < l.xs.size(); ++i)
-              d << "£1 PAGE COMMENT" << QString("page %1").arg(i + 1) << "&2 VALEUR VAR" << " 0 " << " 1 "
-                << "&2 VALEUR CONST" << QString(" %1 ").arg(l.xs[i], 0, 'g', 17)
-                << QString(" %1 ").arg(l.ys[i], 0, 'g', 17);
-            TfgrapheParam* p = nullptr;
-            grapheParamAvecPrefixes(f, d, prefixes, p);
-            if (QTest::currentTestFailed()) return;
-            ParamAjustesGlb = false;
-            tapeTexte(p->MemoModele, loi);
-            QTest::mouseClick(p->AjusteBtn, Qt::LeftButton);
-          } else {
-            QStringList d{"PALOMIDE KORVANEL WINDOWS 1.0", "£2 NOM VAR", l.x, l.y, "£2 UNITE VAR", l.ux, l.uy,
-                          "£0 GRAPHE VAR", "£1 PAGE COMMENT", "page 1",
-                          QString("&%1 VALEUR VAR").arg(l.xs.size())};
-            for (std::size_t i = 0; i < l.xs.size(); ++i)
-              d << QString(" %1 %2 ").arg(l.xs[i], 0, 'g', 17).arg(l.ys[i], 0, 'g', 17);
-            QFile doc(QString::fromStdString(chemin("loi.kw3")));
-            QVERIFY(doc.open(QIODevice::WriteOnly));
-            doc.write(QByteArray("\xEF\xBB\xBF") + d.join("\r\n").toUtf8() + "\r\n");
-            doc.close();
-            f = std::make_unique<TFKorvanelMain>();
-            f->Demarre({});
-            f->resize(1200, 900);
-            f->show();
-            options(*f, [prefixes](TOptionsDlg& o) {
-              auto* c = o.findChild<QCheckBox*>("UniteSICB");
-              if (c->isChecked() != prefixes) c->click();
-            });
-            QVERIFY(f->commandes().LitFichier(chemin("loi.kw3"), true));
-            auto* g = f->findChild<TFgrapheVariab*>();
-            QVERIFY(g);
-            g->AffichePanelModele(true);
-            loi.remove(QRegularExpression("\\([^()]*\\)(?==)"));
-            tapeTexte(g->panneau().memoModele(), loi);
-            QTest::mouseClick(g->panneau().ajusteBtn(), Qt::LeftButton);
-            // The fit is posted to the window: done when the page shows it or
-            // a message said why not.
-            if (!QTest::qWaitFor([&] { return (pages[1] && pages[1]->ModeleCalcule) || messages > 0; }, 20000))
-              qWarning("%s", qPrintable(cas + " : ni ajustement ni message"));
-          }
-          const bool ajuste = grapheParam ? ParamAjustesGlb : pages[1] && pages[1]->ParamAjustes;
-          // Each parameter by its name, its value, its unit.
-          const auto parametre = [grapheParam](const char* nom) -> std::pair<const Tgrandeur*, double> {
-            const TgenreGrandeur genre = grapheParam ? ParamGlb : ParamNormal;
-            for (int k = 1; k <= NbreParametres[genre] && k <= MaxParametres; ++k)
-              if (const Tgrandeur* g = parametres[rangParam(genre)][k]; g && g->nom == nom)
-                return {g, grapheParam ? static_cast<double>(g->valeurCourante) : pages[1]->ValeurParam[ParamNormal][k]};
-            return {nullptr, std::nan("")};
-          };
-          if (!ajuste) {
-            QString valeurs;
-            for (const auto& [nom, v, facteur] : l.attendus) valeurs += QString(" %1 = %2").arg(nom).arg(parametre(nom).second);
-            echecs << cas + " : pas d'ajustement," + valeurs;
-          } else {
-            for (const auto& [nom, v, facteur] : l.attendus) {
-              const auto [pa, valeur] = parametre(nom);
-              if (!pa) {
-                echecs << cas + " : pas de " + nom;
-                continue;
-              }
-              const double attendu = prefixes ? v * facteur : v;
-              const UniteLue u = litUniteSI(pa->nomUnite());
-              // Read with its unit when it shows one, else in the units of
-              // the fit.
-              const bool juste = pa->nomUnite().empty() ? std::fabs(valeur / attendu - 1) < 1e-6
-                                                        : u.lue && std::fabs(valeur * u.facteur / (v * facteur) - 1) < 1e-6;
-              if (!juste)
-                echecs << cas + QString(" : %1 = %2 %3 (scipy %4)").arg(nom).arg(valeur, 0, 'g', 10)
-                                    .arg(QString::fromStdString(pa->nomUnite())).arg(attendu, 0, 'g', 10);
+    for (const bool prefixes : {false, true})
+      for (const Loi& l : lois) {
+        const QString cas =
+            QString("%1 (%2 %3, %4 %5)%6").arg(l.loi, l.x, l.ux, l.y, l.uy, prefixes ? " avec préfixes" : "");
+        std::unique_ptr<TFKorvanelMain> f;
+        QStringList d{"PALOMIDE KORVANEL WINDOWS 1.0", "£1 NOM VAR", "w", "£1 UNITE VAR", "s",
+                      "£2 NOM CONST", l.x, l.y, "£2 UNITE CONST", l.ux, l.uy, "£0 GRAPHE VAR"};
+        for (std::size_t i = 0; i < l.xs.size(); ++i)
+          d << "£1 PAGE COMMENT" << QString("page %1").arg(i + 1) << "&2 VALEUR VAR" << " 0 " << " 1 "
+            << "&2 VALEUR CONST" << QString(" %1 ").arg(l.xs[i], 0, 'g', 17)
+            << QString(" %1 ").arg(l.ys[i], 0, 'g', 17);
+        TfgrapheParam* p = nullptr;
+        grapheParamAvecPrefixes(f, d, prefixes, p);
+        if (QTest::currentTestFailed()) return;
+        ParamAjustesGlb = false;
+        tapeTexte(p->MemoModele, QString::fromUtf8(l.loi));
+        QTest::mouseClick(p->AjusteBtn, Qt::LeftButton);
+        const bool ajuste = ParamAjustesGlb;
+        // Each parameter by its name, its value, its unit.
+        const auto parametre = [](const char* nom) -> std::pair<const Tgrandeur*, double> {
+          for (int k = 1; k <= nbreParamGlb(); ++k)
+            if (const Tgrandeur* g = parametreGlb(k); g && g->nom == nom) return {g, static_cast<double>(g->valeurCourante)};
+          return {nullptr, std::nan("")};
+        };
+        if (!ajuste) {
+          QString valeurs;
+          for (const auto& [nom, v, facteur] : l.attendus) valeurs += QString(" %1 = %2").arg(nom).arg(parametre(nom).second);
+          echecs << cas + " : pas d'ajustement," + valeurs;
+        } else {
+          for (const auto& [nom, v, facteur] : l.attendus) {
+            const auto [pa, valeur] = parametre(nom);
+            if (!pa) {
+              echecs << cas + " : pas de " + nom;
+              continue;
             }
+            const double attendu = prefixes ? v * facteur : v;
+            const UniteLue u = litUniteSI(pa->nomUnite());
+            // Read with its unit when it shows one, else in the units of
+            // the fit.
+            const bool juste = pa->nomUnite().empty() ? std::fabs(valeur / attendu - 1) < 1e-6
+                                                      : u.lue && std::fabs(valeur * u.facteur / (v * facteur) - 1) < 1e-6;
+            if (!juste)
+              echecs << cas + QString(" : %1 = %2 %3 (scipy %4)").arg(nom).arg(valeur, 0, 'g', 10)
+                                  .arg(QString::fromStdString(pa->nomUnite())).arg(attendu, 0, 'g', 10);
           }
-          ModifFichier = false;
-          f.reset();
         }
+        ModifFichier = false;
+        f.reset();
+      }
     for (const QString& e : echecs) qWarning("%s", qPrintable(e));
-    hooks().afficheErreur = affiche;
     QVERIFY2(echecs.isEmpty(), qPrintable(QString("%1 lois fausses").arg(echecs.size())));
     UniteSI = false;
   }
