@@ -347,6 +347,9 @@ void TmodelisationGlb::EstimeDepart() {
       break;
     }
   }
+  sansDepart_.fill(false);
+  for (int k = 1; k <= nbreParamGlb(); ++k)
+    sansDepart_[static_cast<std::size_t>(k)] = std::isnan(static_cast<double>(parametreGlb(k)->valeurCourante));
 }
 
 void TmodelisationGlb::DefinitUniteParam() {
@@ -550,6 +553,7 @@ void TmodelisationGlb::AjusteGlobal(bool ajuste) {
     chi2Permis = chi2Permis && incertitudes;
     M.sigmaY = NaN;
     M.CoeffSI = CoeffSIGlb(M.indexY);
+    M.CoeffSIX = CoeffSIGlb(M.indexX);
     M.SommeCarreY = somme * M.CoeffSI * M.CoeffSI;
   }
   Chi2ActifGlb = chi2Permis;
@@ -566,6 +570,18 @@ void TmodelisationGlb::AjusteGlobal(bool ajuste) {
     s.sommeY = sm;
     s.points = actives;
   }
+
+  // Parameters without a start value searched on the sums.
+  std::array<bool, MaxInconnues + 1> cherche{};
+  for (int k = 1; k <= p; ++k) cherche[static_cast<std::size_t>(k)] = sansDepart_[static_cast<std::size_t>(k)];
+  sansDepart_.fill(false);
+  mc.chercheDepart(cherche, TsolveurMC::ParametresLineaires(cherche, p, [&](int j, int k) {
+                     for (int m = 1; m <= nm; ++m)
+                       if (const Telement* d = DerF[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)];
+                           d && ArbreUtiliseGrandeur(d, parametreGlb(k)))
+                         return true;
+                     return false;
+                   }));
 
   // ---- The fit ----
   mc.evalue(ajuste);

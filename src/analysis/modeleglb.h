@@ -150,8 +150,11 @@ public:
 private:
   // A typed model that is the text a predefined kind writes for its axes
   // (parameter names aside) and has a parameter without a value starts
-  // from that kind's estimate on the points the fit takes.
+  // from that kind's estimate on the points the fit takes; a parameter
+  // still without a value is searched by the next fit on its own sums
+  // (sansDepart_).
   void EstimeDepart();
+  std::array<bool, MaxParametres + 1> sansDepart_{};
   void libereDerivees();
   void normaliseSinusoides();
 };

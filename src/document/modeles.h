@@ -74,7 +74,10 @@ public:
   bool IsSinusoide = false;
   bool IsCosinus = false;
   TVecteur valeurYEuler;
+  // The factors that take the values of y and of x into the units the
+  // last fit worked in (the prefixes taken into account: SI), set by it.
   double CoeffSI = 1;
+  double CoeffSIX = 1;
   bool VariableEgalAbscisse = false;
   TcodeGrandeur Amplitude = GrandeurInconnue;
   TcodeGrandeur Phase = GrandeurInconnue;

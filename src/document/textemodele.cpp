@@ -103,16 +103,6 @@ std::string valeurParametre(Tgrandeur& g, int k, bool isLatex) {
   return s;
 }
 
-// A number for pgfplots' expressions, every digit the program keeps (the
-// curve drawn is the model computed, not its rounded text).
-std::string nombrePgf(double v) {
-  if (!std::isfinite(v)) return {};
-  std::string t = FloatToStrPoint(v);
-  for (char& c : t)
-    if (c == 'E') c = 'e';
-  return t;
-}
-
 // The value of a model parameter in the unit of the evaluation, as the
 // curve's formula writes it (one fitted through its inverse as the divisor
 // the page holds, as valeurParametre).
@@ -139,6 +129,14 @@ std::string exposantChiffre(char c) {
 std::string texteEntier(int n) { return std::to_string(n); }
 
 }  // namespace
+
+std::string NombrePgf(double v) {
+  if (!std::isfinite(v)) return {};
+  std::string t = FloatToStrPoint(v);
+  for (char& c : t)
+    if (c == 'E') c = 'e';
+  return t;
+}
 
 bool EstParametreInverse(const Telement* e) {
   const int k = numeroParametre(e);
@@ -342,12 +340,12 @@ std::string TexteLatexArbre(const Telement* n, TcodeGrandeur indexX,
     }
     case TCodeElement::Nombre:
       if (n == elementPi) return "pi";
-      return nombrePgf(n->Valeur);
+      return NombrePgf(n->Valeur);
     case TCodeElement::Grandeur: {
       if (!n->Pvar) return {};
-      if (n->Pvar->genreG == ParamNormal) return nombrePgf(valeurParametreExacte(*n->Pvar, numeroParametre(n)));
+      if (n->Pvar->genreG == ParamNormal) return NombrePgf(valeurParametreExacte(*n->Pvar, numeroParametre(n)));
       // A law of the parameters graph: its parameters are the document's own.
-      if (n->Pvar->genreG == ParamGlb) return nombrePgf(static_cast<double>(n->Pvar->valeurCourante));
+      if (n->Pvar->genreG == ParamGlb) return NombrePgf(static_cast<double>(n->Pvar->valeurCourante));
       if (indexX < NbreSlots && grandeurs[indexX] == n->Pvar) return "x" + exposantX;
       return {};
     }

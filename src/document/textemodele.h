@@ -38,6 +38,10 @@ bool OperandeEntoure(char16_t op, const Telement* operande, bool droite);
 // The argument of a sign: -(a+b), -(-x), never -a*b.
 bool OpposeEntoure(const Telement* argument);
 
+// A number for pgfplots' expressions, every digit the program keeps (the
+// curve drawn is the model computed, not its rounded text); empty when not
+// finite.
+std::string NombrePgf(double v);
 // Text of tree n with model parameters written as values (·, superscripts).
 std::string TexteNumeriqueArbre(const Telement* n);
 // pgfplots text of tree n: parameters as values, the quantity of slot indexX

@@ -53,6 +53,14 @@ private:
 
 std::string nombre(double v) { return FloatToStrLatex(v); }
 
+// A factor in a pgfplots expression: a power of ten as such, any other
+// number with every digit kept.
+std::string facteurPgf(double f) {
+  const int n = arrondiEntier(std::log10(std::fabs(f)));
+  if (f > 0 && std::fabs(f / std::pow(10.0, n) - 1) < 1e-12) return "10^(" + std::to_string(n) + ")";
+  return "(" + NombrePgf(f) + ")";
+}
+
 // Value of v in the world's own space (what the pixels follow): log10 on a
 // logarithmic world, the reciprocal on an inverse one, decibels on a decibel
 // ordinate world (values below MinidB raised to it).
@@ -610,13 +618,16 @@ std::string TecrivainFigure::modele(const TCourbe& c, int m, double ey, int echa
                                     : (c.IndexModele > 0 ? modeles : modelesSimulation);
   if (n <= MaxModeles) mod = lois[static_cast<std::size_t>(n)];
   if (!mod) return {};
-  const int nx = arrondiEntier(std::log10(ex_));
-  std::string E = expressionLatex(*mod, ex_ == 1 ? std::string() : "*10^(" + std::to_string(nx) + ")");
+  // The law works in the units of its fit: x of the axis times the axis's
+  // scale and x's factor into those units; its value over y's factor.
+  const double fx = ex_ * mod->CoeffSIX;
+  std::string E = expressionLatex(*mod, fx == 1 ? std::string() : "*" + facteurPgf(fx));
   if (E.empty()) return {};
   const Tmonde& w0 = g_.monde[0];
   const Tmonde& wm = g_.monde[static_cast<std::size_t>(m)];
+  if (mod->CoeffSI != 1 && mod->CoeffSI != 0) E = "(" + E + ")*" + facteurPgf(1 / mod->CoeffSI);
   if (wm.Graduation == gdB) E = "20*log10(" + E + ")";
-  if (ey != 1) E = "(" + E + ")*10^(" + std::to_string(-arrondiEntier(std::log10(ey))) + ")";
+  if (ey != 1) E = "(" + E + ")*" + facteurPgf(1 / ey);
   if (wm.Graduation == gInv) E = "1/(" + E + ")";
   // Domain: the abscissas of the curve's ends, in axis units.
   const int taille = static_cast<int>(c.valX.size());

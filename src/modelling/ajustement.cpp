@@ -144,6 +144,8 @@ struct Tmodelisation::Tajustement final : TproblemeMC {
       } else {
         mo.CoeffSI = 1;
       }
+      const Tgrandeur* gx = GrandeurDuDocument(mo.indexX);
+      mo.CoeffSIX = UniteSI && gx && gx->fonct.genreC == g_experimentale ? static_cast<double>(gx->coeffSI) : 1.0;
       mo.SommeCarreY = somme;
       mc.sommes[m].sommeY = somme;
       if (global) mo.sigmaY = NaN;

@@ -791,3 +791,153 @@ TissueMC TsolveurMC::itere() {
   if (issue == TissueMC::Reussi && pb_.arretDemande()) return issue;
   return issue == TissueMC::Reussi ? resultatValable() : issue;
 }
+
+// ---- Start values -------------------------------------------------------------------------------
+
+namespace {
+
+// The grid of the start values searched: m·10^k of either sign, k over
+// the decades a quantity of a lesson takes in any unit.
+constexpr double MantissesDepart[] = {1, 3};
+constexpr int DecadeMinDepart = -15, DecadeMaxDepart = 15;
+// Evaluations of a model at a point that a search may spend.
+constexpr double BudgetDepart = 4e6;
+// Rounds of one parameter after the other, beyond two parameters.
+constexpr int ToursDepart = 3;
+// The narrowing stops at this factor.
+constexpr double FacteurDepartFin = 1.001;
+constexpr int MaxPasDepart = 200;
+
+}  // namespace
+
+// The sum at the current values, the parameters lineaire first solved (the
+// least squares of a linear model, one solve); infinite when the models
+// cannot be evaluated at every point.
+double TsolveurMC::sommeDepart(const std::array<bool, MaxInconnues + 1>& lineaire) {
+  constexpr double infini = std::numeric_limits<double>::infinity();
+  bool lineaires = false;
+  for (int i = 1; i <= p; ++i) {
+    bouge[i] = lineaire[i];
+    lineaires = lineaires || lineaire[i];
+  }
+  if (lineaires) {
+    evalue(true);
+    if (erreur || fatale_ || !pb_.tousLesPoints()) return infini;
+    TcholeskyMC c;
+    c.factorise(*this, 0, [&](int k) { return bouge[k]; });
+    std::array<double, MaxInconnues> z{};
+    for (int a = 0; a < c.q; ++a) z[a] = c.nul[a] ? 0 : -g[c.idx[a]] * c.echelle[a];
+    c.resout(z);
+    for (int a = 0; a < c.q; ++a) {
+      if (c.nul[a]) continue;
+      const int i = c.idx[a];
+      const double d = z[a] * c.echelle[a] / pb_.echelle(i), v = pb_.valeur(i);
+      if (std::isfinite(d)) pb_.fixe(i, pb_.inverse(i) ? 1 / (1 / v + d) : v + d);
+    }
+  }
+  evalue(false);
+  if (erreur || fatale_ || !pb_.tousLesPoints() || !pb_.modelesFinis()) return infini;
+  const double s = sommeCourante();
+  return std::isfinite(s) ? s : infini;
+}
+
+void TsolveurMC::chercheDepart(const std::array<bool, MaxInconnues + 1>& cherche,
+                               const std::array<bool, MaxInconnues + 1>& lineaire) {
+  std::array<bool, MaxInconnues + 1> lin{};
+  std::vector<int> nonLineaires;
+  for (int i = 1; i <= p; ++i)
+    if (cherche[i] && !lineaire[i]) nonLineaires.push_back(i);
+  // Models linear in every parameter searched: the fit's first step is
+  // their least squares from any start.
+  if (nonLineaires.empty()) return;
+  double points = 0;
+  for (int m = premier; m <= dernier; ++m) points += std::max(sommes[m].points, 1);
+  std::vector<double> grille;
+  for (int k = DecadeMinDepart; k <= DecadeMaxDepart; ++k)
+    for (const double m : MantissesDepart)
+      for (const double signe : {1.0, -1.0}) grille.push_back(signe * m * std::pow(10.0, k));
+  const std::size_t n = nonLineaires.size();
+  const double g = static_cast<double>(grille.size());
+  // Two evaluations a point of the grid (the linear solve, then the sum).
+  const double parPoint = 2 * points;
+  const bool complete = n <= 2 && std::pow(g, static_cast<double>(n)) * parPoint <= BudgetDepart;
+  if (!complete && g * static_cast<double>(n) * ToursDepart * parPoint > BudgetDepart) return;
+  for (int i = 1; i <= p; ++i) {
+    if (!cherche[i]) continue;
+    lin[i] = lineaire[i];
+    // Any value: a linear parameter is solved, the others take the grid's.
+    pb_.fixe(i, 1);
+  }
+  const auto bougeAvant = bouge;
+  TtableauMC meilleures{};
+  copie(meilleures);
+  double meilleure = std::numeric_limits<double>::infinity();
+  // The sum at the values placed; kept when it is the least met.
+  auto essaie = [&] {
+    const double s = sommeDepart(lin);
+    if (s < meilleure) {
+      meilleure = s;
+      copie(meilleures);
+    }
+  };
+  auto placeMeilleures = [&] {
+    for (int i = 1; i <= p; ++i)
+      if (cherche[i]) pb_.fixe(i, meilleures[i]);
+  };
+  essaie();
+  if (n == 1 && complete) {
+    for (const double v : grille) {
+      pb_.fixe(nonLineaires[0], v);
+      essaie();
+    }
+  } else if (n == 2 && complete) {
+    for (const double u : grille)
+      for (const double v : grille) {
+        pb_.fixe(nonLineaires[0], u);
+        pb_.fixe(nonLineaires[1], v);
+        essaie();
+      }
+  } else {
+    for (int t = 0; t < ToursDepart; ++t)
+      for (const int i : nonLineaires)
+        for (const double v : grille) {
+          placeMeilleures();
+          pb_.fixe(i, v);
+          essaie();
+        }
+  }
+  // Narrowed around the best: each parameter times or over a factor
+  // while the sum falls, the factor shrinking when neither does.
+  int pas = 0;
+  for (double f = std::sqrt(MantissesDepart[1]); f > FacteurDepartFin && std::isfinite(meilleure) && pas < MaxPasDepart;
+       ++pas) {
+    bool mieux = false;
+    for (const int i : nonLineaires)
+      for (const double facteur : {f, 1 / f}) {
+        const double avant = meilleure;
+        placeMeilleures();
+        pb_.fixe(i, meilleures[i] * facteur);
+        essaie();
+        mieux = mieux || meilleure < avant;
+      }
+    if (!mieux) f = std::sqrt(f);
+  }
+  placeMeilleures();
+  // The linear parameters of the best point, every value evaluated again.
+  if (std::isfinite(meilleure)) sommeDepart(lin);
+  bouge = bougeAvant;
+}
+
+std::array<bool, MaxInconnues + 1> TsolveurMC::ParametresLineaires(const std::array<bool, MaxInconnues + 1>& cherche,
+                                                                   int p, const std::function<bool(int, int)>& lit) {
+  std::array<bool, MaxInconnues + 1> lineaire{};
+  p = std::clamp(p, 0, MaxInconnues);
+  for (int j = 1; j <= p; ++j) {
+    if (!cherche[j]) continue;
+    bool lin = true;
+    for (int k = 1; k <= p && lin; ++k)
+      if (k == j || lineaire[k]) lin = !lit(j, k) && !lit(k, j);
+    lineaire[j] = lin;
+  }
+  return lineaire;
+}

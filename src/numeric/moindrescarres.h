@@ -17,6 +17,7 @@
 // components are numbered from 1 and from premier, as the caller's tables.
 #pragma once
 #include <array>
+#include <functional>
 #include <vector>
 
 // Parameters a fit moves at most.
@@ -73,6 +74,8 @@ public:
   virtual bool arretDemande() const { return false; }
   // Every model has a finite value at every point of its sums.
   virtual bool modelesFinis() { return true; }
+  // The last evaluation took every point (none left out for an error).
+  virtual bool tousLesPoints() const { return true; }
   // The weights of the sums depend on the parameters (the chi-square with
   // the uncertainties of x, weighted through the model's slope: the
   // effective variance). figePoids fixes them at the current values; the
@@ -126,6 +129,23 @@ public:
   void retablit(const TtableauMC& valeurs);
   // Residual variance of the sum minimised (1 for the chi-square).
   double variance() const;
+  // Start values for the parameters cherche, which have none, before a fit
+  // (the sums' weights and points set): the least sum over a grid of
+  // signed values across the decades (every pair for two, one parameter
+  // after the other beyond), narrowed around the best by shrinking
+  // factors, the parameters lineaire (the models are linear in them: their
+  // derivatives use none of them) solved at each point of the grid. The
+  // others keep their values. Nothing is searched when the grid would take
+  // more than a few million evaluations of a model at a point.
+  void chercheDepart(const std::array<bool, MaxInconnues + 1>& cherche,
+                     const std::array<bool, MaxInconnues + 1>& lineaire);
+  // The parameters of cherche (1..p) in which the models are linear
+  // together, taken one after the other: a parameter joins when its
+  // derivatives read neither itself nor one already taken, and those of
+  // the taken ones do not read it. lit(j, k): a model's derivative with
+  // respect to parameter j reads parameter k.
+  static std::array<bool, MaxInconnues + 1> ParametresLineaires(const std::array<bool, MaxInconnues + 1>& cherche,
+                                                                int p, const std::function<bool(int, int)>& lit);
 
 private:
   struct TcholeskyMC;
@@ -136,6 +156,7 @@ private:
   std::array<bool, MaxInconnues + 1> indetermineDepart_{};  // at the first solve
 
   void place(const TtableauMC& base, double f);
+  double sommeDepart(const std::array<bool, MaxInconnues + 1>& lineaire);
   void debutIteration();
   double sommeCourante() const;
   double interne(int i) const;

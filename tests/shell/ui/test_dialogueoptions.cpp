@@ -9,6 +9,8 @@
 #include <QMimeData>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,13 +30,17 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <iterator>
 
 #include "acquisition/ui/fenetrescartes.h"
 #include "acquisition/ui/fenetreson.h"
 #include "datawindow/ui/fvaleurs.h"
 #include "docfiles/configfenetres.h"
+#include "exports/ui/latexdlg.h"
 #include "exports/ui/printdlg.h"
+#include "graph/ui/aide_dialogues.h"
 #include "graphwindow/ui/fenetregraphevariab.h"
 #include "graphwindow/ui/vuegraphe.h"
 #include "graph/tracegraphe.h"
@@ -74,6 +80,79 @@
 #include "shell/ui/dialogueoptions.h"
 #include "shell/ui/fenetreprincipale.h"
 #include "numeric/ui/aide_modale.h"
+
+// The value at x of a pgfplots expression as the LaTeX export writes a
+// model: numbers, x, pi, + - * / ^, brackets and the usual functions; NaN
+// for anything else.
+inline double valeurPgf(const std::string& e, double x) {
+  std::size_t i = 0;
+  bool faux = false;
+  std::function<double()> somme, unaire, primaire;
+  const auto blancs = [&] {
+    while (i < e.size() && e[i] == ' ') ++i;
+  };
+  primaire = [&]() -> double {
+    blancs();
+    if (i < e.size() && e[i] == '(') {
+      ++i;
+      const double v = somme();
+      blancs();
+      if (i < e.size() && e[i] == ')') ++i; else faux = true;
+      return v;
+    }
+    if (i < e.size() && (std::isdigit(static_cast<unsigned char>(e[i])) || e[i] == '.')) {
+      std::size_t n = 0;
+      const double v = std::stod(e.substr(i), &n);
+      i += n;
+      return v;
+    }
+    std::size_t j = i;
+    while (j < e.size() && std::isalnum(static_cast<unsigned char>(e[j]))) ++j;
+    const std::string nom = e.substr(i, j - i);
+    i = j;
+    if (nom == "x") return x;
+    if (nom == "pi") return M_PI;
+    const std::map<std::string, double (*)(double)> fonctions = {
+        {"exp", [](double v) { return std::exp(v); }},     {"ln", [](double v) { return std::log(v); }},
+        {"sqrt", [](double v) { return std::sqrt(v); }},   {"log10", [](double v) { return std::log10(v); }},
+        {"abs", [](double v) { return std::fabs(v); }},    {"deg", [](double v) { return v * 180 / M_PI; }},
+        {"sin", [](double v) { return std::sin(v * M_PI / 180); }},
+        {"cos", [](double v) { return std::cos(v * M_PI / 180); }}};
+    const auto f = fonctions.find(nom);
+    blancs();
+    if (f == fonctions.end() || i >= e.size() || e[i] != '(') {
+      faux = true;
+      return NAN;
+    }
+    return f->second(primaire());
+  };
+  const auto puissance = [&]() -> double {
+    const double b = primaire();
+    blancs();
+    if (i < e.size() && e[i] == '^') {
+      ++i;
+      return std::pow(b, unaire());
+    }
+    return b;
+  };
+  unaire = [&]() -> double {
+    blancs();
+    if (i < e.size() && (e[i] == '-' || e[i] == '+')) return e[i++] == '-' ? -unaire() : unaire();
+    return puissance();
+  };
+  const auto produit = [&]() -> double {
+    double v = unaire();
+    for (blancs(); i < e.size() && (e[i] == '*' || e[i] == '/'); blancs()) v = e[i++] == '*' ? v * unaire() : v / unaire();
+    return v;
+  };
+  somme = [&]() -> double {
+    double v = produit();
+    for (blancs(); i < e.size() && (e[i] == '+' || e[i] == '-'); blancs()) v = e[i++] == '+' ? v + produit() : v - produit();
+    return v;
+  };
+  const double v = somme();
+  return faux || i != e.size() ? NAN : v;
+}
 
 class TestDialogueOptions : public QObject {
   Q_OBJECT
@@ -1113,6 +1192,209 @@ private slots:
         }
     for (const QString& e : echecs) qWarning("%s", qPrintable(e));
     QVERIFY2(echecs.isEmpty(), qPrintable(QString("%1 ajustements faux").arg(echecs.size())));
+    UniteSI = false;
+  }
+
+  // Laws typed in a form no template writes (Arrhenius over the rate of a
+  // dye at four temperatures, a pendulum's period, a diode, a capacitor
+  // charged from t0), fitted with "Ajuster" from parameters that have no
+  // value yet, in the parameters graph over pages whose constants hold the
+  // points, under both settings of "Prise en compte des préfixes d'unité". The fit starts from
+  // an estimate on the data and ends where scipy's curve_fit ends (values
+  // computed once in the units typed; the data of the dye and of the
+  // pendulum carry a fixed noise), each value read with its unit.
+  void loisTapeesPartentDesDonnees() {
+    struct Loi {
+      const char *x, *ux, *y, *uy, *loi;
+      std::vector<double> xs, ys;
+      // scipy's values in the units typed, and each one's factor into SI.
+      std::vector<std::tuple<const char*, double, double>> attendus;
+    };
+    const auto points = [](std::vector<double> xs, const std::function<double(double)>& F,
+                           const std::vector<double>& bruit) {
+      std::vector<double> ys;
+      for (std::size_t i = 0; i < xs.size(); ++i) ys.push_back(F(xs[i]) * (bruit.empty() ? 1 : bruit[i]));
+      return ys;
+    };
+    const std::vector<double> T{293.15, 303.15, 313.15, 323.15}, L{20, 35, 50, 65, 80, 100},
+        tc{0.5, 1, 1.5, 2.5, 4, 6, 9, 13}, Ud{350, 400, 450, 500, 550, 600, 650};
+    const auto arrhenius = [](double t) { return 6.0e6 * std::exp(-55000 / (8.314 * t)); };
+    const std::vector<double> bruitT{1.012, 0.991, 1.006, 0.988};
+    const std::vector<Loi> lois = {
+        {"T", "K", "k", "s-1", "k(T)=A*exp(-Ea/(8.314*T))", T, points(T, arrhenius, bruitT),
+         {{"A", 4584086.5224514995, 1}, {"Ea", 54305.904354734914, 1}}},
+        {"T", "K", "k", "min-1", "k(T)=A*exp(-Ea/(8.314*T))", T,
+         points(T, [&](double t) { return 60 * arrhenius(t); }, bruitT),
+         {{"A", 2.750451810835475e+08, 1 / 60.0}, {"Ea", 5.430590425559720e+04, 1}}},
+        {"L", "cm", "T", "s", "T(L)=2*pi*sqrt(L/g)", L,
+         points(L, [](double l) { return 2 * M_PI * std::sqrt(l / 100 / 9.81); },
+                {1.0008, 0.9995, 1.0003, 0.9991, 1.0006, 0.9998}),
+         {{"g", 981.095304092859, 1e-2}}},
+        {"t", "ms", "U", "V", "U(t)=E*(1-exp(-(t-t0)/tau))", tc,
+         points(tc, [](double t) { return 5 * (1 - std::exp(-(t - 0.3) / 2.2)); }, {}),
+         {{"E", 5, 1}, {"tau", 2.2, 1e-3}, {"t0", 0.3, 1e-3}}},
+        {"U", "mV", "I", "mA", "I(U)=Is*(exp(U/U0)-1)", Ud,
+         points(Ud, [](double u) { return 2e-6 * (std::exp(u / 48) - 1); }, {}),
+         {{"Is", 2e-6, 1e-3}, {"U0", 48, 1e-3}}},
+    };
+    QStringList echecs;
+    for (const bool prefixes : {false, true})
+      for (const Loi& l : lois) {
+        const QString cas =
+            QString("%1 (%2 %3, %4 %5)%6").arg(l.loi, l.x, l.ux, l.y, l.uy, prefixes ? " avec préfixes" : "");
+        std::unique_ptr<TFKorvanelMain> f;
+        QStringList d{"PALOMIDE KORVANEL WINDOWS 1.0", "£1 NOM VAR", "w", "£1 UNITE VAR", "s",
+                      "£2 NOM CONST", l.x, l.y, "£2 UNITE CONST", l.ux, l.uy, "£0 GRAPHE VAR"};
+        for (std::size_t i = 0; i < l.xs.size(); ++i)
+          d << "£1 PAGE COMMENT" << QString("page %1").arg(i + 1) << "&2 VALEUR VAR" << " 0 " << " 1 "
+            << "&2 VALEUR CONST" << QString(" %1 ").arg(l.xs[i], 0, 'g', 17)
+            << QString(" %1 ").arg(l.ys[i], 0, 'g', 17);
+        TfgrapheParam* p = nullptr;
+        grapheParamAvecPrefixes(f, d, prefixes, p);
+        if (QTest::currentTestFailed()) return;
+        ParamAjustesGlb = false;
+        tapeTexte(p->MemoModele, QString::fromUtf8(l.loi));
+        QTest::mouseClick(p->AjusteBtn, Qt::LeftButton);
+        const bool ajuste = ParamAjustesGlb;
+        // Each parameter by its name, its value, its unit.
+        const auto parametre = [](const char* nom) -> std::pair<const Tgrandeur*, double> {
+          for (int k = 1; k <= nbreParamGlb(); ++k)
+            if (const Tgrandeur* g = parametreGlb(k); g && g->nom == nom) return {g, static_cast<double>(g->valeurCourante)};
+          return {nullptr, std::nan("")};
+        };
+        if (!ajuste) {
+          QString valeurs;
+          for (const auto& [nom, v, facteur] : l.attendus) valeurs += QString(" %1 = %2").arg(nom).arg(parametre(nom).second);
+          echecs << cas + " : pas d'ajustement," + valeurs;
+        } else {
+          for (const auto& [nom, v, facteur] : l.attendus) {
+            const auto [pa, valeur] = parametre(nom);
+            if (!pa) {
+              echecs << cas + " : pas de " + nom;
+              continue;
+            }
+            const double attendu = prefixes ? v * facteur : v;
+            const UniteLue u = litUniteSI(pa->nomUnite());
+            // Read with its unit when it shows one, else in the units of
+            // the fit.
+            const bool juste = pa->nomUnite().empty() ? std::fabs(valeur / attendu - 1) < 1e-6
+                                                      : u.lue && std::fabs(valeur * u.facteur / (v * facteur) - 1) < 1e-6;
+            if (!juste)
+              echecs << cas + QString(" : %1 = %2 %3 (scipy %4)").arg(nom).arg(valeur, 0, 'g', 10)
+                                  .arg(QString::fromStdString(pa->nomUnite())).arg(attendu, 0, 'g', 10);
+          }
+        }
+        ModifFichier = false;
+        f.reset();
+      }
+    for (const QString& e : echecs) qWarning("%s", qPrintable(e));
+    QVERIFY2(echecs.isEmpty(), qPrintable(QString("%1 lois fausses").arg(echecs.size())));
+    UniteSI = false;
+  }
+
+  // The parameters graph's law in "Exporter Latex" passes through the points
+  // the figure draws, whatever the units typed (kΩ, µmol/L, ms, mL, d) and
+  // the setting of "Prise en compte des préfixes d'unité": the .tex's law,
+  // evaluated as pgfplots does at each point's abscissa, gives its
+  // ordinate. One figure is compiled by pdflatex when it is installed.
+  void latexDuGrapheParametresPasseParSesPoints() {
+    struct Axes {
+      const char *x, *ux, *y, *uy;
+      double x0, y0;
+    };
+    const Axes axes[] = {{"R", "k\u03A9", "tau", "ms", 4.7, 2.2},
+                         {"cs", "\u00B5mol/L", "Ab", "", 5.3, 0.5},
+                         {"t", "ms", "V", "mL", 12, 9.7},
+                         {"t", "d", "L", "km", 5.4, 3.1}};
+    const struct {
+      const char* loi;
+      std::function<double(double)> F;
+    } lois[] = {{"%2(%1)=a*%1+b", [](double u) { return 0.8 * u + 0.3; }},
+                {"%2(%1)=K*exp(-%1/Xc)", [](double u) { return 2 * std::exp(-u / 0.8); }}};
+    QStringList echecs;
+    bool compile = std::system("command -v pdflatex >/dev/null 2>&1") == 0;
+    for (const bool prefixes : {false, true})
+      for (const Axes& a : axes)
+        for (const auto& loi : lois) {
+          const QString tape = QString::fromUtf8(loi.loi).arg(a.x, a.y);
+          const QString cas = QString("%1 (%2 %3, %4 %5)%6").arg(tape, a.x, QString::fromUtf8(a.ux), a.y,
+                                                              QString::fromUtf8(a.uy), prefixes ? " avec préfixes" : "");
+          QStringList l{"PALOMIDE KORVANEL WINDOWS 1.0", "£1 NOM VAR", "w", "£1 UNITE VAR", "s",
+                        "£2 NOM CONST", a.x, a.y, "£2 UNITE CONST", QString::fromUtf8(a.ux),
+                        QString::fromUtf8(a.uy), "£0 GRAPHE VAR"};
+          for (int i = 0; i < 8; ++i) {
+            const double u = 0.5 + 0.5 * i;
+            l << "£1 PAGE COMMENT" << QString("page %1").arg(i + 1) << "&2 VALEUR VAR" << " 0 " << " 1 "
+              << "&2 VALEUR CONST" << QString(" %1 ").arg(a.x0 * u, 0, 'g', 17)
+              << QString(" %1 ").arg(a.y0 * loi.F(u), 0, 'g', 17);
+          }
+          std::unique_ptr<TFKorvanelMain> f;
+          TfgrapheParam* p = nullptr;
+          grapheParamAvecPrefixes(f, l, prefixes, p);
+          if (QTest::currentTestFailed()) return;
+          ParamAjustesGlb = false;
+          tapeTexte(p->MemoModele, tape);
+          QTest::mouseClick(p->AjusteBtn, Qt::LeftButton);
+          QTRY_VERIFY2(ParamAjustesGlb, qPrintable(cas));
+          p->PaintBox->repaint();
+          // Fichier > Exporter Latex, the parameters graph alone.
+          const QString tex = QString::fromStdString(chemin("param.tex"));
+          QFile::remove(tex);
+          bool vu = false;
+          plusTard<TLatexDlg>([&](TLatexDlg* d) {
+            vu = true;
+            d->lanceEditeur()->setChecked(false);
+            for (QCheckBox* c : d->findChildren<QCheckBox*>()) c->setChecked(c->objectName() == "GrapheParamCB");
+            TenregistrementImage fichier(tex);
+            d->findChild<QPushButton*>("SaveBtn")->click();
+          });
+          f->action("ExporterLatexItem")->trigger();
+          QVERIFY(vu);
+          QFile t(tex);
+          QVERIFY2(t.open(QIODevice::ReadOnly), qPrintable(cas));
+          const QString texte = QString::fromUtf8(t.readAll());
+          // The law (its domain and expression) and the points' file.
+          const QRegularExpressionMatch m = QRegularExpression("\\\\addplot\\[domain=[^\\]]*\\]\\{(.*)\\};").match(texte);
+          const QRegularExpressionMatch d = QRegularExpression("\\\\addplot\\[[^\\]]*\\] (?:file|table) \\{([^}]*)\\};").match(texte);
+          if (!m.hasMatch() || !d.hasMatch()) {
+            echecs << cas + " : pas de loi ou de points dans\n" + texte;
+            ModifFichier = false;
+            f.reset();
+            continue;
+          }
+          QFile points(QFileInfo(tex).dir().filePath(d.captured(1)));
+          QVERIFY2(points.open(QIODevice::ReadOnly), qPrintable(cas + " " + d.captured(1)));
+          double ecart = 0, etendue = 0;
+          std::vector<std::pair<double, double>> xy;
+          for (const QByteArray& ligne : points.readAll().split('\n')) {
+            const QList<QByteArray> c = ligne.simplified().split(' ');
+            bool okx = false, oky = false;
+            if (c.size() < 2) continue;
+            const double x = c[0].toDouble(&okx), y = c[1].toDouble(&oky);
+            if (okx && oky) xy.emplace_back(x, y);
+          }
+          for (const auto& [x, y] : xy) etendue = std::max(etendue, std::fabs(y));
+          for (const auto& [x, y] : xy) {
+            const double v = valeurPgf(m.captured(1).toStdString(), x);
+            ecart = std::max(ecart, std::isfinite(v) ? std::fabs(v - y) : HUGE_VAL);
+          }
+          // The points are written with four digits.
+          if (xy.size() != 8 || !(ecart <= 2e-3 * etendue))
+            echecs << cas + QString(" : %1 à %2 des points (%3 points) : %4").arg(m.captured(1)).arg(ecart)
+                                .arg(xy.size()).arg(QString::fromUtf8(points.fileName().toUtf8()));
+          if (compile && xy.size() == 8) {
+            compile = false;
+            const QString dossier = QFileInfo(tex).absolutePath();
+            const int r = std::system(qPrintable(QString("cd '%1' && pdflatex -interaction=nonstopmode -halt-on-error "
+                                                         "param.tex >/dev/null 2>&1")
+                                                     .arg(dossier)));
+            if (r != 0) echecs << cas + " : pdflatex refuse param.tex";
+          }
+          ModifFichier = false;
+          f.reset();
+        }
+    for (const QString& e : echecs) qWarning("%s", qPrintable(e));
+    QVERIFY2(echecs.isEmpty(), qPrintable(QString("%1 figures fausses").arg(echecs.size())));
     UniteSI = false;
   }
 
