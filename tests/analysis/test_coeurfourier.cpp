@@ -1,5 +1,6 @@
 // The Fourier window's core: peaks of spectra, the analysis span, the CSV
 // files and the curves built from the pages' spectra.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,7 +35,7 @@ protected:
   void SetUp() override {
     DocumentTest::SetUp();
     dossier = std::filesystem::temp_directory_path() /
-              ("korvanel_fourier_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              ("korvanel_fourier_" + std::to_string(::getpid()) +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dossier);
   }

@@ -1,6 +1,7 @@
 // The data window's logic: the calculation sheet's compile with its error
 // span, side panel and checks, the update-code table, the angle mode, the
 // modified flag after a read or an import, and the layout section.
+#include <unistd.h>
 #include <filesystem>
 
 #include "cheminsessai.h"
@@ -172,7 +173,7 @@ TEST_F(ValeursTest, FeuilleModifieeSansNouvelleGrandeur) {
 
 TEST_F(ValeursTest, DispositionFenetreTxt) {
   namespace fs = std::filesystem;
-  const fs::path nom = fs::temp_directory_path() / ("kdw-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
+  const fs::path nom = fs::temp_directory_path() / ("kdw-" + std::to_string(::getpid()) + ".txt");
   {
     TecrivainKw3 f;
     ASSERT_TRUE(f.ouvre(nom.string()));

@@ -3,6 +3,7 @@
 // a small document built by hand. The file helpers and the start-up steps
 // also serve the kw3 tests.
 #pragma once
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -71,7 +72,7 @@ inline void demarreSansFenetre() {
 inline fs::path dossierTest(const std::string& prefixe) {
   const auto* test = ::testing::UnitTest::GetInstance();
   fs::path d = fs::temp_directory_path() /
-               (prefixe + "-" + std::to_string(test->random_seed()) + "-" +
+               (prefixe + "-" + std::to_string(::getpid()) + "-" +
                 test->current_test_info()->name());
   fs::create_directories(d);
   return d;

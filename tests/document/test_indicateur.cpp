@@ -1,4 +1,5 @@
 // Colour indicators: colour at a pH, the indicator file, the editor's list.
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,7 @@ protected:
   void SetUp() override {
     DocumentTest::SetUp();
     dossier = fs::temp_directory_path() /
-              ("korvanel-indic-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              ("korvanel-indic-" + std::to_string(::getpid()) +
                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dossier / "prog");
     fs::create_directories(dossier / "user");

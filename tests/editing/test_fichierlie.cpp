@@ -1,5 +1,6 @@
 // File linked to a page: search beside the document, copy when the document
 // is saved under another name, never a user's file deleted or moved.
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,7 +18,7 @@ protected:
   void SetUp() override {
     DocumentTest::SetUp();
     racine = fs::temp_directory_path() /
-             ("korvanel-fichierlie-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             ("korvanel-fichierlie-" + std::to_string(::getpid()) +
               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(racine);
     fs::create_directories(racine / "a");

@@ -1,6 +1,7 @@
 // Annotations: the text block written byte for byte and read back (older
 // short lines keep their defaults, bad enumerations refused), the XML round
 // trip, the %-codes, the TikZ lines and the handles of the mouse.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -32,7 +33,7 @@ protected:
   void SetUp() override {
     DemarreCoeur();
     fichier = (std::filesystem::temp_directory_path() /
-               ("korvanel_annot_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               ("korvanel_annot_" + std::to_string(::getpid()) +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".kw3"))
                   .string();
     aide_graphe::MondeLineaire(g, 0, 2, 100, 0, 100);

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -127,7 +128,7 @@ namespace {
 
 std::filesystem::path dossierEssai() {
   auto d = std::filesystem::temp_directory_path() /
-           ("korvanel-gif-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           ("korvanel-gif-" + std::to_string(::getpid()) +
             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::filesystem::create_directories(d);
   return d;
