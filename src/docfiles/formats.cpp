@@ -1,5 +1,13 @@
 #include "docfiles/formats.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "document/tables.h"
+#include "numeric/dossiers.h"
+
+namespace fs = std::filesystem;
+
 namespace {
 
 using L = Tlecteur;
@@ -141,4 +149,32 @@ std::vector<std::string> TextesFiltres(const std::vector<TfiltreFichier>& f) {
   r.reserve(f.size());
   for (const TfiltreFichier& x : f) r.push_back(TexteFiltre(x));
   return r;
+}
+
+// A file inside the program's examples folder: the shipped examples, which
+// are the program's and never written over.
+bool EstExemple(const std::string& nom) {
+  if (nom.empty() || RepertoireExemples.empty()) return false;
+  std::error_code e;
+  std::string d = RepertoireExemples;
+  while (d.size() > 1 && d.back() == '/') d.pop_back();
+  const fs::path dossier = fs::weakly_canonical(fs::path(d), e);
+  if (e) return false;
+  const fs::path fichier = fs::weakly_canonical(fs::path(nom), e);
+  if (e) return false;
+  auto f = fichier.begin();
+  for (const fs::path& partie : dossier) {
+    if (f == fichier.end() || *f != partie) return false;
+    ++f;
+  }
+  return f != fichier.end();
+}
+
+std::string NomExportPropose(std::string_view extension) {
+  const std::string& nom = nomFichierDocument;
+  if (nom.empty()) return RepertoireData;
+  const fs::path p(nom);
+  const std::string fichier = p.stem().string() + std::string(extension);
+  if (EstExemple(nom) || !p.has_parent_path()) return JoinChemin(RepertoireData, fichier);
+  return (p.parent_path() / fichier).string();
 }

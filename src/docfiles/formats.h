@@ -58,3 +58,11 @@ std::string TexteFiltre(const TfiltreFichier& f);
 std::vector<std::string> TextesFiltres(const std::vector<TfiltreFichier>& f);
 // True when the pattern ("?mbl") matches the extension (".CMBL", any case).
 bool MotifCorrespond(std::string_view motif, std::string_view extension);
+
+// A file inside the program's examples folder: the shipped examples, which
+// are the program's and never written over.
+bool EstExemple(const std::string& nom);
+// The file an export of the open document proposes (".tex", ".py"): the
+// document's base name in its folder; the data folder for an example;
+// the data folder alone for a document without a name.
+std::string NomExportPropose(std::string_view extension);

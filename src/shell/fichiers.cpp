@@ -51,24 +51,6 @@ bool fichierExiste(const std::string& nom) {
 
 std::string nomSansDossier(const std::string& nom) { return nom.substr(nom.find_last_of('/') + 1); }
 
-// A file inside the program's examples folder: the shipped examples, which
-// are the program's and never written over.
-bool estExemple(const std::string& nom) {
-  if (nom.empty() || RepertoireExemples.empty()) return false;
-  std::error_code e;
-  std::string d = RepertoireExemples;
-  while (d.size() > 1 && d.back() == '/') d.pop_back();
-  const fs::path dossier = fs::weakly_canonical(fs::path(d), e);
-  if (e) return false;
-  const fs::path fichier = fs::weakly_canonical(fs::path(nom), e);
-  if (e) return false;
-  auto f = fichier.begin();
-  for (const fs::path& partie : dossier) {
-    if (f == fichier.end() || *f != partie) return false;
-    ++f;
-  }
-  return f != fichier.end();
-}
 
 // The program's settings kept while a file command runs (an opening reads
 // them again before the file, a reader may set an option of the file's):
@@ -278,7 +260,7 @@ bool TcommandesFichier::FileSaveItemClick() {
   const Toccupe garde(occupe_);
   if (pageCourante <= 0 || !DocumentLibre()) return false;
   // An example opened from the Help menu is saved as a new document would be.
-  if (nomFichierDocument.empty() || estExemple(nomFichierDocument)) return FileSaveAsItemClick();
+  if (nomFichierDocument.empty() || EstExemple(nomFichierDocument)) return FileSaveAsItemClick();
   const bool xml = ExtensionMaj(nomFichierDocument) == ".KXML";
   const std::string nom = xml ? nomFichierDocument : NomDocumentKw3(nomFichierDocument);
   // A document read from a table goes beside it under the table's name:
@@ -302,7 +284,7 @@ bool TcommandesFichier::FileSaveAsItemClick() {
     if (!nom.empty()) nom = NomSelonFiltre(nom, filtre);
   }
   // An example is proposed in the user's documents folder, under its name.
-  if (estExemple(nom)) nom = JoinChemin(RepertoireData, nomSansDossier(nom));
+  if (EstExemple(nom)) nom = JoinChemin(RepertoireData, nomSansDossier(nom));
   if (!ui_.choisitNomSauvegarde(nom, filtre) || nom.empty()) return false;
   return SauveSous(nom, filtre);
 }
@@ -319,7 +301,7 @@ bool TcommandesFichier::SauveSous(const std::string& choisi, int filtre) {
   if (nom != choisi && fichierExiste(nom) &&
       !Confirmation(nomSansDossier(nom) + messageRemplacer))
     return false;
-  if (estExemple(nom)) {
+  if (EstExemple(nom)) {
     AfficheErreur(messageExempleProtege);
     return false;
   }

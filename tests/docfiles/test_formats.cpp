@@ -5,6 +5,8 @@
 #include <string>
 
 #include "docfiles/formats.h"
+#include "document/tables.h"
+#include "numeric/dossiers.h"
 #include "editing/moteur.h"
 #include "numeric/modules.h"
 
@@ -163,3 +165,26 @@ TEST_F(Formats, FiltresFaitsDeLaTable) {
 }
 
 }  // namespace
+
+// An export proposes the document's own name beside it, never the data
+// folder's empty name; an example's copy goes to the data folder (the
+// examples are never written over), a document without a name to the data
+// folder.
+TEST_F(Formats, ExportProposeLeNomDuDocument) {
+  RepertoireData = "/donnees";
+  RepertoireExemples = "/programme/Exemples/";
+  const struct {
+    const char *document, *extension, *propose;
+  } lignes[] = {
+      {"", ".tex", "/donnees"},
+      {"/home/prof/tp/pendule.kw3", ".tex", "/home/prof/tp/pendule.tex"},
+      {"/home/prof/tp/decrois.txt", ".py", "/home/prof/tp/decrois.py"},
+      {"/home/prof/tp/charge.rc.kxml", ".tex", "/home/prof/tp/charge.rc.tex"},
+      {"/programme/Exemples/Pendule.kw3", ".tex", "/donnees/Pendule.tex"},
+  };
+  for (const auto& l : lignes) {
+    nomFichierDocument = l.document;
+    EXPECT_EQ(NomExportPropose(l.extension), l.propose) << l.document;
+  }
+  nomFichierDocument.clear();
+}

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "datawindow/ui/fvaleurs.h"
+#include "docfiles/formats.h"
 #include "exports/exportlatex.h"
 #include "exports/ui/choixexportqt.h"
 #include "exports/ui/sourcesqt.h"
@@ -103,7 +104,7 @@ void TLatexDlg::showEvent(QShowEvent* e) {
 }
 
 void TLatexDlg::enregistrer() {
-  QFileDialog d(this, "Exporter Latex", QString::fromStdString(RepertoireData));
+  QFileDialog d(this, "Exporter Latex", QString::fromStdString(NomExportPropose(".tex")));
   d.setObjectName("SaveDialog");
   d.setAcceptMode(QFileDialog::AcceptSave);
   d.setNameFilter("Fichier TeX (*.tex)");

@@ -10,6 +10,7 @@
 #include <QTextEdit>
 
 #include "datawindow/ui/fvaleurs.h"
+#include "docfiles/formats.h"
 #include "exports/constantes.h"
 #include "exports/exportpython.h"
 #include "exports/ui/aproposdlg.h"
@@ -60,7 +61,7 @@ void TFKorvanelMain::creeExports() {
   connect(a.parametresImprimante, &QAction::triggered, this, [this] { ParametreImprimante(this); });
   connect(a.exporterLatex, &QAction::triggered, this, [this] { LatexDlg(this).exec(); });
   connect(a.exporterPython, &QAction::triggered, this, [this] {
-    const std::string nom = ChoixFichierPython(this, "Exporter Python", QString::fromStdString(RepertoireData));
+    const std::string nom = ChoixFichierPython(this, "Exporter Python", QString::fromStdString(NomExportPropose(".py")));
     if (nom.empty()) return;
     std::string erreur;
     if (!ExportePython(nom, erreur)) AfficheErreur(erreur);
