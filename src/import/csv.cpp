@@ -231,6 +231,14 @@ TgenreCellule GenreCellule(std::string_view s) {
 
 bool CelluleNumerique(std::string_view s) { return GenreCellule(s) != TgenreCellule::texte; }
 
+void TlecteurCSV::decoupeAuxVirgules(std::string_view l, std::vector<std::string>& c) {
+  if (c.size() != 1 || colonnesLignes < 2) return;
+  const char separateur = delimiteur;
+  delimiteur = SeparateurDeLigne(l, delimiteur, colonnesLignes);
+  if (delimiteur != separateur) decoupe(l, c);
+  delimiteur = separateur;
+}
+
 std::string_view TlecteurCSV::apresLignesVides(std::string_view vide, int n) {
   ligneVide.assign(vide);
   const TlignesFichier::Tplace place = fichier.place();
@@ -240,13 +248,7 @@ std::string_view TlecteurCSV::apresLignesVides(std::string_view vide, int n) {
     if (LigneVide(suivante)) continue;
     const std::string_view l = fichier.sansMarque(suivante);
     decoupe(l, c);
-    if (c.size() == 1 && colonnesLignes >= 2) {
-      // A row written with commas (edited by hand).
-      const char separateur = delimiteur;
-      delimiteur = SeparateurDeLigne(l, delimiteur, colonnesLignes);
-      if (delimiteur != separateur) decoupe(l, c);
-      delimiteur = separateur;
-    }
+    decoupeAuxVirgules(l, c);
     while (!c.empty() && RogneBlancs(c.back()).empty()) c.pop_back();
     // No more cells than the rows above hold (their last ones may be empty).
     if (LigneDeValeurs(suivante) && !c.empty() && static_cast<int>(c.size()) <= std::max(n, colonnesLignes))
@@ -295,14 +297,7 @@ void TlecteurCSV::litLigne() {
     // are ASCII, which the decoding leaves in place.
     decoupe(brute, cellules);
   }
-  // A row edited by hand may hold commas where the others hold the
-  // table's separator.
-  if (cellules.size() == 1 && colonnesLignes >= 2) {
-    const char separateur = delimiteur;
-    delimiteur = SeparateurDeLigne(brute, delimiteur, colonnesLignes);
-    if (delimiteur != separateur) decoupe(brute, cellules);
-    delimiteur = separateur;
-  }
+  decoupeAuxVirgules(brute, cellules);
   if (!ascii)
     for (std::string& c : cellules) c = decode(c);
   nbreCellules = static_cast<int>(cellules.size());

@@ -73,6 +73,9 @@ struct TlecteurCSV {
   void choisitDelimiteur(std::string_view ligne);
   // Splits a decoded line with the current delimiter and double quotes.
   void decoupe(std::string_view ligne, std::vector<std::string>& cellules) const;
+  // A row edited by hand may hold commas where the others hold the
+  // table's separator: a row read as one cell is cut again at its commas.
+  void decoupeAuxVirgules(std::string_view ligne, std::vector<std::string>& cellules);
   // Reads one line: cells, repairs, what each holds; a data line holds a
   // value (a number, a date, a time) in one cell at least.
   void litLigne();
